@@ -1,0 +1,3 @@
+#include "engine/blitters.h"
+
+void InstallDrawRoutines(DrawRoutines* routines) { *routines = DrawRoutines{}; }

@@ -1,0 +1,26 @@
+#include "engine/debuglog.h"
+
+DebugLog::DebugLog() {
+    file = nullptr;
+    Open("debug.txt");
+    Write("* Debugging Output *\n");
+}
+
+DebugLog::~DebugLog() { Close(); }
+
+void DebugLog::Open(const char* path) {
+    Close();
+    file = std::fopen(path, "w+");
+    if (file == nullptr) std::printf("DEBUGGER ERROR: Unable to open debug log file.\n");
+}
+
+void DebugLog::Write(const char* message, const char* extra) {
+    if (file == nullptr) return;
+    std::fprintf(file, "%s  %s", message, extra);
+    std::fflush(file);
+}
+
+void DebugLog::Close() {
+    if (file != nullptr) std::fclose(file);
+    file = nullptr;
+}

@@ -1,0 +1,23 @@
+// The engine's text log, debug.txt in the working directory. Every entry is flushed at
+// once so the log survives a crash. The global debugLog is constructed after every other
+// static object; writes before that find no open file and are skipped.
+#pragma once
+
+#include <cstdio>
+
+class DebugLog {
+public:
+    DebugLog();   // opens "debug.txt" and writes the heading line
+    ~DebugLog();  // closes
+
+    void Open(const char* path);
+    // Writes message, two blanks, then extra; flushes.
+    void Write(const char* message, const char* extra = "");
+    void Close();
+    bool IsOpen() const { return file != nullptr; }
+
+private:
+    std::FILE* file;  // zero before construction: static storage starts zeroed
+};
+
+extern DebugLog debugLog;

@@ -1,0 +1,22 @@
+// The display's 16-bit pixel format, read from the back surface once at start-up, and the
+// helpers that build and take apart pixel words with it.
+#pragma once
+
+#include <cstdint>
+
+struct PixelFormat {
+    int32_t redMask, greenMask, blueMask;     // channel bits in place within a word
+    int32_t redShift, greenShift, blueShift;  // zero bits below each channel
+    int32_t redWidth, greenWidth, blueWidth;  // bits from lowest to highest set bit
+};
+
+extern PixelFormat pixelFormat;
+
+// Fills pixelFormat from the three channel masks.
+void SetPixelFormat(uint32_t redMask, uint32_t greenMask, uint32_t blueMask);
+
+// A word from channel values already in their channels' widths.
+inline uint16_t MakePixel(int r, int g, int b) {
+    return static_cast<uint16_t>((r << pixelFormat.redShift) + (g << pixelFormat.greenShift) +
+                                 (b << pixelFormat.blueShift));
+}

@@ -1,0 +1,10 @@
+// The game's global objects and who owns them. They are all defined in globals.cpp, in the
+// order static construction must create them: the engine object first, the debug log last.
+#pragma once
+
+#include <cstdint>
+
+// 0 = menu; 1 Training, 2 Beast, 3 Stone being played. Set by run_frame.
+extern int32_t game_state;
+// Clock reading at the start of the last frame (milliseconds). Set by run_frame.
+extern int32_t last_frame_clock;

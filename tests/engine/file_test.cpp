@@ -1,0 +1,227 @@
+// File: the open rules as one table, typed reads and writes, seeking, lines, ByteOrder.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "engine/file.h"
+#include "tests/engine/harness.h"
+
+namespace {
+
+enum class Prior { Missing, Present };
+enum class Outcome { Opens, NotFound, Ends };
+
+struct OpenCase {
+    const char* label;
+    int flags;
+    Prior prior;
+    Outcome outcome;
+    const char* mode;     // when it opens
+    const char* logLine;  // the line the log must hold, or ""
+};
+
+const OpenCase OPEN_CASES[] = {
+    {"read_random_missing", FILE_READ | FILE_RANDOM, Prior::Missing, Outcome::NotFound, "",
+     "File::Open: File does not exist for read.\n"},
+    {"read_random_present", FILE_READ | FILE_RANDOM, Prior::Present, Outcome::Opens, "rb", ""},
+    {"write_autocreate_missing", FILE_AUTOCREATE | FILE_WRITE | FILE_RANDOM, Prior::Missing, Outcome::Opens,
+     "wb", ""},
+    {"write_missing", FILE_WRITE | FILE_RANDOM, Prior::Missing, Outcome::NotFound, "",
+     "File::Open: File does not exist for write (Use FILE_AUTOCREATE is desired).\n"},
+    {"readwrite_missing", FILE_READ | FILE_WRITE | FILE_RANDOM, Prior::Missing, Outcome::NotFound, "",
+     "File::Open: File does not exist for read/write. (Use FILE_AUTOCREATE if desired)\n"},
+    {"readwrite_present", FILE_READ | FILE_WRITE | FILE_RANDOM, Prior::Present, Outcome::Opens, "r+b", ""},
+    {"readwrite_autocreate", FILE_READ | FILE_WRITE | FILE_AUTOCREATE | FILE_RANDOM, Prior::Present,
+     Outcome::Opens, "w+b", ""},
+    {"append_autocreate_sequential", FILE_APPEND | FILE_AUTOCREATE | FILE_SEQUENTIAL, Prior::Missing,
+     Outcome::Opens, "a+t", ""},
+    {"append_leaveeof", FILE_APPEND | FILE_AUTOCREATE | FILE_LEAVEEOF | FILE_SEQUENTIAL, Prior::Missing,
+     Outcome::Opens, "at", ""},
+    {"append_missing", FILE_APPEND | FILE_RANDOM, Prior::Missing, Outcome::NotFound, "",
+     "File::Open: File does not exist for append. (Use FILE_AUTOCREATE if desired)\n"},
+    {"read_autocreate_warns", FILE_READ | FILE_AUTOCREATE | FILE_RANDOM, Prior::Present, Outcome::Opens, "rb",
+     "File::Open: (Warning only) FILE_AUTOCREATE has no meaning when using FILE_READ without FILE_APPEND or "
+     "FILE_WRITE.\n"},
+    {"leaveeof_without_append_warns", FILE_READ | FILE_LEAVEEOF | FILE_RANDOM, Prior::Present, Outcome::Opens,
+     "rb", "File::Open: (Warning only) FILE_LEAVEEOF only has meaning with FILE_APPEND.\n"},
+    {"append_and_read_ends_even_when_present", FILE_APPEND | FILE_READ | FILE_RANDOM, Prior::Present,
+     Outcome::Ends, "", "File::Open: Cannot open file in both APPEND and READ modes.\n"},
+    {"append_and_write_ends", FILE_APPEND | FILE_WRITE | FILE_RANDOM, Prior::Present, Outcome::Ends, "",
+     "File::Open: Cannot open file in both APPEND and WRITE modes.\n"},
+    {"no_access_ends", FILE_RANDOM, Prior::Present, Outcome::Ends, "",
+     "File::Open: Must open file using FILE_APPEND, FILE_READ, or FILE_WRITE.\n"},
+    {"notopen_ends", FILE_NOTOPEN | FILE_READ | FILE_RANDOM, Prior::Present, Outcome::Ends, "",
+     "File::Open: Cannot open a file using FILE_NOTOPEN command!!\n"},
+    {"random_and_sequential_end", FILE_READ | FILE_RANDOM | FILE_SEQUENTIAL, Prior::Present, Outcome::Ends, "",
+     "File::Open: Cannot open in SEQUENTIAL and RANDOM access modes.\n"},
+    {"no_access_mode_ends", FILE_READ, Prior::Present, Outcome::Ends, "",
+     "File::Open: Must open in SEQUENTIAL or RANDOM access mode.\n"},
+    // A missing file is reported before a missing access mode would end the program.
+    {"missing_before_access_mode", FILE_READ, Prior::Missing, Outcome::NotFound, "",
+     "File::Open: File does not exist for read.\n"},
+};
+
+class FileOpenTest : public testing::TestWithParam<OpenCase> {};
+
+TEST_P(FileOpenTest, FollowsTheFlagRules) {
+    const OpenCase& c = GetParam();
+    harness::FreshEngine();
+    std::string path = std::string("open-") + c.label + ".bin";
+    std::remove(path.c_str());
+    if (c.prior == Prior::Present) {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        std::fputs("abcd", f);
+        std::fclose(f);
+    }
+    harness::CatchEndings catching;
+    File file;
+    int result = -100;
+    int ended = 0;
+    try {
+        result = file.Open(path.c_str(), c.flags);
+    } catch (const harness::ProgramEnded& ending) {
+        ended = ending.exitCode;
+    }
+    switch (c.outcome) {
+        case Outcome::Opens:
+            EXPECT_EQ(result, FILE_OK);
+            EXPECT_STREQ(file.Mode(), c.mode);
+            EXPECT_TRUE(file.IsOpen());
+            EXPECT_EQ(file.Flags(), c.flags);
+            break;
+        case Outcome::NotFound:
+            EXPECT_EQ(result, FILE_NOTFOUND);
+            EXPECT_FALSE(file.IsOpen());
+            EXPECT_EQ(File::Exists(path.c_str()), FILE_NOTFOUND) << "a refused open must not create the file";
+            break;
+        case Outcome::Ends:
+            EXPECT_EQ(ended, -1);
+            EXPECT_EQ(result, -100);
+            break;
+    }
+    if (c.logLine[0] != '\0') EXPECT_NE(harness::DebugLogText().find(c.logLine), std::string::npos);
+    file.Close();
+    std::remove(path.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, FileOpenTest, testing::ValuesIn(OPEN_CASES),
+                         [](const testing::TestParamInfo<OpenCase>& info) { return info.param.label; });
+
+TEST(File, AutocreateReadWriteEmptiesAnExistingFile) {
+    harness::FreshEngine();
+    const char* path = "emptied.bin";
+    std::FILE* f = std::fopen(path, "wb");
+    std::fputs("old contents", f);
+    std::fclose(f);
+    File file;
+    ASSERT_EQ(file.Open(path, FILE_READ | FILE_WRITE | FILE_AUTOCREATE | FILE_RANDOM), FILE_OK);
+    EXPECT_EQ(file.Seek(-2), 0);
+    EXPECT_EQ(file.Tell(), 0);
+    file.Close();
+    std::remove(path);
+}
+
+TEST(File, TypedReadsWritesSeekAndTell) {
+    harness::FreshEngine();
+    const char* path = "typed.bin";
+    {
+        File out;
+        ASSERT_EQ(out.Open(path, FILE_AUTOCREATE | FILE_WRITE | FILE_RANDOM), FILE_OK);
+        EXPECT_EQ(out.WriteWord(0x12345678), FILE_OK);  // only the two low bytes
+        EXPECT_EQ(out.WriteLong(0xA1B2C3D4), FILE_OK);
+        EXPECT_EQ(out.WriteChar('z'), FILE_OK);
+        EXPECT_EQ(out.WriteString("line one\nline two"), FILE_OK);
+        uint8_t dummy = 0;
+        EXPECT_EQ(out.Read(1, &dummy), FILE_NOTREAD);
+    }
+    EXPECT_EQ(harness::ReadFile(path).substr(0, 7), std::string("\x78\x56\xD4\xC3\xB2\xA1z", 7));
+
+    File in(path, FILE_READ | FILE_RANDOM);
+    ASSERT_TRUE(in.IsOpen());
+    uint16_t word = 0;
+    uint32_t value = 0;
+    char c = 0;
+    EXPECT_EQ(in.ReadWord(&word), FILE_OK);
+    EXPECT_EQ(word, 0x5678);
+    EXPECT_EQ(in.ReadLong(&value), FILE_OK);
+    EXPECT_EQ(value, 0xA1B2C3D4u);
+    EXPECT_EQ(in.ReadChar(&c), FILE_OK);
+    EXPECT_EQ(c, 'z');
+    char line[500];
+    EXPECT_EQ(in.ReadLine(line), 0);
+    EXPECT_STREQ(line, "line one\n");
+    EXPECT_EQ(in.ReadLine(line), 1);
+    EXPECT_STREQ(line, "line two");
+    EXPECT_EQ(in.WriteChar('x'), FILE_NOTWRITE);
+
+    EXPECT_EQ(in.Seek(-2), 0);
+    EXPECT_EQ(in.Tell(), 24);  // the file's size
+    EXPECT_EQ(in.Seek(22), 0);
+    EXPECT_EQ(in.ReadLong(&value), FILE_EOF) << "a long two bytes before the end";
+    EXPECT_EQ(in.ReadChar(&c), FILE_EOF);
+    EXPECT_EQ(static_cast<uint8_t>(c), 0xFF);
+    EXPECT_EQ(in.Seek(-1), 0);
+    EXPECT_EQ(in.Tell(), 0);
+    in.Close();
+    EXPECT_EQ(in.Flags(), FILE_NOTOPEN);
+    std::remove(path);
+}
+
+TEST(File, BackslashesAndLongPathsWork) {
+    harness::FreshEngine();
+    std::string dir = "nested-directory-with-a-rather-long-name-to-pass-the-old-ninety-nine-character-field";
+    std::string mkdir = "mkdir -p " + dir;
+    ASSERT_EQ(std::system(mkdir.c_str()), 0);
+    std::string windowsPath = dir + "\\and-a-file-with-a-long-name-as-well-to-be-sure.bin";
+    ASSERT_GT(windowsPath.size(), 99u);
+    File out;
+    ASSERT_EQ(out.Open(windowsPath.c_str(), FILE_AUTOCREATE | FILE_WRITE | FILE_RANDOM), FILE_OK);
+    out.Close();
+    EXPECT_EQ(File::Exists((dir + "/and-a-file-with-a-long-name-as-well-to-be-sure.bin").c_str()), FILE_EXISTS);
+    EXPECT_EQ(File::Exists(windowsPath.c_str()), FILE_EXISTS);
+    std::string rm = "rm -rf " + dir;
+    ASSERT_EQ(std::system(rm.c_str()), 0);
+}
+
+TEST(ByteOrder, SixteenAndThirtyTwoBitSlotsInBothOrders) {
+    const uint8_t bytes[8] = {0x01, 0x82, 0x03, 0x84, 0x05, 0x06, 0x07, 0x08};
+    uint16_t raw16;
+    uint32_t raw32;
+    std::memcpy(&raw16, bytes, 2);
+    std::memcpy(&raw32, bytes, 4);
+    ByteOrder order;
+    EXPECT_EQ(order.Order(), LBF);
+    EXPECT_EQ(order.ReadU16(raw16), 0x8201);  // low byte is the first read
+    EXPECT_EQ(order.ReadS16(raw16), static_cast<int16_t>(0x8201));
+    EXPECT_EQ(order.ReadU32(raw32), 0x84038201u);
+    EXPECT_EQ(order.ReadU8(0xFE), 0xFE);
+    EXPECT_EQ(order.ReadS8(0xFE), -2);
+    order.SetOrder(MBF);
+    EXPECT_EQ(order.ReadU16(raw16), 0x0182);  // high byte is the first read
+    EXPECT_EQ(order.ReadS16(raw16), 0x0182);
+    EXPECT_EQ(order.ReadU32(raw32), 0x01820384u);
+    EXPECT_EQ(order.ReadS32(raw32), 0x01820384);
+    EXPECT_EQ(order.WriteU16(0x0182), raw16);
+    EXPECT_EQ(order.WriteS16(-2), 0xFEFF);
+    EXPECT_EQ(order.WriteU32(0x01820384u), raw32);
+}
+
+TEST(ByteOrder, FloatSlotsReinterpretBitsAndRoundTrip) {
+    ByteOrder order;
+    const float f = -1.5f;
+    const double d = 1234.5678;
+    EXPECT_EQ(order.ReadF32(order.WriteF32(f)), f);
+    EXPECT_EQ(order.ReadF64(order.WriteF64(d)), d);
+    EXPECT_EQ(order.ReadF32(0x3F800000u), 1.0f);
+    order.SetOrder(MBF);
+    // Big-endian bytes 3F 80 00 00 held in memory order.
+    EXPECT_EQ(order.ReadF32(0x0000803Fu), 1.0f);
+    // Big-endian 1.0 as a double: 3F F0 00 .. 00, all eight bytes reversed.
+    EXPECT_EQ(order.ReadF64(0x000000000000F03Full), 1.0);
+    EXPECT_EQ(order.ReadF64(order.WriteF64(d)), d);
+    EXPECT_EQ(order.WriteF64(1.0), 0x000000000000F03Full);
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+// zorva-headless: runs the real game on the headless backend, driven by a script, and
+// prints every message box and a closing line "frames=N status=S exit=E".
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/platform/headless/headless.h"
+#include "engine/status.h"
+#include "engine/winDX.h"
+
+namespace {
+
+const struct {
+    const char* name;
+    int status;
+} STAGES[] = {
+    {"INITCLASS_FAILED", INITCLASS_FAILED},       {"INITWINTEMP_FAILED", INITWINTEMP_FAILED},
+    {"INITWINREAL_FAILED", INITWINREAL_FAILED},   {"SHOWWIN_FAILED", SHOWWIN_FAILED},
+    {"DDSTART_FAILED", DDSTART_FAILED},           {"DDSETLEVEL_FAILED", DDSETLEVEL_FAILED},
+    {"SETMODE_FAILED", SETMODE_FAILED},           {"FRONTSURFACE_FAILED", FRONTSURFACE_FAILED},
+    {"BACKSURFACE_FAILED", BACKSURFACE_FAILED},   {"SOUNDINIT_FAILED", SOUNDINIT_FAILED},
+    {"SOUNDCOOP_FAILED", SOUNDCOOP_FAILED},
+};
+
+int ParseStage(const char* text) {
+    for (const auto& stage : STAGES)
+        if (std::strcmp(stage.name, text) == 0) return stage.status;
+    char* end = nullptr;
+    long value = std::strtol(text, &end, 10);
+    if (end != text && *end == '\0') return static_cast<int>(value);
+    return -1;
+}
+
+void Usage() {
+    std::fprintf(stderr,
+                 "usage: zorva-headless [--frames N] [--script FILE] [--dump FRAME:FILE.ppm]...\n"
+                 "       [--desktop-depth D] [--desktop-size WxH] [--pixel-format 565|555] [--pitch BYTES]\n"
+                 "       [--fail STAGE] [--no-sound] [--uncapped]\n"
+                 "STAGE is a failure status name or number, e.g. BPP_FAILED's stages: INITCLASS_FAILED,\n"
+                 "INITWINTEMP_FAILED, ..., BACKSURFACE_FAILED, SOUNDINIT_FAILED, SOUNDCOOP_FAILED.\n"
+                 "Script lines: FRAME key down|up VK | char CODE | mouse X Y | button left|right|middle "
+                 "down|up | close\n");
+}
+
+bool ReadWhole(const char* path, std::string* text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream all;
+    all << in.rdbuf();
+    *text = all.str();
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    platform::HeadlessPlatform& backend = platform::HeadlessBackend();
+    platform::HeadlessConfig config;
+    std::string script;
+    struct Dump {
+        int frame;
+        std::string path;
+    };
+    std::vector<Dump> dumps;
+    for (int i = 1; i < argc; ++i) {
+        std::string option = argv[i];
+        bool hasValue = i + 1 < argc;
+        const char* value = hasValue ? argv[i + 1] : "";
+        if (option == "--no-sound") {
+            config.noSound = true;
+        } else if (option == "--uncapped") {
+            config.uncapped = true;
+        } else if (option == "--help" || option == "-h") {
+            Usage();
+            return 0;
+        } else if (!hasValue) {
+            Usage();
+            return 2;
+        } else {
+            ++i;
+            if (option == "--frames") {
+                config.frameLimit = std::atoi(value);
+            } else if (option == "--script") {
+                if (!ReadWhole(value, &script)) {
+                    std::fprintf(stderr, "zorva-headless: cannot read script %s\n", value);
+                    return 2;
+                }
+            } else if (option == "--dump") {
+                const char* colon = std::strchr(value, ':');
+                if (colon == nullptr) {
+                    Usage();
+                    return 2;
+                }
+                dumps.push_back(Dump{std::atoi(value), colon + 1});
+            } else if (option == "--desktop-depth") {
+                config.desktopDepth = std::atoi(value);
+            } else if (option == "--desktop-size") {
+                if (std::sscanf(value, "%dx%d", &config.desktopWidth, &config.desktopHeight) != 2) {
+                    Usage();
+                    return 2;
+                }
+            } else if (option == "--pixel-format") {
+                config.format555 = std::strcmp(value, "555") == 0;
+            } else if (option == "--pitch") {
+                config.backPitch = std::atoi(value);
+            } else if (option == "--fail") {
+                config.failStatus = ParseStage(value);
+                if (config.failStatus < 0) {
+                    Usage();
+                    return 2;
+                }
+            } else {
+                Usage();
+                return 2;
+            }
+        }
+    }
+    backend.Reset(config);
+    std::string error;
+    if (!backend.LoadScript(script, &error)) {
+        std::fprintf(stderr, "zorva-headless: bad script %s\n", error.c_str());
+        return 2;
+    }
+    for (const Dump& dump : dumps) backend.RequestDump(dump.frame, dump.path);
+
+    int exitCode = RunProgram(0, 1);
+    std::printf("frames=%d status=%d exit=%d\n", backend.FramesPresented(), Zorva.status, exitCode);
+    return exitCode;
+}
