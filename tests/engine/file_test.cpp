@@ -101,7 +101,9 @@ TEST_P(FileOpenTest, FollowsTheFlagRules) {
             EXPECT_EQ(result, -100);
             break;
     }
-    if (c.logLine[0] != '\0') EXPECT_NE(harness::DebugLogText().find(c.logLine), std::string::npos);
+    if (c.logLine[0] != '\0') {
+        EXPECT_NE(harness::DebugLogText().find(c.logLine), std::string::npos);
+    }
     file.Close();
     std::remove(path.c_str());
 }
