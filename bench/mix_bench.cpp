@@ -20,7 +20,8 @@ constexpr int CALLBACK_FRAMES = 1024;           // a typical device period
 
 platform::BufferDescription Describe() {
     platform::BufferDescription description;
-    description.flags = platform::MIXER_CTRL_FREQUENCY | platform::MIXER_CTRL_PAN | platform::MIXER_CTRL_VOLUME;
+    description.flags =
+        platform::MIXER_CTRL_FREQUENCY | platform::MIXER_CTRL_PAN | platform::MIXER_CTRL_VOLUME;
     description.bufferBytes = SOURCE_FRAMES;
     description.format.channels = 1;
     description.format.samplesPerSecond = SOURCE_RATE;

@@ -43,11 +43,16 @@ int32_t SlotOf(const SoundGroup& group, const SoundX* sound) {
 // Status for a lock that failed; other failures keep the status as it was.
 int LockFailureStatus(int result, int status) {
     switch (result) {
-        case platform::MIXER_BUFFER_LOST: return SOUNDLOST_FAIL;
-        case platform::MIXER_INVALID_CALL: return SOUNDINVALID_FAIL;
-        case platform::MIXER_INVALID_PARAM: return SOUNDPARAM_FAIL;
-        case platform::MIXER_PRIORITY_NEEDED: return SOUNDPRIORITY_FAIL;
-        default: return status;
+        case platform::MIXER_BUFFER_LOST:
+            return SOUNDLOST_FAIL;
+        case platform::MIXER_INVALID_CALL:
+            return SOUNDINVALID_FAIL;
+        case platform::MIXER_INVALID_PARAM:
+            return SOUNDPARAM_FAIL;
+        case platform::MIXER_PRIORITY_NEEDED:
+            return SOUNDPRIORITY_FAIL;
+        default:
+            return status;
     }
 }
 
@@ -169,7 +174,8 @@ void WinDX::UploadSound(SoundX* target) {
     const uint64_t sampleBytes = target->bitsPerSample <= 8 ? 1 : 2;
     const uint64_t frames = target->frames > 0 ? static_cast<uint64_t>(target->frames) : 0;
     uint64_t bytes = frames * target->channels * sampleBytes;
-    const uint64_t held = target->data != nullptr && target->dataBytes > 0 ? static_cast<uint64_t>(target->dataBytes) : 0;
+    const uint64_t held =
+        target->data != nullptr && target->dataBytes > 0 ? static_cast<uint64_t>(target->dataBytes) : 0;
     if (bytes > held) bytes = held;
     if (bytes > regionBytes) bytes = regionBytes;
     if (bytes > 0) std::memcpy(region, target->data, bytes);

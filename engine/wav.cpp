@@ -22,7 +22,8 @@ constexpr char NOT_FOUND_TEXT[] =
     ".WAV File Not Found: %s\n\nMake sure paths and names of WAV files are correct. If you started the game "
     "outside of Visual C++, make sure the executable is in the correct location to find sounds.";
 constexpr char INVALID_TEXT[] =
-    ".WAV Format Invalid: \n\nInvalid WAV Format. Not all types of WAV files are supported. Try saving your WAV "
+    ".WAV Format Invalid: \n\nInvalid WAV Format. Not all types of WAV files are supported. Try saving your "
+    "WAV "
     "file with a different program, or with 'extra wav information' turned off.";
 
 constexpr uint16_t FORMAT_PCM = 1;
@@ -139,7 +140,8 @@ WavResult SoundX::Decode(File& file, WavProblem* problem) {
             // Only the bytes present are kept: a size beyond the end is not believed.
             const uint64_t present = declared < in.Remaining() ? declared : in.Remaining();
             if (present > WAV_MAX_DATA_BYTES)
-                return Refuse(WAV_UNSUPPORTED, problem, "more sample data than a sound may hold", in.Offset());
+                return Refuse(WAV_UNSUPPORTED, problem, "more sample data than a sound may hold",
+                              in.Offset());
             if (present == 0) continue;
             samples.reset(new (std::nothrow) uint8_t[present]);
             if (samples == nullptr)
@@ -174,12 +176,15 @@ bool SoundX::Load(File& file) {
     const std::string path = file.Name();
     file.Close();
     switch (result) {
-        case WAV_LOADED: return true;
-        case WAV_NOT_PCM: return false;  // refused quietly: the game simply has no such sound
+        case WAV_LOADED:
+            return true;
+        case WAV_NOT_PCM:
+            return false;  // refused quietly: the game simply has no such sound
         case WAV_UNSUPPORTED:
             LogProblem(path.c_str(), problem);
             return false;
-        case WAV_INVALID: break;
+        case WAV_INVALID:
+            break;
     }
     LogProblem(path.c_str(), problem);
     platform::Current().ShowMessageBox(INVALID_TEXT, BOX_TITLE);

@@ -46,9 +46,9 @@ public:
     uint16_t bitsPerSample = 0;
     uint16_t channels = 0;
     float seconds = 0;
-    int32_t frames = 0;      // dataBytes / (channels × bitsPerSample / 8)
+    int32_t frames = 0;  // dataBytes / (channels × bitsPerSample / 8)
     int32_t dataBytes = 0;
-    uint8_t* data = nullptr;  // samples as stored in the file; nullptr when dataBytes is 0
+    uint8_t* data = nullptr;   // samples as stored in the file; nullptr when dataBytes is 0
     int32_t bufferIndex = -1;  // slot in Zorva's playback table; -1 while none
     bool dirty = true;         // the samples must be copied to the buffer before the next play
 };

@@ -60,42 +60,30 @@ inline int16_t Saturate(int32_t value) {
     return static_cast<int16_t>(value);
 }
 
-}  // namespace
-
-struct Mixer::Buffer {
-    BufferDescription description;
-    std::unique_ptr<uint8_t[]> bytes;
+// What the callback reads and advances for one buffer.
+struct Voice {
+    const uint8_t* bytes = nullptr;
     uint32_t frames = 0;
+    uint32_t rate = 0;      // the buffer's samples per second
     uint64_t position = 0;  // frames, 32.32 fixed point
-    int32_t volume = 0;     // hundredths of a decibel
-    int32_t pan = 0;
     int32_t gainLeft = static_cast<int32_t>(GAIN_ONE);
     int32_t gainRight = static_cast<int32_t>(GAIN_ONE);
     bool playing = false;
-    bool locked = false;    // the game is writing the samples; Mix skips the buffer
-    bool lost = false;
-    int restoresLeft = 0;
-
-    void UpdateGains() {
-        // A positive pan attenuates the left side by that many hundredths, a negative one
-        // the right side.
-        gainLeft = Gain(volume - (pan > 0 ? pan : 0));
-        gainRight = Gain(volume + (pan < 0 ? pan : 0));
-    }
 };
 
-namespace {
+using VoiceMixer = void (*)(Voice& voice, uint64_t step, int32_t* accumulator, int frames);
 
 // Adds up to `frames` output frames of one voice into the accumulator and advances it.
 // Resamples by linear interpolation; the last frame is held for the final step.
 template <bool Sixteen, int Channels>
-void MixVoice(uint8_t* bytes, uint32_t totalFrames, uint64_t* position, bool* playing, int32_t gainLeft,
-              int32_t gainRight, uint64_t step, int32_t* accumulator, int frames) {
+void MixVoice(Voice& voice, uint64_t step, int32_t* accumulator, int frames) {
     constexpr size_t SAMPLE_BYTES = Sixteen ? 2 : 1;
     constexpr size_t BLOCK = SAMPLE_BYTES * Channels;
-    const uint32_t last = totalFrames - 1;
-    const uint64_t end = static_cast<uint64_t>(totalFrames) << POSITION_SHIFT;
-    uint64_t at = *position;
+    const uint8_t* bytes = voice.bytes;
+    const uint32_t last = voice.frames - 1;
+    const uint64_t end = static_cast<uint64_t>(voice.frames) << POSITION_SHIFT;
+    const int32_t gainLeft = voice.gainLeft, gainRight = voice.gainRight;
+    uint64_t at = voice.position;
     for (int i = 0; i < frames && at < end; ++i) {
         const uint32_t index = static_cast<uint32_t>(at >> POSITION_SHIFT);
         const uint32_t next = index < last ? index + 1 : index;
@@ -114,13 +102,38 @@ void MixVoice(uint8_t* bytes, uint32_t totalFrames, uint64_t* position, bool* pl
     }
     if (at >= end) {
         // Played to the end: the buffer stops and goes back to its start.
-        *playing = false;
+        voice.playing = false;
         at = 0;
     }
-    *position = at;
+    voice.position = at;
+}
+
+// The loop for a format, chosen once when the buffer is made.
+VoiceMixer MixerFor(const WaveFormat& format) {
+    if (format.bitsPerSample == 16) return format.channels == 2 ? MixVoice<true, 2> : MixVoice<true, 1>;
+    return format.channels == 2 ? MixVoice<false, 2> : MixVoice<false, 1>;
 }
 
 }  // namespace
+
+struct Mixer::Buffer {
+    BufferDescription description;
+    std::unique_ptr<uint8_t[]> bytes;
+    Voice voice;
+    VoiceMixer mix = nullptr;
+    int32_t volume = 0;  // hundredths of a decibel
+    int32_t pan = 0;
+    bool locked = false;  // the game is writing the samples; Mix skips the buffer
+    bool lost = false;
+    int restoresLeft = 0;
+
+    void UpdateGains() {
+        // A positive pan attenuates the left side by that many hundredths, a negative one
+        // the right side.
+        voice.gainLeft = Gain(volume - (pan > 0 ? pan : 0));
+        voice.gainRight = Gain(volume + (pan < 0 ? pan : 0));
+    }
+};
 
 Mixer::Mixer() = default;
 
@@ -203,7 +216,10 @@ int Mixer::CreateBuffer(const BufferDescription& description, MixerBufferId* id)
     if (buffer->bytes == nullptr) return MIXER_OUT_OF_MEMORY;
     std::memset(buffer->bytes.get(), format.bitsPerSample == 8 ? 0x80 : 0x00, description.bufferBytes);
     buffer->description = description;
-    buffer->frames = description.bufferBytes / format.blockAlign;
+    buffer->voice.bytes = buffer->bytes.get();
+    buffer->voice.frames = description.bufferBytes / format.blockAlign;
+    buffer->voice.rate = format.samplesPerSecond;
+    buffer->mix = MixerFor(format);
 
     LockDevice();
     buffers.push_back(std::move(buffer));
@@ -268,7 +284,7 @@ int Mixer::LoseBuffer(MixerBufferId id, int restoresNeeded) {
     LockDevice();
     buffer->lost = restoresNeeded > 0;
     buffer->restoresLeft = restoresNeeded;
-    buffer->playing = false;  // a lost buffer falls silent
+    buffer->voice.playing = false;  // a lost buffer falls silent
     UnlockDevice();
     return MIXER_OK;
 }
@@ -277,8 +293,8 @@ int Mixer::SetCurrentPosition(MixerBufferId id, uint32_t byteOffset) {
     Buffer* buffer = Find(id);
     if (buffer == nullptr || byteOffset >= buffer->description.bufferBytes) return MIXER_INVALID_PARAM;
     LockDevice();
-    buffer->position = static_cast<uint64_t>(byteOffset / buffer->description.format.blockAlign)
-                       << POSITION_SHIFT;
+    buffer->voice.position = static_cast<uint64_t>(byteOffset / buffer->description.format.blockAlign)
+                             << POSITION_SHIFT;
     UnlockDevice();
     return MIXER_OK;
 }
@@ -287,7 +303,7 @@ int Mixer::GetCurrentPosition(MixerBufferId id, uint32_t* byteOffset) {
     Buffer* buffer = Find(id);
     if (buffer == nullptr || byteOffset == nullptr) return MIXER_INVALID_PARAM;
     LockDevice();
-    uint64_t frame = buffer->position >> POSITION_SHIFT;
+    uint64_t frame = buffer->voice.position >> POSITION_SHIFT;
     UnlockDevice();
     *byteOffset = static_cast<uint32_t>(frame * buffer->description.format.blockAlign);
     return MIXER_OK;
@@ -337,7 +353,7 @@ int Mixer::Play(MixerBufferId id) {
     if (buffer == nullptr) return MIXER_INVALID_PARAM;
     if (buffer->lost) return MIXER_BUFFER_LOST;
     LockDevice();
-    buffer->playing = true;
+    buffer->voice.playing = true;
     UnlockDevice();
     return MIXER_OK;
 }
@@ -346,7 +362,7 @@ int Mixer::Stop(MixerBufferId id) {
     Buffer* buffer = Find(id);
     if (buffer == nullptr) return MIXER_INVALID_PARAM;
     LockDevice();
-    buffer->playing = false;
+    buffer->voice.playing = false;
     UnlockDevice();
     return MIXER_OK;
 }
@@ -355,7 +371,7 @@ int Mixer::IsPlaying(MixerBufferId id, bool* playing) {
     Buffer* buffer = Find(id);
     if (buffer == nullptr || playing == nullptr) return MIXER_INVALID_PARAM;
     LockDevice();
-    *playing = buffer->playing;
+    *playing = buffer->voice.playing;
     UnlockDevice();
     return MIXER_OK;
 }
@@ -376,23 +392,12 @@ void Mixer::Mix(int16_t* stereoOut, int frames) {
 void Mixer::MixChunk(int16_t* stereoOut, int frames) {
     std::memset(accumulator, 0, sizeof(int32_t) * 2 * static_cast<size_t>(frames));
     if (deviceRate > 0) {
-        for (const std::unique_ptr<Buffer>& owned : buffers) {
-            Buffer& b = *owned;
-            if (!b.playing || b.locked || b.lost || b.frames == 0) continue;
-            const WaveFormat& format = b.description.format;
+        for (const std::unique_ptr<Buffer>& buffer : buffers) {
+            Voice& voice = buffer->voice;
+            if (!voice.playing || buffer->locked || buffer->lost) continue;
             const uint64_t step =
-                (static_cast<uint64_t>(format.samplesPerSecond) << POSITION_SHIFT) / static_cast<uint64_t>(deviceRate);
-            uint8_t* bytes = b.bytes.get();
-            const bool sixteen = format.bitsPerSample == 16;
-            const bool stereo = format.channels == 2;
-            if (sixteen && stereo)
-                MixVoice<true, 2>(bytes, b.frames, &b.position, &b.playing, b.gainLeft, b.gainRight, step, accumulator, frames);
-            else if (sixteen)
-                MixVoice<true, 1>(bytes, b.frames, &b.position, &b.playing, b.gainLeft, b.gainRight, step, accumulator, frames);
-            else if (stereo)
-                MixVoice<false, 2>(bytes, b.frames, &b.position, &b.playing, b.gainLeft, b.gainRight, step, accumulator, frames);
-            else
-                MixVoice<false, 1>(bytes, b.frames, &b.position, &b.playing, b.gainLeft, b.gainRight, step, accumulator, frames);
+                (static_cast<uint64_t>(voice.rate) << POSITION_SHIFT) / static_cast<uint64_t>(deviceRate);
+            buffer->mix(voice, step, accumulator, frames);
         }
     }
     for (int i = 0; i < 2 * frames; ++i) stereoOut[i] = Saturate(accumulator[i]);

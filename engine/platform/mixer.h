@@ -22,11 +22,11 @@ namespace platform {
 // Results of the mixer's operations: 0 is success, negative values name the failure.
 enum MixerResult : int32_t {
     MIXER_OK = 0,
-    MIXER_FAILED = -1,             // a failure without a more precise name
-    MIXER_BUFFER_LOST = -2,        // the buffer must be restored before it can be used
-    MIXER_INVALID_CALL = -3,       // the call is not valid in the buffer's state
-    MIXER_INVALID_PARAM = -4,      // an argument is out of range
-    MIXER_PRIORITY_NEEDED = -5,    // a higher cooperative level is needed
+    MIXER_FAILED = -1,           // a failure without a more precise name
+    MIXER_BUFFER_LOST = -2,      // the buffer must be restored before it can be used
+    MIXER_INVALID_CALL = -3,     // the call is not valid in the buffer's state
+    MIXER_INVALID_PARAM = -4,    // an argument is out of range
+    MIXER_PRIORITY_NEEDED = -5,  // a higher cooperative level is needed
     MIXER_OUT_OF_MEMORY = -6,
 };
 
@@ -47,19 +47,19 @@ constexpr uint32_t MIXER_MAX_BUFFER_BYTES = 64u << 20;  // the largest buffer th
 
 // The PCM layout of a buffer's samples.
 struct WaveFormat {
-    uint16_t formatTag = 1;           // 1: PCM, the only layout the mixer plays
-    uint16_t channels = 0;            // 1 or 2
+    uint16_t formatTag = 1;  // 1: PCM, the only layout the mixer plays
+    uint16_t channels = 0;   // 1 or 2
     uint32_t samplesPerSecond = 0;
-    uint32_t bytesPerSecond = 0;      // samplesPerSecond × blockAlign
-    uint16_t blockAlign = 0;          // bytes per frame: channels × bitsPerSample / 8
-    uint16_t bitsPerSample = 0;       // 8 (unsigned) or 16 (signed, little-endian)
-    uint16_t extraBytes = 0;          // must be 0
+    uint32_t bytesPerSecond = 0;  // samplesPerSecond × blockAlign
+    uint16_t blockAlign = 0;      // bytes per frame: channels × bitsPerSample / 8
+    uint16_t bitsPerSample = 0;   // 8 (unsigned) or 16 (signed, little-endian)
+    uint16_t extraBytes = 0;      // must be 0
 };
 
 struct BufferDescription {
     uint32_t size = sizeof(BufferDescription);
-    uint32_t flags = 0;               // MixerBufferFlag bits
-    uint32_t bufferBytes = 0;         // a whole number of frames
+    uint32_t flags = 0;        // MixerBufferFlag bits
+    uint32_t bufferBytes = 0;  // a whole number of frames
     WaveFormat format;
 };
 

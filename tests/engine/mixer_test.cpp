@@ -2,6 +2,8 @@
 // play-once, stop and position, volume and pan in hundredths of a decibel, resampling by
 // linear interpolation, saturation, lock rules, lost buffers, and a callback that never
 // allocates.
+#include "engine/platform/mixer.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -11,7 +13,6 @@
 #include <new>
 #include <vector>
 
-#include "engine/platform/mixer.h"
 #include "tests/engine/harness.h"
 
 // Counts allocations made while `countAllocations` is set, to show that the audio
@@ -31,6 +32,13 @@ void* operator new(std::size_t size) {
     throw std::bad_alloc();
 }
 void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    if (countAllocations) ++allocations;
+    return std::malloc(size == 0 ? 1 : size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
+void operator delete[](void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
 void operator delete(void* memory) noexcept { std::free(memory); }
 void operator delete[](void* memory) noexcept { std::free(memory); }
 void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
@@ -77,11 +85,13 @@ protected:
     MixerBufferId Make(int bits, int channels, int rate, const std::vector<uint8_t>& bytes,
                        uint32_t flags = 0xE0) {
         MixerBufferId id = -1;
-        EXPECT_EQ(mixer.CreateBuffer(Describe(bits, channels, rate, static_cast<uint32_t>(bytes.size()), flags), &id),
+        EXPECT_EQ(mixer.CreateBuffer(
+                      Describe(bits, channels, rate, static_cast<uint32_t>(bytes.size()), flags), &id),
                   platform::MIXER_OK);
         void* region = nullptr;
         uint32_t regionBytes = 0;
-        EXPECT_EQ(mixer.Lock(id, 0, static_cast<uint32_t>(bytes.size()), &region, &regionBytes), platform::MIXER_OK);
+        EXPECT_EQ(mixer.Lock(id, 0, static_cast<uint32_t>(bytes.size()), &region, &regionBytes),
+                  platform::MIXER_OK);
         EXPECT_EQ(regionBytes, bytes.size());
         std::memcpy(region, bytes.data(), bytes.size());
         EXPECT_EQ(mixer.Unlock(id, region, regionBytes), platform::MIXER_OK);
@@ -226,26 +236,30 @@ std::vector<RefusedDescription> RefusedDescriptions() {
         with("half_a_frame", [](BufferDescription& d) { d.bufferBytes = 401; }),
         with("beyond_64_MiB", [](BufferDescription& d) { d.bufferBytes = (64u << 20) + 4; }),
         with("tag_2", [](BufferDescription& d) { d.format.formatTag = 2; }),
-        with("three_channels", [](BufferDescription& d) {
-            d.format.channels = 3;
-            d.format.blockAlign = 6;
-            d.format.bytesPerSecond = 22050 * 6;
-            d.bufferBytes = 600;
-        }),
-        with("24_bits", [](BufferDescription& d) {
-            d.format.bitsPerSample = 24;
-            d.format.blockAlign = 6;
-            d.format.bytesPerSecond = 22050 * 6;
-            d.bufferBytes = 600;
-        }),
-        with("rate_0", [](BufferDescription& d) {
-            d.format.samplesPerSecond = 0;
-            d.format.bytesPerSecond = 0;
-        }),
-        with("rate_above_200000", [](BufferDescription& d) {
-            d.format.samplesPerSecond = 200001;
-            d.format.bytesPerSecond = 200001 * 4;
-        }),
+        with("three_channels",
+             [](BufferDescription& d) {
+                 d.format.channels = 3;
+                 d.format.blockAlign = 6;
+                 d.format.bytesPerSecond = 22050 * 6;
+                 d.bufferBytes = 600;
+             }),
+        with("24_bits",
+             [](BufferDescription& d) {
+                 d.format.bitsPerSample = 24;
+                 d.format.blockAlign = 6;
+                 d.format.bytesPerSecond = 22050 * 6;
+                 d.bufferBytes = 600;
+             }),
+        with("rate_0",
+             [](BufferDescription& d) {
+                 d.format.samplesPerSecond = 0;
+                 d.format.bytesPerSecond = 0;
+             }),
+        with("rate_above_200000",
+             [](BufferDescription& d) {
+                 d.format.samplesPerSecond = 200001;
+                 d.format.bytesPerSecond = 200001 * 4;
+             }),
         with("block_align_at_odds", [](BufferDescription& d) { d.format.blockAlign = 2; }),
         with("byte_rate_at_odds", [](BufferDescription& d) { d.format.bytesPerSecond = 1; }),
         with("extra_bytes", [](BufferDescription& d) { d.format.extraBytes = 2; }),

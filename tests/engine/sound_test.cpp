@@ -193,7 +193,7 @@ TEST_F(SoundTest, VolumeZeroIsMinusFiftyDecibelsAndAboveOneIsRefused) {
     Zorva.PlaySound(&sound, false, 0.0f, 0.0f);  // −5000
     frame = Pull(1)[0];
     EXPECT_NEAR(LevelDecibels(frame.left), -50.0, 0.2);
-    EXPECT_EQ(frame.left, frame.right);  // pan 0 is centred
+    EXPECT_EQ(frame.left, frame.right);          // pan 0 is centred
     Zorva.PlaySound(&sound, false, 0.5f, 0.0f);  // −2500
     EXPECT_NEAR(LevelDecibels(Pull(1)[0].left), -25.0, 0.05);
     Zorva.PlaySound(&sound, false, 2.0f, 0.0f);  // refused: −25 dB stays
@@ -280,13 +280,12 @@ TEST_P(CommonFormatTest, EachDifferenceIsReportedAndTheBufferKeepsTheCommonForma
     EXPECT_FALSE(second.dirty) << "the sound is still copied and played";
 }
 
-INSTANTIATE_TEST_SUITE_P(Differences, CommonFormatTest,
-                         testing::Values(FormatCase{"same", 1, 8, 22050, 0, false},
-                                         FormatCase{"channels", 2, 8, 22050, 1, true},
-                                         FormatCase{"bits", 1, 16, 22050, 1, true},
-                                         FormatCase{"rate", 1, 8, 44100, 1, false},
-                                         FormatCase{"all_three", 2, 16, 11025, 3, true}),
-                         [](const testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Differences, CommonFormatTest,
+    testing::Values(FormatCase{"same", 1, 8, 22050, 0, false}, FormatCase{"channels", 2, 8, 22050, 1, true},
+                    FormatCase{"bits", 1, 16, 22050, 1, true}, FormatCase{"rate", 1, 8, 44100, 1, false},
+                    FormatCase{"all_three", 2, 16, 11025, 3, true}),
+    [](const testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SoundTest, SixteenBitStereoGetsFourBytesAFrameAndPassesTheLengthCheck) {
     SoundX sound;

@@ -2,6 +2,8 @@
 // "fact" chunk, "LIST" chunks on and off the 4-byte grid), compressed files, the two
 // fatal boxes, and a table of small hostile fixtures, each through a file on disk and
 // through an in-memory stream.
+#include "engine/wav.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -12,14 +14,14 @@
 #include <tuple>
 
 #include "engine/file.h"
-#include "engine/wav.h"
 #include "engine/winDX.h"
 #include "tests/engine/harness.h"
 
 namespace {
 
 const char INVALID_TEXT[] =
-    ".WAV Format Invalid: \n\nInvalid WAV Format. Not all types of WAV files are supported. Try saving your WAV "
+    ".WAV Format Invalid: \n\nInvalid WAV Format. Not all types of WAV files are supported. Try saving your "
+    "WAV "
     "file with a different program, or with 'extra wav information' turned off.";
 
 // --- bytes of little-endian files ------------------------------------------------------
@@ -67,8 +69,9 @@ bool Run(const std::string& command) { return std::system((command + " 2>/dev/nu
 
 // A 0.1 s sine at 22,050 Hz, without dither so the file is the same on every run.
 std::string SoxSine(int bits, int channels, const std::string& name, const std::string& encoding = "") {
-    std::string command = "sox -D -n -r 22050 -b " + std::to_string(bits) + " -c " + std::to_string(channels) +
-                          (encoding.empty() ? "" : " -e " + encoding) + " " + name + " synth 0.1 sine 440";
+    std::string command = "sox -D -n -r 22050 -b " + std::to_string(bits) + " -c " +
+                          std::to_string(channels) + (encoding.empty() ? "" : " -e " + encoding) + " " +
+                          name + " synth 0.1 sine 440";
     EXPECT_TRUE(Run(command)) << command;
     return harness::ReadFile(name);
 }
@@ -90,14 +93,21 @@ std::string Edit(std::string bytes, Variant variant) {
     const size_t dataAt = 36;
     EXPECT_EQ(bytes.substr(dataAt, 4), "data");
     switch (variant) {
-        case Variant::Canonical: break;
+        case Variant::Canonical:
+            break;
         case Variant::ExtraFmtBytes:
             bytes.insert(dataAt, std::string("\x11\x22", 2));
             PutLe32(&bytes, 16, 18);
             break;
-        case Variant::FactChunk: bytes.insert(dataAt, Chunk("fact", Le32(2205))); break;
-        case Variant::ListOnGrid: bytes.insert(dataAt, Chunk("LIST", "INFOabcd")); break;
-        case Variant::ListOffGrid: bytes.insert(dataAt, Chunk("LIST", "INFOab")); break;
+        case Variant::FactChunk:
+            bytes.insert(dataAt, Chunk("fact", Le32(2205)));
+            break;
+        case Variant::ListOnGrid:
+            bytes.insert(dataAt, Chunk("LIST", "INFOabcd"));
+            break;
+        case Variant::ListOffGrid:
+            bytes.insert(dataAt, Chunk("LIST", "INFOab"));
+            break;
     }
     PutLe32(&bytes, 4, static_cast<uint32_t>(bytes.size() - 8));
     return bytes;
@@ -139,11 +149,11 @@ TEST_P(SoxFileTest, LoadsTheFieldsAndSamplesSoxWrote) {
     EXPECT_TRUE(platform::HeadlessBackend().MessageBoxes().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Formats, SoxFileTest,
-    testing::Combine(testing::Values(8, 16), testing::Values(1, 2),
-                     testing::Values(Variant::Canonical, Variant::ExtraFmtBytes, Variant::FactChunk,
-                                     Variant::ListOnGrid, Variant::ListOffGrid)));
+INSTANTIATE_TEST_SUITE_P(Formats, SoxFileTest,
+                         testing::Combine(testing::Values(8, 16), testing::Values(1, 2),
+                                          testing::Values(Variant::Canonical, Variant::ExtraFmtBytes,
+                                                          Variant::FactChunk, Variant::ListOnGrid,
+                                                          Variant::ListOffGrid)));
 
 // Compressed and extensible files: refused quietly, and a sound already loaded keeps
 // what it had.
@@ -174,7 +184,8 @@ INSTANTIATE_TEST_SUITE_P(Encodings, SoxRefusedTest,
                          testing::Values(std::make_tuple(8, std::string("a-law"), uint16_t{6}),
                                          std::make_tuple(4, std::string("ms-adpcm"), uint16_t{2}),
                                          std::make_tuple(32, std::string("floating-point"), uint16_t{3}),
-                                         std::make_tuple(24, std::string("signed-integer"), uint16_t{0xFFFE})));
+                                         std::make_tuple(24, std::string("signed-integer"),
+                                                         uint16_t{0xFFFE})));
 
 TEST(WavLoad, LoadingAgainReplacesTheSamplesAndMarksTheSoundDirty) {
     harness::FreshEngine();
@@ -221,10 +232,11 @@ TEST(WavLoad, AMissingFileLogsShowsTheNotFoundBoxAndEndsWithMinusOne) {
     EXPECT_EQ(exitCode, -1);
     ASSERT_EQ(backend.MessageBoxes().size(), 1u);
     EXPECT_EQ(backend.MessageBoxes()[0].caption, "Zorva Error");
-    EXPECT_EQ(backend.MessageBoxes()[0].text,
-              ".WAV File Not Found: Sounds\\Units\\Lizard\\none.wav\n\nMake sure paths and names of WAV files are "
-              "correct. If you started the game outside of Visual C++, make sure the executable is in the correct "
-              "location to find sounds.");
+    EXPECT_EQ(
+        backend.MessageBoxes()[0].text,
+        ".WAV File Not Found: Sounds\\Units\\Lizard\\none.wav\n\nMake sure paths and names of WAV files are "
+        "correct. If you started the game outside of Visual C++, make sure the executable is in the correct "
+        "location to find sounds.");
     EXPECT_NE(harness::DebugLogText().find("File::Open: File does not exist for read.\n"), std::string::npos);
 }
 
@@ -249,7 +261,8 @@ std::string Zeros(size_t count) { return std::string(count, '\0'); }
 
 BadCase Loads(const char* name, std::string bytes, int channels, int bits, int rate, std::string data,
               int frames, float seconds) {
-    return BadCase{name, std::move(bytes), WAV_LOADED, channels, bits, rate, std::move(data), frames, seconds};
+    return BadCase{name, std::move(bytes), WAV_LOADED, channels, bits,
+                   rate, std::move(data),  frames,     seconds};
 }
 
 BadCase Refused(const char* name, std::string bytes, WavResult result) {
@@ -298,17 +311,18 @@ std::vector<BadCase> BadCases() {
         Refused("W4_channels_0", Header(1, 0, 11025, 8) + Chunk("data", "abcd"), WAV_INVALID),
         Refused("W4_bits_4", Header(1, 1, 11025, 4) + Chunk("data", "abcd"), WAV_INVALID),
         Refused("W4_bits_0", Header(1, 2, 11025, 0) + Chunk("data", "abcd"), WAV_INVALID),
-        Loads("W5_rate_0_has_no_duration", Header(1, 1, 0, 8) + Chunk("data", "abcd"), 1, 8, 0, "abcd", 4, 0.0f),
+        Loads("W5_rate_0_has_no_duration", Header(1, 1, 0, 8) + Chunk("data", "abcd"), 1, 8, 0, "abcd", 4,
+              0.0f),
         Loads("W5_three_channels", Header(1, 3, 8000, 8) + Chunk("data", "abcdefg"), 3, 8, 8000, "abcdefg", 2,
               2 / 8000.0f),
-        Loads("W5_block_align_ignored", Header(1, 2, 8000, 16, 16, 1) + Chunk("data", "abcdefgh"), 2, 16, 8000,
-              "abcdefgh", 2, 2 / 8000.0f),
+        Loads("W5_block_align_ignored", Header(1, 2, 8000, 16, 16, 1) + Chunk("data", "abcdefgh"), 2, 16,
+              8000, "abcdefgh", 2, 2 / 8000.0f),
         Refused("W6_24_bits", Header(1, 1, 11025, 24) + Chunk("data", "abcdef"), WAV_UNSUPPORTED),
         Refused("W6_32_bits", Header(1, 1, 11025, 32) + Chunk("data", "abcdefgh"), WAV_UNSUPPORTED),
         Loads("W7_declared_FFFFFFFF_keeps_the_bytes_present", declaredHuge, 1, 8, 11025, "wxyz", 4,
               4 / 11025.0f),
-        Loads("W8_three_bytes_of_16_bit_mono", Header(1, 1, 11025, 16) + Chunk("data", "abc"), 1, 16, 11025, "abc",
-              1, 1 / 11025.0f),
+        Loads("W8_three_bytes_of_16_bit_mono", Header(1, 1, 11025, 16) + Chunk("data", "abc"), 1, 16, 11025,
+              "abc", 1, 1 / 11025.0f),
         Loads("W9_data_size_0", Pcm8Mono() + Chunk("data", ""), 1, 8, 11025, "", 0, 0.0f),
         Loads("W9_no_data_chunk", Pcm8Mono() + Chunk("LIST", "INFO"), 1, 8, 11025, "", 0, 0.0f),
         Loads("W9_data_id_without_size", dataNoSize, 1, 8, 11025, "", 0, 0.0f),
@@ -317,8 +331,8 @@ std::vector<BadCase> BadCases() {
         Loads("W10_data_tag_on_the_grid_inside_LIST", dataInList, 1, 8, 11025, "hi", 2, 2 / 11025.0f),
         Loads("W12_8_bit_two_frames_as_stored", twoFrames8, 1, 8, 11025, std::string("\x80\xFF", 2), 2,
               2 / 11025.0f),
-        Loads("W12_16_bit_two_frames_as_stored", twoFrames16, 1, 16, 11025, std::string("\x00\x80\xFF\x7F", 4), 2,
-              2 / 11025.0f),
+        Loads("W12_16_bit_two_frames_as_stored", twoFrames16, 1, 16, 11025,
+              std::string("\x00\x80\xFF\x7F", 4), 2, 2 / 11025.0f),
         Loads("W13_a_megabyte_of_zeros", megabyteOfZeros, 1, 8, 11025, "", 0, 0.0f),
     };
 }
@@ -402,7 +416,9 @@ TEST_P(BadWavTest, DecodeOfAMemoryStreamGivesTheSameResult) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, BadWavTest, testing::ValuesIn(BadCases()),
-                         [](const testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<BadCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // W11: a data chunk of 100 MB (a sparse file, so nothing is written) is over the cap: the
 // sound is refused before anything is allocated or read, quietly, and stays as it was.
