@@ -59,6 +59,7 @@ void TiffSpec::Set(uint16_t tag, uint16_t type, std::vector<uint32_t> values) {
     entry->count = static_cast<uint32_t>(values.size());
     entry->values = std::move(values);
     entry->rawField = false;
+    entry->relativeToData = false;
 }
 
 std::vector<uint8_t> Build(const TiffSpec& spec) {
