@@ -92,6 +92,31 @@ void PlainSpan(uint16_t* d, const uint16_t* s, const uint8_t*, int n) {
     std::memcpy(d, s, static_cast<size_t>(n) * 2);
 }
 
+// A block this large pushes most of the processor's cache out anyway: its rows are copied
+// with stores that go straight to memory and leave the cache to the sprites drawn next.
+constexpr int64_t STREAM_MIN_WORDS = 256 * 1024;
+
+void StreamSpan(uint16_t* d, const uint16_t* s, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    // Word by word until the destination is 16-byte aligned, as streaming stores need.
+    for (; i < n && (reinterpret_cast<uintptr_t>(d + i) & 15) != 0; ++i) d[i] = s[i];
+    for (; i + 32 <= n; i += 32) {
+        const __m128i* from = reinterpret_cast<const __m128i*>(s + i);
+        __m128i* to = reinterpret_cast<__m128i*>(d + i);
+        __m128i a = _mm_loadu_si128(from), b = _mm_loadu_si128(from + 1);
+        __m128i c = _mm_loadu_si128(from + 2), e = _mm_loadu_si128(from + 3);
+        _mm_stream_si128(to, a);
+        _mm_stream_si128(to + 1, b);
+        _mm_stream_si128(to + 2, c);
+        _mm_stream_si128(to + 3, e);
+    }
+    for (; i + 8 <= n; i += 8)
+        _mm_stream_si128(reinterpret_cast<__m128i*>(d + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
+#endif
+    if (i < n) std::memcpy(d + i, s + i, static_cast<size_t>(n - i) * 2);
+}
+
 void MaskedSpan(uint16_t* d, const uint16_t* s, const uint8_t*, int n) {
     int i = 0;
 #if defined(__SSE2__)
@@ -204,16 +229,22 @@ void PlainBlit(int x, int y, const Image& image) {
     if (!Clip(x, y, image.width, image.height, &visible)) return;
     uint16_t* destination = Zorva.pixels + visible.destination;
     const uint16_t* source = image.Words() + visible.source;
-    // Whole rows of a screen-wide image lie back to back on both sides: one block.
-    if (visible.width == image.width && visible.width == Zorva.rowLength) {
-        std::memcpy(destination, source, static_cast<size_t>(visible.width) * visible.height * 2);
+    if (static_cast<int64_t>(visible.width) * visible.height < STREAM_MIN_WORDS) {
+        for (int row = 0; row < visible.height; ++row) {
+            PlainSpan(destination, source, nullptr, visible.width);
+            destination += Zorva.rowLength;
+            source += image.width;
+        }
         return;
     }
     for (int row = 0; row < visible.height; ++row) {
-        PlainSpan(destination, source, nullptr, visible.width);
+        StreamSpan(destination, source, visible.width);
         destination += Zorva.rowLength;
         source += image.width;
     }
+#if defined(__SSE2__)
+    _mm_sfence();  // the streamed rows are in memory before anything else touches them
+#endif
 }
 
 void MaskedBlit(int x, int y, const Image& image) { WalkRows(x, y, image, MaskedSpan); }

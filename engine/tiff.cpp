@@ -73,6 +73,7 @@ struct Layout {
     uint32_t rowsPerStrip = 0;
     uint32_t stripCount = 0;
     int bytesPerRow = 0;
+    bool rawTriples = false;  // rows are 8-bit RGB without alpha, the picture's own layout
 };
 
 const char* TagName(uint16_t tag) {
@@ -122,6 +123,7 @@ private:
     int CheckSamples(Layout* layout, uint32_t photometric);
     int CheckStrips(Layout* layout, std::vector<uint32_t>* offsets);
     int ReadStrips(const Layout& layout, const std::vector<uint32_t>& offsets, Image* decoded);
+    int ReadTriples(const Layout& layout, const std::vector<uint32_t>& offsets, Image* decoded);
     void ConvertRow(const Layout& layout, const uint8_t* row, uint8_t* rgb, uint8_t* alpha) const;
 
     File& file;
@@ -337,6 +339,7 @@ int TiffReader::CheckSamples(Layout* layout, uint32_t photometricValue) {
         return Fail("a row of %llu bytes does not fit the %d-byte row buffer",
                     static_cast<unsigned long long>(rowBytes), ROW_BUFFER_BYTES);
     layout->bytesPerRow = static_cast<int>(rowBytes);
+    layout->rawTriples = layout->colour == RGB && sampleWidth == 8 && !layout->alpha;
     return TIFF_LOADED;
 }
 
@@ -388,10 +391,6 @@ void TiffReader::ConvertRow(const Layout& layout, const uint8_t* row, uint8_t* r
     switch (layout.colour) {
         case RGB: {
             int step = layout.sampleBytes;
-            if (step == 1 && !layout.alpha) {
-                std::memcpy(rgb, row, static_cast<size_t>(w) * 3);
-                return;
-            }
             int stride = step * layout.samples;
             const uint8_t* p = row + msb;
             for (int x = 0; x < w; ++x, p += stride, rgb += 3) {
@@ -417,10 +416,12 @@ void TiffReader::ConvertRow(const Layout& layout, const uint8_t* row, uint8_t* r
     }
 }
 
+// Rows that need converting go one block read at a time through the row buffer.
 int TiffReader::ReadStrips(const Layout& layout, const std::vector<uint32_t>& offsets, Image* decoded) {
     int format = FORMAT_24BIT | (layout.alpha ? FORMAT_ALPHA : 0);
     if (!decoded->Allocate(layout.width, layout.height, format))
         return Fail("there is not enough memory for %d x %d pixels", layout.width, layout.height);
+    if (layout.rawTriples) return ReadTriples(layout, offsets, decoded);
     size_t rgbRow = static_cast<size_t>(layout.width) * 3;
     for (uint32_t strip = 0; strip < layout.stripCount; ++strip) {
         // Every strip was checked to hold its rows inside the file.
@@ -433,6 +434,30 @@ int TiffReader::ReadStrips(const Layout& layout, const std::vector<uint32_t>& of
             ConvertRow(layout, rowBuffer, decoded->pixels + y * rgbRow,
                        decoded->alpha + static_cast<size_t>(y) * layout.width);
         }
+    }
+    return TIFF_LOADED;
+}
+
+// 8-bit RGB rows are already the picture's triples, and a strip's rows lie back to back in
+// the picture as in the file. Strips that follow one another in the file are read as one
+// run straight into place: a large read goes from the file to the picture without passing
+// through the stream's buffer.
+int TiffReader::ReadTriples(const Layout& layout, const std::vector<uint32_t>& offsets, Image* decoded) {
+    uint64_t rowBytes = static_cast<uint64_t>(layout.bytesPerRow);
+    uint32_t strip = 0;
+    while (strip < layout.stripCount) {
+        uint64_t first = static_cast<uint64_t>(strip) * layout.rowsPerStrip;
+        uint64_t rows = 0;
+        uint32_t next = strip;
+        do {
+            rows += std::min<uint64_t>(layout.rowsPerStrip, layout.height - rows - first);
+            ++next;
+        } while (next < layout.stripCount && offsets[next] == offsets[strip] + rows * rowBytes);
+        // At most 16,384 rows of 10,000 bytes: the run fits an int.
+        if (file.Seek(static_cast<long>(offsets[strip])) != 0 ||
+            file.Read(static_cast<int>(rows * rowBytes), decoded->pixels + first * rowBytes) != FILE_OK)
+            return Fail("strip %u cannot be read", strip);
+        strip = next;
     }
     return TIFF_LOADED;
 }

@@ -174,6 +174,23 @@ TEST(Clip, TopLeftAtMinusFiveShowsTheImageFromFiveFive) {
     EXPECT_EQ(At(0, 3), Background(0, 3));
 }
 
+// Blocks of a quarter million words or more take the streaming copy.
+TEST(Clip, LargePlainBlockCopiesEveryVisiblePixel) {
+    StartScreen(false, 1024, 768);
+    Image image;
+    auto word = [](int x, int y) { return static_cast<uint16_t>(x * 7 + y * 1031 + 1); };
+    MakeImage(&image, 1001, 700, DRAW_PLAIN, word);
+    EXPECT_EQ(Zorva.DrawPlain(-3, 75, &image), 1);
+    int wrong = 0;
+    for (int y = 0; y < 768; ++y)
+        for (int x = 0; x < 1024; ++x) {
+            bool covered = x < 1001 - 3 && y >= 75;
+            uint16_t expected = covered ? word(x + 3, y - 75) : Background(x, y);
+            if (At(x, y) != expected) ++wrong;
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
 // --- per-pixel results, worked by hand ------------------------------------------------
 
 struct PixelCase {

@@ -376,6 +376,34 @@ TEST(TiffLoad, CompressedStripsTooShortForTheirRowsAreRefused) {
     sentinel.ExpectUnchanged();
 }
 
+// Strips may lie anywhere in the file: reversed, or with a gap after the first two.
+TEST(TiffLoad, StripsFillTheirOwnRowsWhereverTheyLie) {
+    harness::FreshEngine();
+    fixtures::Layout layout;
+    layout.height = 3;
+    layout.rowsPerStrip = 1;
+    TiffSpec straight = fixtures::MakeSpec(layout, fixtures::Pattern);
+    auto row = [&](int y) { return std::vector<uint8_t>(straight.data.begin() + 6 * y, straight.data.begin() + 6 * y + 6); };
+    struct Arrangement {
+        std::vector<int> order;          // rows in file order; -1: six unused bytes
+        std::vector<uint32_t> offsets;   // of rows 0, 1, 2 in the data
+    };
+    const Arrangement arrangements[] = {{{2, 1, 0}, {12, 6, 0}}, {{0, 1, -1, 2}, {0, 6, 18}}};
+    for (const Arrangement& a : arrangements) {
+        TiffSpec spec = straight;
+        spec.data.clear();
+        for (int y : a.order) {
+            std::vector<uint8_t> bytes = y >= 0 ? row(y) : std::vector<uint8_t>(6, 0xEE);
+            spec.data.insert(spec.data.end(), bytes.begin(), bytes.end());
+        }
+        spec.Find(273)->values = a.offsets;
+        ASSERT_TRUE(fixtures::WriteBytes("strips.tif", fixtures::Build(spec)));
+        Image image;
+        ASSERT_TRUE(LoadTiff("strips.tif", &image));
+        EXPECT_EQ(PixelsOf(image).rgb, straight.data);
+    }
+}
+
 TEST(TiffLoad, ReadsFromAnInMemoryStream) {
     harness::FreshEngine();
     std::vector<uint8_t> bytes = ValidBytes();
