@@ -191,7 +191,7 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> CorpusFiles() {
 bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::FILE* out = std::fopen(path.c_str(), "wb");
     if (out == nullptr) return false;
-    size_t written = std::fwrite(bytes.data(), 1, bytes.size(), out);
+    size_t written = bytes.empty() ? 0 : std::fwrite(bytes.data(), 1, bytes.size(), out);
     return std::fclose(out) == 0 && written == bytes.size();
 }
 

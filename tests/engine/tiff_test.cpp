@@ -632,7 +632,7 @@ std::vector<BadCase> BadCases() {
         // T14: strips shorter than their rows.
         {"T14_two_rows_of_6_in_7_bytes", Changed([](TiffSpec& s) { s.Set(279, LONG, {7}); }), R::Error,
          "strip 0 holds 7 bytes, its 2 rows need 12"},
-        {"T14_file_cut_inside_the_strip", Patched([](std::vector<uint8_t>& b) { b.resize(b.size() - 3); }), R::Error,
+        {"T14_file_cut_inside_the_strip", Patched([](std::vector<uint8_t>& b) { b.erase(b.end() - 3, b.end()); }), R::Error,
          "strip 0 (offset"},
         // T15: the next directory is never followed.
         {"T15_next_directory_loops", Changed([](TiffSpec& s) { s.nextDirectory = 8; }), R::Loads, "", 2, 2},
