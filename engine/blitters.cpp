@@ -92,11 +92,11 @@ void PlainSpan(uint16_t* d, const uint16_t* s, const uint8_t*, int n) {
     std::memcpy(d, s, static_cast<size_t>(n) * 2);
 }
 
-// A block this large pushes most of the processor's cache out anyway: its rows are copied
+// A picture this large pushes most of the processor's cache out anyway: its rows are copied
 // with stores that go straight to memory and leave the cache to the sprites drawn next.
 constexpr int64_t STREAM_MIN_WORDS = 256 * 1024;
 
-void StreamSpan(uint16_t* d, const uint16_t* s, int n) {
+void StreamSpan(uint16_t* d, const uint16_t* s, const uint8_t*, int n) {
     int i = 0;
 #if defined(__SSE2__)
     // Word by word until the destination is 16-byte aligned, as streaming stores need.
@@ -225,23 +225,11 @@ inline void AddSpan(uint16_t* d, const uint16_t* s, const uint8_t* t, int n, Mas
 // --- the image routines of the table --------------------------------------------------
 
 void PlainBlit(int x, int y, const Image& image) {
-    Visible visible;
-    if (!Clip(x, y, image.width, image.height, &visible)) return;
-    uint16_t* destination = Zorva.pixels + visible.destination;
-    const uint16_t* source = image.Words() + visible.source;
-    if (static_cast<int64_t>(visible.width) * visible.height < STREAM_MIN_WORDS) {
-        for (int row = 0; row < visible.height; ++row) {
-            PlainSpan(destination, source, nullptr, visible.width);
-            destination += Zorva.rowLength;
-            source += image.width;
-        }
+    if (static_cast<int64_t>(image.PixelCount()) < STREAM_MIN_WORDS) {
+        WalkRows(x, y, image, PlainSpan);
         return;
     }
-    for (int row = 0; row < visible.height; ++row) {
-        StreamSpan(destination, source, visible.width);
-        destination += Zorva.rowLength;
-        source += image.width;
-    }
+    WalkRows(x, y, image, StreamSpan);
 #if defined(__SSE2__)
     _mm_sfence();  // the streamed rows are in memory before anything else touches them
 #endif
