@@ -58,6 +58,7 @@ bool Clip(int x, int y, int w, int h, Visible* visible) {
     int64_t top = std::max(Zorva.clipTop, 0);
     int64_t right = std::min(Zorva.clipRight, Zorva.rowLength - 1);
     int64_t bottom = std::min(Zorva.clipBottom, Zorva.height - 1);
+    if (left > right || top > bottom) return false;  // an empty clip rectangle
     int64_t lastX = static_cast<int64_t>(x) + w - 1;
     int64_t lastY = static_cast<int64_t>(y) + h - 1;
     if (lastX < left || right < x || lastY < top || bottom < y) return false;
@@ -427,6 +428,7 @@ void WinDX::FillRectangle(int x1, int y1, int x2, int y2, int r, int g, int b) {
     uint16_t colour = static_cast<uint16_t>(((r >> 3) << 10) + ((g >> 3) << 5) + (b >> 3));
     int left = std::max(x1, 0), right = std::min(x2, rowLength - 1);
     int top = std::max(y1, 0), bottom = std::min(y2, height - 1);
+    if (left > right) return;  // nothing of the rectangle lies on the surface
     for (int y = top; y <= bottom; ++y) std::fill(pixels + rowStart[y] + left, pixels + rowStart[y] + right + 1, colour);
 }
 

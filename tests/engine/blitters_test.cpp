@@ -103,6 +103,8 @@ const ClipCase CLIP_CASES[] = {
     {"right_of_clip", 11, 4, 3, 2, {3, 2, 10, 9}},
     {"below_clip", 4, 10, 3, 2, {3, 2, 10, 9}},
     {"clip_beyond_surface", -1, -1, W + 2, H + 2, {-10, -10, 5000, 5000}},
+    {"clip_left_of_its_right", 0, 0, 20, 10, {10, 2, 5, 9}},
+    {"clip_top_below_its_bottom", 0, 0, 20, 10, {2, 8, 12, 3}},
 };
 
 const char* BlitterName(Blitter blitter) {
@@ -587,7 +589,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, RectangleTest,
                                          RectangleCase{"over_bottom_right", W - 2, H - 1, W + 9, H + 9, W - 2, H - 1,
                                                        W - 1, H - 1},
                                          RectangleCase{"off_the_surface", 30, 30, 40, 40, 1, 0, 0, 0},
-                                         RectangleCase{"corners_swapped", 5, 5, 2, 2, 1, 0, 0, 0}),
+                                         RectangleCase{"corners_swapped", 5, 5, 2, 2, 1, 0, 0, 0},
+                                         RectangleCase{"right_of_the_surface", W + 6, 2, W + 16, 4, 1, 0, 0, 0},
+                                         RectangleCase{"left_right_swapped", 5, 2, 2, 4, 1, 0, 0, 0}),
                          [](const testing::TestParamInfo<RectangleCase>& info) { return info.param.label; });
 
 // --- clearing, clip, text ----------------------------------------------------------------
