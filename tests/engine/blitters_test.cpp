@@ -280,27 +280,36 @@ INSTANTIATE_TEST_SUITE_P(Rules, BlendTest, testing::ValuesIn(BLEND_TABLES),
                          [](const testing::TestParamInfo<BlendTable>& info) { return info.param.label; });
 
 // Layouts other than 5-6-5 and 5-5-5 take the masks the display reports.
+// Rows of nine: one run of eight and a single pixel.
 TEST(BlendOtherFormat, OtherLayoutsUseTheirOwnMasks) {
     StartScreen(false);
+    auto paint = [](int row, uint16_t word) {
+        for (int x = 0; x < 9; ++x) Zorva.pixels[Zorva.rowStart[row] + x] = word;
+    };
+    auto expectRow = [](int row, uint16_t word) {
+        for (int x = 0; x < 9; ++x) EXPECT_EQ(At(x, row), word) << "row " << row << " pixel " << x;
+    };
+    Image alpha, add;
+    MakeImage(&alpha, 9, 1, DRAW_ALPHA, [](int, int) { return uint16_t{0x0001}; }, [](int, int) { return uint8_t{128}; });
+    MakeImage(&add, 9, 1, DRAW_ADD, [](int, int) { return uint16_t{0x0888}; }, [](int, int) { return uint8_t{0}; });
+
     SetPixelFormat(0x0F00, 0x00F0, 0x000F);
     InstallDrawRoutines(&Zorva.routines);
-    Image alpha, add;
-    MakeImage(&alpha, 1, 1, DRAW_ALPHA, [](int, int) { return uint16_t{0x0001}; }, [](int, int) { return uint8_t{128}; });
-    MakeImage(&add, 1, 1, DRAW_ADD, [](int, int) { return uint16_t{0x0888}; }, [](int, int) { return uint8_t{0}; });
-    Zorva.pixels[Zorva.rowStart[0]] = 0x0FFF;
-    Zorva.pixels[Zorva.rowStart[0] + 1] = 0x0888;
+    paint(0, 0x0FFF);
+    paint(1, 0x0888);
     Zorva.DrawAlpha(0, 0, &alpha);
-    Zorva.DrawAdd(1, 0, &add);
+    Zorva.DrawAdd(0, 1, &add);
     // Half of 0xF00, 0xF0, 0xF, each cut to its channel: 0x700 | 0x70 | 7, plus 1.
-    EXPECT_EQ(At(0, 0), 0x0778);
+    expectRow(0, 0x0778);
     // 0x800 + 0x800 saturates at 0xF00 without reaching bit 12; likewise green and blue.
-    EXPECT_EQ(At(1, 0), 0x0FFF);
+    expectRow(1, 0x0FFF);
+
     // Blue on top (5-6-5 reversed): half of full blue is 0x7800; no bit falls into green.
     SetPixelFormat(0x001F, 0x07E0, 0xF800);
     InstallDrawRoutines(&Zorva.routines);
-    Zorva.pixels[Zorva.rowStart[1]] = 0xF800;
-    Zorva.DrawAlpha(0, 1, &alpha);
-    EXPECT_EQ(At(0, 1), 0x7800 + 1);
+    paint(2, 0xF800);
+    Zorva.DrawAlpha(0, 2, &alpha);
+    expectRow(2, 0x7800 + 1);
     SetPixelFormat(0xF800, 0x07E0, 0x001F);
 }
 
