@@ -1,12 +1,20 @@
 // Animation timing through the start, loop and end sequences, stepping, copies that share
-// pictures, and how frames are added.
+// pictures, how frames are added and loaded, and drawing with the operation of each mode.
 #include "game/world/animation.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstring>
+#include <filesystem>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "engine/image.h"
+#include "engine/platform/headless/headless.h"
+#include "engine/tiff.h"
+#include "engine/winDX.h"
 
 namespace {
 
@@ -330,6 +338,174 @@ TEST_F(AnimationTest, ClearEmptiesTheAnimation) {
     EXPECT_TRUE(animation.InStart());
     animation.Reset();
     EXPECT_EQ(animation.CurrentFrame(), nullptr) << "no frames left";
+}
+
+// --- Drawing -----------------------------------------------------------------------------
+
+// Drawing needs the display: the headless backend, started once per test process.
+class AnimationDrawTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (Zorva.status == INIT_DONE) return;
+        platform::HeadlessConfig config;
+        config.printMessageBoxes = false;
+        platform::HeadlessBackend().Reset(config);
+        Zorva.Initialize(0, 1024, 768);
+    }
+    void SetUp() override {
+        ASSERT_EQ(Zorva.status, INIT_DONE);
+        boxesBefore = platform::HeadlessBackend().MessageBoxes().size();
+        ASSERT_TRUE(Zorva.LockBackBuffer());
+        Zorva.ClearScreen();
+    }
+    void TearDown() override {
+        Zorva.UnlockBackBuffer();
+        EXPECT_EQ(platform::HeadlessBackend().MessageBoxes().size(), boxesBefore)
+            << "an image was drawn with another purpose's operation";
+        Zorva.status = INIT_DONE;
+    }
+    static uint16_t PixelAt(int x, int y) { return Zorva.pixels[Zorva.rowStart[y] + x]; }
+
+    size_t boxesBefore = 0;
+};
+
+struct DrawCase {
+    int mode;
+    int purpose;
+};
+
+std::ostream& operator<<(std::ostream& out, const DrawCase& c) { return out << "mode " << c.mode; }
+
+class AnimationDrawModes : public AnimationDrawTest, public testing::WithParamInterface<DrawCase> {};
+
+// A 2 × 2 picture in the mode's purpose, fully opaque, drawn for an owner at screen
+// (100, 200) with the frame's offset (-3, 5): it covers (97, 205) to (98, 206).
+TEST_P(AnimationDrawModes, DrawsThePictureAtTheFrameOffsetWithTheModesOperation) {
+    const DrawCase& c = GetParam();
+    Image picture;
+    picture.CreateBlank(2, 2, c.purpose);
+    picture.Fill(31, 0, 0);
+    if (picture.alpha != nullptr) std::memset(picture.alpha, 0, picture.PixelCount());  // 0 = opaque
+    const uint16_t red = picture.Words()[0];
+    ASSERT_NE(red, 0);
+    Animation animation;
+    ASSERT_TRUE(animation.AddFrame(SEQUENCE_LOOP, -3, 5, 2, 2, &picture, nullptr, 1, c.mode));
+    animation.Reset();
+    animation.Draw(100, 200);
+    EXPECT_EQ(Zorva.status, INIT_DONE);
+    EXPECT_EQ(PixelAt(97, 205), red);
+    EXPECT_EQ(PixelAt(98, 206), red);
+    EXPECT_EQ(PixelAt(96, 205), 0);
+    EXPECT_EQ(PixelAt(99, 206), 0);
+    EXPECT_EQ(PixelAt(97, 204), 0);
+    EXPECT_EQ(PixelAt(97, 207), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, AnimationDrawModes,
+                         testing::Values(DrawCase{MODE_PLAIN, DRAW_PLAIN}, DrawCase{MODE_MASKED, DRAW_MASKED},
+                                         DrawCase{MODE_ALPHA, DRAW_ALPHA}));
+
+TEST_F(AnimationDrawTest, FinishedAnimationDrawsNothing) {
+    Image picture;
+    picture.CreateBlank(2, 2, DRAW_PLAIN);
+    picture.Fill(31, 0, 0);
+    Animation animation;
+    ASSERT_TRUE(animation.AddFrame(SEQUENCE_END, 0, 0, 2, 2, &picture, nullptr, 1, MODE_PLAIN));
+    animation.Reset();
+    animation.Tick();
+    ASSERT_TRUE(animation.IsFinished());
+    animation.Draw(10, 10);
+    EXPECT_EQ(PixelAt(10, 10), 0);
+    EXPECT_EQ(PixelAt(11, 11), 0);
+}
+
+// --- Pictures loaded from files ----------------------------------------------------------
+
+// A 2 × 1 RGB file in a fresh temporary folder: a red and a green pixel.
+class AnimationFileTest : public AnimationDrawTest {
+protected:
+    void SetUp() override {
+        AnimationDrawTest::SetUp();
+        folder = std::filesystem::temp_directory_path() / ("zorva-animation-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        path = (folder / "picture.tif").string();
+        Image source;
+        ASSERT_TRUE(source.Allocate(2, 1, FORMAT_24BIT));
+        const uint8_t rgb[6] = {255, 0, 0, 0, 255, 0};
+        std::memcpy(source.pixels, rgb, sizeof rgb);
+        ASSERT_TRUE(SaveTiff(path.c_str(), &source));
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(folder);
+        AnimationDrawTest::TearDown();
+    }
+    std::filesystem::path folder;
+    std::string path;
+};
+
+class AnimationLoadModes : public AnimationFileTest, public testing::WithParamInterface<DrawCase> {};
+
+TEST_P(AnimationLoadModes, PictureIsLoadedForTheModesPurposeAndDrawn) {
+    const DrawCase& c = GetParam();
+    Animation animation;
+    ASSERT_TRUE(animation.AddLoopFrame(0, 0, 2, 1, path.c_str(), 1, c.mode));
+    animation.Reset();
+    const Image* picture = animation.CurrentFrame()->image;
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->purpose, c.purpose);
+    EXPECT_EQ(picture->width, 2);
+    EXPECT_EQ(picture->height, 1);
+    EXPECT_TRUE(picture->format & FORMAT_16BIT);
+    animation.Draw(50, 60);
+    EXPECT_EQ(Zorva.status, INIT_DONE);
+    EXPECT_NE(PixelAt(50, 60), 0);
+    EXPECT_NE(PixelAt(51, 60), 0);
+    EXPECT_NE(PixelAt(50, 60), PixelAt(51, 60)) << "red, then green";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, AnimationLoadModes,
+                         testing::Values(DrawCase{MODE_PLAIN, DRAW_PLAIN}, DrawCase{MODE_MASKED, DRAW_MASKED},
+                                         DrawCase{MODE_ALPHA, DRAW_ALPHA}));
+
+TEST_F(AnimationFileTest, EveryFrameLoadsItsOwnPicture) {
+    Animation animation;
+    ASSERT_TRUE(animation.AddLoopFrame(0, 0, 2, 1, path.c_str(), 1, MODE_PLAIN));
+    ASSERT_TRUE(animation.AddEndFrame(0, 0, 2, 1, path.c_str(), 1, MODE_MASKED));
+    animation.Reset();
+    const Image* loopPicture = animation.CurrentFrame()->image;
+    animation.Step();
+    ASSERT_FALSE(animation.IsFinished()) << "the end frame follows the loop when stepping";
+    EXPECT_NE(animation.CurrentFrame()->image, loopPicture);
+    EXPECT_EQ(animation.CurrentFrame()->image->purpose, DRAW_MASKED);
+}
+
+TEST_F(AnimationFileTest, CopiesKeepLoadedPicturesAfterTheSourceIsGone) {
+    Animation* source = new Animation;
+    ASSERT_TRUE(source->AddLoopFrame(0, 0, 2, 1, path.c_str(), 1, MODE_PLAIN));
+    source->Reset();
+    const Image* loaded = source->CurrentFrame()->image;
+    Animation copy(source);
+    delete source;
+    ASSERT_EQ(copy.CurrentFrame()->image, loaded);
+    EXPECT_EQ(loaded->width, 2) << "still alive";
+    copy.Draw(20, 30);
+    EXPECT_NE(PixelAt(20, 30), 0);
+}
+
+TEST_F(AnimationFileTest, MissingFileStillAddsAFrame) {
+    Animation animation;
+    const std::string missing = (folder / "missing.tif").string();
+    ASSERT_TRUE(animation.AddLoopFrame(0, 0, 2, 1, missing.c_str(), 1, MODE_MASKED));
+    animation.Reset();
+    ASSERT_NE(animation.CurrentFrame(), nullptr);
+    const Image* picture = animation.CurrentFrame()->image;
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->pixels, nullptr) << "nothing was read";
+    EXPECT_EQ(picture->purpose, DRAW_MASKED) << "the purpose is set all the same";
+    EXPECT_EQ(platform::HeadlessBackend().MessageBoxes().size(), boxesBefore + 1) << "the reader said why";
+    boxesBefore += 1;
+    animation.Draw(0, 0);  // a picture without pixels is silently not drawn
+    EXPECT_EQ(Zorva.status, INIT_DONE);
 }
 
 }  // namespace
