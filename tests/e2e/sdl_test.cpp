@@ -43,6 +43,18 @@ std::string ReadDebugLog() {
 
 bool GameBuilt() { return access((std::string(ZORVA_RUN_DIR) + "/zorva").c_str(), X_OK) == 0; }
 
+// In a sanitizer build the game's own memory errors still end it with a report, but the
+// leak check at exit is left out: the graphics and D-Bus libraries under SDL keep blocks
+// until the process ends, some from driver modules already unloaded, which the checker can
+// neither attribute nor suppress reliably. The engine's leaks are checked by its unit tests.
+const char* const SANITIZER_SETTINGS = "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 ";
+
+// No sanitizer report of any kind in the output.
+void ExpectNoSanitizerReport(const std::string& output) {
+    EXPECT_EQ(output.find("runtime error"), std::string::npos) << output;
+    EXPECT_EQ(output.find("Sanitizer"), std::string::npos) << output;
+}
+
 // Started in a 1,280 × 1,024 virtual display without a window manager, the game opens its
 // window with a 1,024 × 768 client area in the middle of the screen, finishes start-up, and
 // ends cleanly (exit 0) when asked to terminate, which arrives as a request to close.
@@ -54,8 +66,10 @@ TEST(Sdl, StartsInAVirtualDisplayCentredAtTheGamesSizeAndClosesOnTerminate) {
     if (measure) inner += "xwininfo -root -tree; ";
     inner += "wait $pid; echo zorva-exit=$?";
     ShellRun run = RunShell(std::string("cd ") + ZORVA_RUN_DIR +
-                            " && SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x1024x24' sh -c '" + inner + "'");
+                            " && " + SANITIZER_SETTINGS +
+                            "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x1024x24' sh -c '" + inner + "'");
     EXPECT_NE(run.output.find("zorva-exit=0"), std::string::npos) << run.output;
+    ExpectNoSanitizerReport(run.output);
 
     std::string log = ReadDebugLog();
     EXPECT_EQ(log.rfind("WindowsDX: Initialization started.\n", 0), 0u) << log;
@@ -77,9 +91,11 @@ TEST(Sdl, StartsInAVirtualDisplayCentredAtTheGamesSizeAndClosesOnTerminate) {
 TEST(Sdl, WithoutADisplayTheStartupBoxGoesToTheErrorStream) {
     if (!GameBuilt()) GTEST_SKIP() << "zorva is not built";
     ShellRun run = RunShell(std::string("cd ") + ZORVA_RUN_DIR +
-                            " && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy"
+                            " && " + SANITIZER_SETTINGS +
+                            "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy"
                             " timeout -k 3 20 ./zorva");
     EXPECT_EQ(run.exitStatus, 1) << run.output;
+    ExpectNoSanitizerReport(run.output);
     EXPECT_NE(run.output.find("Zorva: Unable to start Zorva.\n\nError: INITCLASS_FAILED (Cannot Initialize Window "
                               "Class)"),
               std::string::npos)
