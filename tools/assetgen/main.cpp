@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
     assetgen::MakeHero(out);
     assetgen::MakeBeast(out);
     assetgen::MakeLizards(out);
+    assetgen::MakeStone(out);
     std::printf("zorva-assetgen: %d files written to %s\n", out.Written(), root.c_str());
     return out.Failed() == 0 ? 0 : 1;
 }
