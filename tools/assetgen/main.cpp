@@ -24,6 +24,12 @@ int main(int argc, char** argv) {
     assetgen::MakeBeast(out);
     assetgen::MakeLizards(out);
     assetgen::MakeStone(out);
+    assetgen::MakePortraits(out);
+    assetgen::MakeInterface(out);
+    assetgen::MakeTiles(out);
+    assetgen::MakeMenuScreens(out);
+    assetgen::MakeEffects(out);
+    assetgen::MakeMusic(out);
     std::printf("zorva-assetgen: %d files written to %s\n", out.Written(), root.c_str());
     return out.Failed() == 0 ? 0 : 1;
 }
