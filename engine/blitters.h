@@ -1,5 +1,8 @@
 // The drawing routines for 16-bit pixels: image blitters for the four draw purposes with
-// their shared clipping, tiles, lines, circles, pixels, rectangles and text.
+// their shared clipping, tiles, lines, circles, pixels, rectangles, clearing and text.
+// InstallDrawRoutines picks the 5-6-5, 5-5-5 or any-format variant once, when the display's
+// pixel format is known; the WinDX drawing operations check purpose and state and call the
+// table.
 #pragma once
 
 #include "engine/winDX.h"

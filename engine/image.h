@@ -1,7 +1,10 @@
 // A picture in memory, loaded from a TIFF file and prepared once for exactly one way of
-// drawing, its draw purpose: plain, masked, alpha-blended or additive.
+// drawing, its draw purpose: plain, masked, alpha-blended or additive. Preparation does all
+// per-pixel format work (16-bit conversion, masking, premultiplied alpha) so that the
+// blitters only copy, test or blend.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 enum DrawPurpose : uint8_t {
@@ -19,6 +22,12 @@ enum ImageFormat : uint8_t {
     FORMAT_MASKED = 64,  // transparency folded into zero pixels
 };
 
+// Format bits without a producer or a conversion; Allocate refuses them.
+constexpr int FORMAT_RESERVED_BITS = 2 | 4 | 8;
+
+// Largest width and height an image may have (the TIFF reader refuses larger files).
+constexpr int IMAGE_MAX_SIDE = 16384;
+
 class Image {
 public:
     Image() = default;
@@ -26,16 +35,24 @@ public:
     Image(const Image&) = delete;
     Image& operator=(const Image&) = delete;
 
+    // Reads the TIFF file, then SetPurpose(purpose). A file that cannot be read leaves the
+    // previous contents (its reader has shown why); SetPurpose still runs.
     void Load(const char* path, int purpose);
     void SetPurpose(int purpose);
     // Replaces the buffers; contents undefined. False (image unchanged) for a format
-    // with the reserved bits 2, 4 or 8, or a size that is not positive.
+    // with the reserved bits 2, 4 or 8, a format without exactly one of the bits 16 and
+    // 32, a side outside 1 to IMAGE_MAX_SIDE, or memory that cannot be had.
     bool Allocate(int width, int height, int format);
+    // A black image of format 16 (plain) or 17 (other purposes); nothing for a purpose
+    // outside 1 to 4.
     void CreateBlank(int width, int height, int purpose);
     void Clear();
+    // Channel values in their channels' own widths; only for 16-bit images.
     void Fill(int r, int g, int b);
     void SetPixel(int x, int y, int r, int g, int b);
     void GetPixel(int x, int y, int* r, int* g, int* b) const;
+    // Takes the buffers, size and format of source (left empty); the purpose stays.
+    void TakeBuffers(Image& source);
 
     uint8_t* pixels = nullptr;  // row-major: 16-bit words once prepared, RGB triples while loading
     uint8_t* alpha = nullptr;   // one byte per pixel, or none
@@ -45,4 +62,11 @@ public:
     uint8_t format = 0;
 
     const uint16_t* Words() const { return reinterpret_cast<const uint16_t*>(pixels); }
+    uint16_t* Words() { return reinterpret_cast<uint16_t*>(pixels); }
+    size_t PixelCount() const { return static_cast<size_t>(width) * static_cast<size_t>(height); }
+
+private:
+    void ConvertTo16Bit();
+    void MakeMasked();
+    void PrepareAlpha();
 };

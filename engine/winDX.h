@@ -11,6 +11,9 @@
 
 class Image;
 class SoundX;
+namespace platform {
+class Mixer;
+}
 
 // The 16-bit drawing routines, installed by Initialize for the display's pixel format.
 // Each reads the back-surface pointer, row table, row length and clip from Zorva.
@@ -27,6 +30,7 @@ struct DrawRoutines {
 // Status of the sound layer and its table of playback buffers.
 struct SoundGroup {
     bool deviceOpen = false;     // the platform's audio device is open
+    platform::Mixer* mixer = nullptr;  // the sound device while open; not owned
     bool ready = false;          // every sound operation does nothing while false
     int32_t commonRate = 0;      // samples per second, fixed by the first buffered sound
     int32_t commonBits = 0;      // bits per sample, likewise

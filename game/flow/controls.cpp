@@ -1,0 +1,81 @@
+// Sampling the keyboard and mouse into the game's command flags.
+#include "game/flow/controls.h"
+
+#include "engine/winDX.h"
+#include "game/flow/current.h"
+#include "game/world/viewport.h"
+
+namespace {
+
+// Virtual-key codes of the keys the game reads.
+enum GameKey : int {
+    KEY_SPACE = 32,
+    KEY_A = 65,
+    KEY_B = 66,
+    KEY_D = 68,
+    KEY_F = 70,
+    KEY_G = 71,
+    KEY_H = 72,
+    KEY_R = 82,
+    KEY_S = 83,
+    KEY_T = 84,
+    KEY_V = 86,
+    KEY_W = 87,
+};
+
+bool Held(int key) { return Zorva.IsKeyDown(key) != 0; }
+
+}  // namespace
+
+void Controls::Update() {
+    if (currentViewport != nullptr) {
+        // The viewport's screen position shows world point (viewX, viewY).
+        mouseWorldX =
+            static_cast<float>(Zorva.GetMouseX() + currentViewport->ViewX() - currentViewport->ScreenX());
+        mouseWorldY =
+            static_cast<float>(Zorva.GetMouseY() + currentViewport->ViewY() - currentViewport->ScreenY());
+    }
+    if (locked != 0) return;
+    ReadFlags();
+}
+
+// Opposite keys are not resolved here: W and S may both be set, and up-left comes with up
+// and left. GetDirection's order decides.
+void Controls::ReadFlags() {
+    const bool w = Held(KEY_W), a = Held(KEY_A), s = Held(KEY_S), d = Held(KEY_D);
+    upLeft = w && a;
+    up = w;
+    upRight = w && d;
+    left = a;
+    right = d;
+    downLeft = s && a;
+    down = s;
+    downRight = s && d;
+    space = Held(KEY_SPACE);
+    const int buttons = Zorva.GetMouseButtons();
+    leftButton = (buttons & 1) != 0;
+    rightButton = ((buttons >> 1) & 1) != 0;
+    keyF = Held(KEY_F);
+    keyG = Held(KEY_G);
+    keyH = Held(KEY_H);
+    keyR = Held(KEY_R);
+    keyT = Held(KEY_T);
+    keyB = Held(KEY_B);
+    keyV = Held(KEY_V);
+}
+
+bool Controls::IsMoving() const {
+    return upLeft || up || upRight || left || right || downLeft || down || downRight;
+}
+
+int Controls::GetDirection() const {
+    if (upLeft) return 1;
+    if (upRight) return 3;
+    if (up) return 2;
+    if (downLeft) return 6;
+    if (downRight) return 8;
+    if (down) return 7;
+    if (left) return 4;
+    if (right) return 5;
+    return 0;
+}

@@ -1,0 +1,6 @@
+// The current-level globals. Plain pointers, constant-initialised, so they hold null from
+// the start of static construction whatever order the other files are constructed in.
+#include "game/flow/current.h"
+
+constinit Viewport* currentViewport = nullptr;
+constinit Controls* currentControls = nullptr;

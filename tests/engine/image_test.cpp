@@ -1,0 +1,280 @@
+// Image: allocation and its refused formats, blank images, single pixels, and the
+// preparation for each draw purpose on 5-6-5 and 5-5-5 displays, with values worked by hand
+// from the conversion rules.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "engine/image.h"
+#include "engine/pixelformat.h"
+#include "engine/tiff.h"
+#include "tests/engine/harness.h"
+#include "tests/engine/tiff_fixtures.h"
+
+namespace {
+
+void Use565() { SetPixelFormat(0xF800, 0x07E0, 0x001F); }
+void Use555() { SetPixelFormat(0x7C00, 0x03E0, 0x001F); }
+
+// An image of 3-byte triples as the TIFF reader leaves it; alpha given or none.
+void MakeTriples(Image* image, int w, int h, const std::vector<uint8_t>& rgb, const std::vector<uint8_t>& alpha) {
+    ASSERT_TRUE(image->Allocate(w, h, alpha.empty() ? FORMAT_24BIT : FORMAT_24BIT | FORMAT_ALPHA));
+    std::memcpy(image->pixels, rgb.data(), rgb.size());
+    if (!alpha.empty()) std::memcpy(image->alpha, alpha.data(), alpha.size());
+}
+
+std::vector<uint16_t> WordsOf(const Image& image) {
+    return std::vector<uint16_t>(image.Words(), image.Words() + image.PixelCount());
+}
+
+std::vector<uint8_t> AlphaOf(const Image& image) {
+    return std::vector<uint8_t>(image.alpha, image.alpha + image.PixelCount());
+}
+
+TEST(ImageAllocate, TriplesAndWordsWithAnAlphaPlane) {
+    Image image;
+    ASSERT_TRUE(image.Allocate(4, 3, 33));
+    EXPECT_EQ(image.width, 4);
+    EXPECT_EQ(image.height, 3);
+    EXPECT_EQ(image.format, 33);
+    ASSERT_NE(image.pixels, nullptr);
+    ASSERT_NE(image.alpha, nullptr);
+    // Every byte of both buffers is writable (the sanitizer build checks the sizes).
+    std::memset(image.pixels, 0xAB, 4 * 3 * 3);
+    std::memset(image.alpha, 0xCD, 4 * 3);
+    ASSERT_TRUE(image.Allocate(5, 2, 16));
+    std::memset(image.pixels, 0xAB, 5 * 2 * 2);
+    EXPECT_EQ(image.format, 16);
+    EXPECT_EQ(image.width, 5);
+}
+
+struct RefusedAllocation {
+    const char* label;
+    int width, height, format;
+};
+
+void PrintTo(const RefusedAllocation& c, std::ostream* os) { *os << c.label; }
+
+class ImageAllocateRefused : public testing::TestWithParam<RefusedAllocation> {};
+
+TEST_P(ImageAllocateRefused, LeavesTheImageAsItWas) {
+    Image image;
+    ASSERT_TRUE(image.Allocate(2, 1, 32));
+    uint8_t* before = image.pixels;
+    EXPECT_FALSE(image.Allocate(GetParam().width, GetParam().height, GetParam().format));
+    EXPECT_EQ(image.pixels, before);
+    EXPECT_EQ(image.width, 2);
+    EXPECT_EQ(image.height, 1);
+    EXPECT_EQ(image.format, 32);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ImageAllocateRefused,
+    testing::Values(RefusedAllocation{"bit2", 2, 2, 2}, RefusedAllocation{"bit4", 2, 2, 4},
+                    RefusedAllocation{"bit8", 2, 2, 8}, RefusedAllocation{"bit2_with_triples", 2, 2, 32 | 2},
+                    RefusedAllocation{"bit4_with_words", 2, 2, 16 | 4}, RefusedAllocation{"bit8_alpha", 2, 2, 33 | 8},
+                    RefusedAllocation{"no_pixel_layout", 2, 2, 1}, RefusedAllocation{"both_layouts", 2, 2, 48},
+                    RefusedAllocation{"zero_width", 0, 2, 32}, RefusedAllocation{"negative_height", 2, -1, 32},
+                    RefusedAllocation{"too_wide", 16385, 1, 16}, RefusedAllocation{"too_high", 1, 16385, 16}),
+    [](const testing::TestParamInfo<RefusedAllocation>& info) { return info.param.label; });
+
+TEST(ImageBlank, BlackWithItsPurposeAndFormat) {
+    Use565();
+    Image plain, alpha;
+    plain.CreateBlank(3, 2, DRAW_PLAIN);
+    alpha.CreateBlank(2, 2, DRAW_ALPHA);
+    EXPECT_EQ(plain.format, 16);
+    EXPECT_EQ(plain.purpose, DRAW_PLAIN);
+    EXPECT_EQ(WordsOf(plain), std::vector<uint16_t>(6, 0));
+    EXPECT_EQ(alpha.format, 17);
+    EXPECT_EQ(alpha.purpose, DRAW_ALPHA);
+    EXPECT_EQ(WordsOf(alpha), std::vector<uint16_t>(4, 0));
+
+    Image refused;
+    refused.CreateBlank(2, 2, 5);
+    refused.CreateBlank(2, 2, 0);
+    EXPECT_EQ(refused.pixels, nullptr);
+    EXPECT_EQ(refused.purpose, DRAW_NONE);
+}
+
+TEST(ImagePixels, FillSetAndGetUseTheDisplayFormat) {
+    Use565();
+    Image image;
+    image.CreateBlank(3, 2, DRAW_PLAIN);
+    image.Fill(1, 2, 3);
+    EXPECT_EQ(WordsOf(image), std::vector<uint16_t>(6, (1 << 11) | (2 << 5) | 3));
+    image.SetPixel(2, 1, 31, 63, 31);
+    EXPECT_EQ(image.Words()[5], 0xFFFF);
+    int r, g, b;
+    image.GetPixel(2, 1, &r, &g, &b);
+    EXPECT_EQ(r, 31);
+    EXPECT_EQ(g, 63);
+    EXPECT_EQ(b, 31);
+    image.GetPixel(0, 0, &r, &g, &b);
+    EXPECT_EQ(r, 1);
+    EXPECT_EQ(g, 2);
+    EXPECT_EQ(b, 3);
+
+    Use555();
+    image.Fill(31, 0, 1);
+    EXPECT_EQ(image.Words()[0], 0x7C01);
+    image.GetPixel(1, 1, &r, &g, &b);
+    EXPECT_EQ(r, 31);
+    EXPECT_EQ(g, 0);
+    EXPECT_EQ(b, 1);
+}
+
+TEST(ImagePixels, OutsideTheImageNothingIsSetAndBlackIsRead) {
+    Use565();
+    Image image;
+    image.CreateBlank(2, 2, DRAW_PLAIN);
+    image.Fill(31, 63, 31);
+    const int outside[][2] = {{-1, 0}, {0, -1}, {2, 0}, {0, 2}, {100000, 100000}};
+    for (const auto& point : outside) {
+        image.SetPixel(point[0], point[1], 0, 0, 0);
+        int r = 9, g = 9, b = 9;
+        image.GetPixel(point[0], point[1], &r, &g, &b);
+        EXPECT_EQ(r, 0);
+        EXPECT_EQ(g, 0);
+        EXPECT_EQ(b, 0);
+    }
+    EXPECT_EQ(WordsOf(image), std::vector<uint16_t>(4, 0xFFFF));
+}
+
+TEST(ImagePurpose, ConversionCutsEachChannelToItsWidth) {
+    // (255, 128, 7): 5-6-5 gives (255·32)>>8 = 31, (128·64)>>8 = 32, (7·32)>>8 = 0;
+    // 5-5-5 gives 31, (128·32)>>8 = 16, 0.
+    const std::vector<uint8_t> rgb = {255, 128, 7, 8, 4, 8};
+    Use565();
+    Image a;
+    MakeTriples(&a, 2, 1, rgb, {});
+    a.SetPurpose(DRAW_PLAIN);
+    EXPECT_EQ(a.format, 16);
+    EXPECT_EQ(a.purpose, DRAW_PLAIN);
+    EXPECT_EQ(WordsOf(a), (std::vector<uint16_t>{(31 << 11) | (32 << 5), (1 << 11) | (1 << 5) | 1}));
+    Use555();
+    Image b;
+    MakeTriples(&b, 2, 1, rgb, {200, 100});
+    b.SetPurpose(DRAW_PLAIN);
+    EXPECT_EQ(b.format, 17) << "the alpha bit stays";
+    EXPECT_EQ(WordsOf(b), (std::vector<uint16_t>{(31 << 10) | (16 << 5), (1 << 10) | (0 << 5) | 1}));
+    // A second call does not convert again.
+    b.SetPurpose(DRAW_PLAIN);
+    EXPECT_EQ(WordsOf(b), (std::vector<uint16_t>{(31 << 10) | (16 << 5), (1 << 10) | 1}));
+}
+
+TEST(ImagePurpose, MaskedWithAlphaKeepsOpaqueBlackAndDropsTransparentPixels) {
+    Use565();
+    Image image;
+    // Opaque black, transparent white, barely opaque red, transparent black.
+    MakeTriples(&image, 4, 1, {0, 0, 0, 255, 255, 255, 255, 0, 0, 0, 0, 0}, {255, 0, 1, 0});
+    image.SetPurpose(DRAW_MASKED);
+    EXPECT_EQ(WordsOf(image), (std::vector<uint16_t>{1, 0, 0xF800, 0}));
+    EXPECT_EQ(image.format, 80);
+    EXPECT_EQ(image.alpha, nullptr);
+}
+
+TEST(ImagePurpose, MaskedWithoutAlphaLeavesBlackTransparent) {
+    Use555();
+    Image image;
+    MakeTriples(&image, 3, 1, {0, 0, 0, 7, 7, 7, 8, 8, 8}, {});
+    image.SetPurpose(DRAW_MASKED);
+    // (7·32)>>8 = 0: a very dark pixel becomes 0 too.
+    EXPECT_EQ(WordsOf(image), (std::vector<uint16_t>{0, 0, (1 << 10) | (1 << 5) | 1}));
+    EXPECT_EQ(image.format, 16);
+    EXPECT_EQ(image.purpose, DRAW_MASKED);
+}
+
+struct AlphaCase {
+    const char* label;
+    bool format555;
+    int purpose;
+    std::vector<uint8_t> rgb;
+    std::vector<uint8_t> alpha;  // empty: the file had none
+    std::vector<uint16_t> words;
+    std::vector<uint8_t> transparency;
+};
+
+void PrintTo(const AlphaCase& c, std::ostream* os) { *os << c.label; }
+
+class ImageAlphaPreparation : public testing::TestWithParam<AlphaCase> {};
+
+TEST_P(ImageAlphaPreparation, PremultipliesAndStoresTransparency) {
+    const AlphaCase& c = GetParam();
+    if (c.format555) Use555(); else Use565();
+    Image image;
+    MakeTriples(&image, static_cast<int>(c.rgb.size() / 3), 1, c.rgb, c.alpha);
+    image.SetPurpose(c.purpose);
+    EXPECT_EQ(image.format, 17);
+    EXPECT_EQ(image.purpose, c.purpose);
+    EXPECT_EQ(WordsOf(image), c.words);
+    EXPECT_EQ(AlphaOf(image), c.transparency);
+}
+
+// White, 5-6-5 channels (31, 63, 31); 5-5-5 (31, 31, 31).
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ImageAlphaPreparation,
+    testing::Values(
+        // With a plane: a = 128 gives (128·31)>>8 = 15 and (128·63)>>8 = 31; a = 255 gives 30 and 62.
+        AlphaCase{"plane_565", false, DRAW_ALPHA, {255, 255, 255, 255, 255, 255, 255, 255, 255}, {128, 255, 0},
+                  {(15 << 11) | (31 << 5) | 15, (30 << 11) | (62 << 5) | 30, 0}, {127, 0, 255}},
+        AlphaCase{"plane_555_add", true, DRAW_ADD, {255, 255, 255, 255, 255, 255}, {128, 255},
+                  {(15 << 10) | (15 << 5) | 15, (30 << 10) | (30 << 5) | 30}, {127, 0}},
+        // Without a plane, white on 5-6-5: k = 4·125/3 = 166, channels (166·31)>>8 = 20,
+        // (166·63)>>8 = 40, transparency 89. Black: k = 0, fully transparent.
+        AlphaCase{"brightness_565", false, DRAW_ALPHA, {255, 255, 255, 0, 0, 0}, {},
+                  {(20 << 11) | (40 << 5) | 20, 0}, {89, 255}},
+        // White on 5-5-5: k = 4·93/3 = 124, channels (124·31)>>8 = 15, transparency 131.
+        // Pure red (31, 0, 0): k = 41, red (41·31)>>8 = 4, transparency 214.
+        AlphaCase{"brightness_555_add", true, DRAW_ADD, {255, 255, 255, 255, 0, 0}, {},
+                  {(15 << 10) | (15 << 5) | 15, 4 << 10}, {131, 214}}),
+    [](const testing::TestParamInfo<AlphaCase>& info) { return info.param.label; });
+
+TEST(ImageTakeBuffers, MovesBuffersAndKeepsThePurpose) {
+    Image target, source;
+    target.CreateBlank(1, 1, DRAW_MASKED);
+    ASSERT_TRUE(source.Allocate(3, 2, 33));
+    uint8_t* pixels = source.pixels;
+    target.TakeBuffers(source);
+    EXPECT_EQ(target.pixels, pixels);
+    EXPECT_EQ(target.width, 3);
+    EXPECT_EQ(target.height, 2);
+    EXPECT_EQ(target.format, 33);
+    EXPECT_EQ(target.purpose, DRAW_MASKED);
+    EXPECT_EQ(source.pixels, nullptr);
+    EXPECT_EQ(source.alpha, nullptr);
+    EXPECT_EQ(source.width, 0);
+}
+
+TEST(ImageLoad, ReadsTheFileAndPreparesIt) {
+    harness::FreshEngine();
+    Use565();
+    fixtures::Layout layout;
+    layout.width = 2;
+    layout.height = 1;
+    layout.samples = 4;
+    // Pixel 0: red, opaque; pixel 1: green, transparent.
+    const uint8_t samples[2][4] = {{255, 0, 0, 255}, {0, 255, 0, 0}};
+    ASSERT_TRUE(fixtures::WriteBytes(
+        "sprite.tif", fixtures::Build(fixtures::MakeSpec(layout, [&](int x, int, int s) { return samples[x][s]; }))));
+    Image image;
+    image.Load("sprite.tif", DRAW_MASKED);
+    EXPECT_EQ(image.format, 80);
+    EXPECT_EQ(WordsOf(image), (std::vector<uint16_t>{0xF800, 0}));
+}
+
+TEST(ImageLoad, MissingFileKeepsThePreviousPictureAndStillPrepares) {
+    platform::HeadlessPlatform& backend = harness::FreshEngine();
+    Use565();
+    Image image;
+    MakeTriples(&image, 1, 1, {255, 255, 255}, {});
+    image.Load("Images\\missing.tif", DRAW_PLAIN);
+    ASSERT_EQ(backend.MessageBoxes().size(), 1u);
+    EXPECT_EQ(backend.MessageBoxes()[0].caption, "Zorva Error");
+    EXPECT_EQ(image.width, 1);
+    EXPECT_EQ(image.format, 16) << "SetPurpose ran on the previous contents";
+    EXPECT_EQ(WordsOf(image), std::vector<uint16_t>{0xFFFF});
+}
+
+}  // namespace
