@@ -155,11 +155,11 @@ void Bar(Output& out, const char* file, Colour top, Colour middle, Colour bottom
 
 void Crosshair(Output& out) {
     Canvas c(25, 25, 12, 12);
-    const Colour green = Opaque(130, 255, 120);
+    const Colour green = Opaque(150, 255, 120);
     for (int y = -12; y <= 12; ++y)
         for (int x = -12; x <= 12; ++x) {
             float d = std::hypot(static_cast<float>(x), static_cast<float>(y));
-            bool ring = d >= 7.5f && d <= 8.6f && std::abs(x) > 2 && std::abs(y) > 2;
+            bool ring = d >= 7.2f && d <= 9.2f && std::abs(x) > 2 && std::abs(y) > 2;
             bool tick = (x == 0 && std::abs(y) >= 4 && std::abs(y) <= 10) || (y == 0 && std::abs(x) >= 4 && std::abs(x) <= 10);
             if (ring || tick) c.Put(x, y, green);
         }

@@ -40,7 +40,7 @@ Canvas Grass() {
     Rng rng("grass blades");
     const Ramp g = MakeRamp(Opaque(74, 128, 52));
     for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) c.SetPixel(x, y, g[w.At(x, y) + Bayer(x, y) * 0.6f > 0.25f ? 3 : 2]);
+        for (int x = 0; x < 64; ++x) c.SetPixel(x, y, Mix(g[2], g[3], w.At(x, y) + Bayer(x, y) * 0.5f > 0.45f ? 0.6f : 0.0f));
     for (int i = 0; i < 90; ++i) {  // blades: a dark foot and a light tip
         int x = rng.Below(64), y = rng.Below(64);
         c.SetPixel(x, y, g[1]);
