@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "tools/assetgen/text.h"
 #include "tools/assetgen/units.h"
 
 int main(int argc, char** argv) {
@@ -17,6 +18,10 @@ int main(int argc, char** argv) {
     std::string root = argv[1];
     if (mkdir(root.c_str(), 0755) != 0 && errno != EEXIST) {
         std::fprintf(stderr, "zorva-assetgen: cannot create %s\n", root.c_str());
+        return 1;
+    }
+    if (!assetgen::FontsReady()) {
+        std::fprintf(stderr, "zorva-assetgen: the DejaVu fonts are needed (package fonts-dejavu-core)\n");
         return 1;
     }
     assetgen::Output out(root);
@@ -30,6 +35,7 @@ int main(int argc, char** argv) {
     assetgen::MakeMenuScreens(out);
     assetgen::MakeEffects(out);
     assetgen::MakeMusic(out);
+    assetgen::ReleaseFonts();
     std::printf("zorva-assetgen: %d files written to %s\n", out.Written(), root.c_str());
     return out.Failed() == 0 ? 0 : 1;
 }

@@ -14,10 +14,17 @@ namespace {
 const char* const REGULAR = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const char* const BOLD = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
-TTF_Font* Font(const TextStyle& style) {
-    static bool started = TTF_Init() == 0;
+std::map<std::pair<int, bool>, TTF_Font*>& Fonts() {
     static std::map<std::pair<int, bool>, TTF_Font*> fonts;
+    return fonts;
+}
+
+bool started = false;
+
+TTF_Font* Font(const TextStyle& style) {
+    if (!started) started = TTF_Init() == 0;
     if (!started) return nullptr;
+    auto& fonts = Fonts();
     auto key = std::make_pair(style.size, style.bold);
     auto found = fonts.find(key);
     if (found != fonts.end()) return found->second;
@@ -54,6 +61,14 @@ void Blend(Canvas& canvas, int x, int y, const std::string& text, const TextStyl
 }
 
 }  // namespace
+
+void ReleaseFonts() {
+    for (auto& entry : Fonts())
+        if (entry.second != nullptr) TTF_CloseFont(entry.second);
+    Fonts().clear();
+    if (started) TTF_Quit();
+    started = false;
+}
 
 bool FontsReady() {
     TextStyle plain, bold;

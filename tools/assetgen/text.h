@@ -23,5 +23,7 @@ void DrawText(Canvas& canvas, int x, int y, const std::string& text, const TextS
 int TextWidth(const std::string& text, const TextStyle& style);
 // False when the fonts cannot be opened (the generator then stops with a message).
 bool FontsReady();
+// Closes the fonts opened so far (they are opened on first use and kept).
+void ReleaseFonts();
 
 }  // namespace assetgen
