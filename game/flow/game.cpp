@@ -34,10 +34,17 @@ void DrawFrame() {
 void HandleEscape(platform::Platform& system) {
     if (Zorva.ReadChar() != KEY_ESCAPE || game_state != 0) return;
     switch (menu.GetScreen()) {
-        case MENU_TITLE: system.PostQuit(0); break;
-        case MENU_INTRO: menu.SetScreen(MENU_TITLE); break;
-        case MENU_SELECT: menu.SetScreen(MENU_INTRO); break;
-        default: break;
+        case MENU_TITLE:
+            system.PostQuit(0);
+            break;
+        case MENU_INTRO:
+            menu.SetScreen(MENU_TITLE);
+            break;
+        case MENU_SELECT:
+            menu.SetScreen(MENU_INTRO);
+            break;
+        default:
+            break;
     }
 }
 

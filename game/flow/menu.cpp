@@ -68,10 +68,14 @@ void Menu::Update() {
 
 const Image* Menu::Picture(int32_t code) const {
     switch (code) {
-        case MENU_TITLE: return &title;
-        case MENU_INTRO: return &intro;
-        case MENU_SELECT: return &select;
-        default: return nullptr;
+        case MENU_TITLE:
+            return &title;
+        case MENU_INTRO:
+            return &intro;
+        case MENU_SELECT:
+            return &select;
+        default:
+            return nullptr;
     }
 }
 

@@ -31,8 +31,8 @@ struct Size {
     int w, h;
 };
 
-inline void AddSprite(std::vector<Picture>& out, const std::string& prefix, const std::string& name, Size size,
-                      bool hurtTwin) {
+inline void AddSprite(std::vector<Picture>& out, const std::string& prefix, const std::string& name,
+                      Size size, bool hurtTwin) {
     out.push_back({prefix + name + ".tif", size.w, size.h, true});
     if (hurtTwin) out.push_back({prefix + HurtName(name) + ".tif", size.w, size.h, true});
 }
@@ -69,14 +69,16 @@ inline std::vector<Picture> Pictures() {
                 AddSprite(all, prefix, "walk" + dir + n, walk[d], true);
             }
             AddSprite(all, prefix, "swipe" + dir + "000", swipe[d], true);
-            for (const char* n : {"000", "001", "002", "003"}) AddSprite(all, prefix, "spit" + dir + n, spit[d], true);
+            for (const char* n : {"000", "001", "002", "003"})
+                AddSprite(all, prefix, "spit" + dir + n, spit[d], true);
         }
-        for (const char* n : {"000", "001"}) AddSprite(all, prefix, std::string("floor") + n, {64, 64}, false);
+        for (const char* n : {"000", "001"})
+            AddSprite(all, prefix, std::string("floor") + n, {64, 64}, false);
     }
     // The lizards: three walk pictures per facing.
     {
-        const char* const KINDS[3][2] = {{"BlueLizard", "blueLizard"}, {"GreenLizard", "greenLizard"},
-                                         {"RedLizard", "redLizard"}};
+        const char* const KINDS[3][2] = {
+            {"BlueLizard", "blueLizard"}, {"GreenLizard", "greenLizard"}, {"RedLizard", "redLizard"}};
         const Size upright[3] = {{31, 41}, {23, 62}, {26, 48}};   // N and S
         const Size sideways[3] = {{41, 31}, {62, 23}, {48, 26}};  // W and E
         for (const auto& kind : KINDS) {
@@ -84,11 +86,13 @@ inline std::vector<Picture> Pictures() {
             for (int d = 0; d < 4; ++d)
                 for (int p = 0; p < 3; ++p) {
                     Size size = (DIRS[d] == 'N' || DIRS[d] == 'S') ? upright[p] : sideways[p];
-                    AddSprite(all, prefix, std::string("walk") + DIRS[d] + "00" + std::to_string(p), size, true);
+                    AddSprite(all, prefix, std::string("walk") + DIRS[d] + "00" + std::to_string(p), size,
+                              true);
                 }
         }
         for (int k = 0; k < 4; ++k)
-            AddSprite(all, "Images\\Units\\RedLizard\\redLizard-", "fire00" + std::to_string(k), {32, 32}, false);
+            AddSprite(all, "Images\\Units\\RedLizard\\redLizard-", "fire00" + std::to_string(k), {32, 32},
+                      false);
     }
     // The stone.
     {
@@ -129,7 +133,8 @@ inline std::vector<Picture> Pictures() {
         all.push_back({std::string("Images\\intro\\") + screen + ".tif", 1024, 768, false});
     // Map tiles: ground is one cell; objects stand on a cell and rise above it.
     const std::string tiles = "Images\\Tiles\\";
-    for (const char* ground : {"grass", "dirt", "sand", "plate", "wall", "water000", "water001", "water002", "water003"})
+    for (const char* ground :
+         {"grass", "dirt", "sand", "plate", "wall", "water000", "water001", "water002", "water003"})
         all.push_back({tiles + ground + ".tif", 64, 64, false});
     all.push_back({tiles + "tree.tif", 64, 96, true});
     all.push_back({tiles + "boulder.tif", 64, 80, true});
@@ -140,13 +145,20 @@ inline std::vector<Picture> Pictures() {
 
 inline std::vector<Sound> Sounds() {
     return {
-        {"Sounds\\Background\\music0.wav", true},     {"Sounds\\Background\\music1.wav", true},
-        {"Sounds\\Units\\Hero\\shoot.wav", false},    {"Sounds\\Units\\Hero\\dodge.wav", false},
-        {"Sounds\\Units\\Hero\\heroDeath.wav", false}, {"Sounds\\Units\\Beast\\beastHurt.wav", false},
-        {"Sounds\\Units\\Beast\\beastDeath.wav", false}, {"Sounds\\Units\\Beast\\swipe.wav", false},
-        {"Sounds\\Units\\Beast\\spit.wav", false},    {"Sounds\\Units\\Lizard\\lizardHurt.wav", false},
-        {"Sounds\\Units\\Lizard\\redLizardFire.wav", false}, {"Sounds\\Units\\Stone\\rock.wav", false},
-        {"Sounds\\Units\\Stone\\stomp.wav", false},   {"Sounds\\Units\\Stone\\stoneDeath.wav", false},
+        {"Sounds\\Background\\music0.wav", true},
+        {"Sounds\\Background\\music1.wav", true},
+        {"Sounds\\Units\\Hero\\shoot.wav", false},
+        {"Sounds\\Units\\Hero\\dodge.wav", false},
+        {"Sounds\\Units\\Hero\\heroDeath.wav", false},
+        {"Sounds\\Units\\Beast\\beastHurt.wav", false},
+        {"Sounds\\Units\\Beast\\beastDeath.wav", false},
+        {"Sounds\\Units\\Beast\\swipe.wav", false},
+        {"Sounds\\Units\\Beast\\spit.wav", false},
+        {"Sounds\\Units\\Lizard\\lizardHurt.wav", false},
+        {"Sounds\\Units\\Lizard\\redLizardFire.wav", false},
+        {"Sounds\\Units\\Stone\\rock.wav", false},
+        {"Sounds\\Units\\Stone\\stomp.wav", false},
+        {"Sounds\\Units\\Stone\\stoneDeath.wav", false},
         {"Sounds\\Units\\Stone\\stoneHurt.wav", false},
     };
 }

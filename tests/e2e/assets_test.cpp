@@ -78,7 +78,9 @@ int Red(uint32_t abgr) { return static_cast<int>(abgr & 0xFF); }
 int Green(uint32_t abgr) { return static_cast<int>((abgr >> 8) & 0xFF); }
 int Blue(uint32_t abgr) { return static_cast<int>((abgr >> 16) & 0xFF); }
 
-bool IsUnitSprite(const asset_table::Picture& p) { return p.path.rfind("Images\\Units\\", 0) == 0 && p.alpha; }
+bool IsUnitSprite(const asset_table::Picture& p) {
+    return p.path.rfind("Images\\Units\\", 0) == 0 && p.alpha;
+}
 
 TEST(Assets, EveryPictureHasItsFramesSizeAndReadsWithLibtiff) {
     for (const asset_table::Picture& picture : asset_table::Pictures()) {
@@ -151,7 +153,8 @@ TEST(Assets, MissionPicturesLieExactlyOverTheClickRegions) {
     for (Region g : {Region{20, 15, 270, 260}, Region{745, 260, 995, 510}, Region{20, 500, 270, 750}}) {
         SCOPED_TRACE(std::to_string(g.left) + "," + std::to_string(g.top));
         int midX = (g.left + g.right) / 2, midY = (g.top + g.bottom) / 2;
-        uint32_t top = at(midX, g.top), bottom = at(midX, g.bottom), left = at(g.left, midY), right = at(g.right, midY);
+        uint32_t top = at(midX, g.top), bottom = at(midX, g.bottom), left = at(g.left, midY),
+                 right = at(g.right, midY);
         int outsideSame = 0;
         for (int x = g.left + 2; x <= g.right - 2; ++x) {
             EXPECT_EQ(at(x, g.top), top) << x;

@@ -117,7 +117,7 @@ std::vector<int> Frames(const std::vector<Expect>& expected) {
 // Space held from the start: the menu's cooldown (10 at start, 10 after each step) lets it
 // step on the 10th and 20th frames only, and Space does nothing on the select screen.
 TEST(MenuInGame, HeldSpaceStepsOnceEveryTenFrames) {
-    std::vector<Expect> expected = {{1, "titleScreen"}, {9, "titleScreen"},  {10, "introScreen"},
+    std::vector<Expect> expected = {{1, "titleScreen"},  {9, "titleScreen"}, {10, "introScreen"},
                                     {19, "introScreen"}, {20, "gameSelect"}, {40, "gameSelect"}};
     HeadlessRun run = Headless("0 key down 32\n", 40, Frames(expected));
     EXPECT_NE(run.output.find("frames=40 status=19 exit=0"), std::string::npos) << run.output;
@@ -130,14 +130,15 @@ TEST(MenuInGame, EscapeGoesBackOneScreenAndEndsOnTheTitle) {
     std::vector<Expect> expected = {{10, "introScreen"}, {16, "introScreen"}, {17, "titleScreen"},
                                     {20, "introScreen"}, {30, "gameSelect"},  {36, "gameSelect"},
                                     {37, "introScreen"}, {41, "introScreen"}, {42, "titleScreen"}};
-    HeadlessRun run = Headless("0 key down 32\n11 key up 32\n"    // to the intro at frame 10
-                       "15 key down 27\n16 key up 27\n"   // back to the title
-                       "19 key down 32\n"                 // intro at 20, select at 30
-                       "31 key up 32\n"
-                       "35 key down 27\n36 key up 27\n"   // back to the intro
-                       "40 key down 27\n41 key up 27\n"   // back to the title
-                       "45 key down 27\n46 key up 27\n",  // and out
-                       200, Frames(expected));
+    HeadlessRun run = Headless(
+        "0 key down 32\n11 key up 32\n"   // to the intro at frame 10
+        "15 key down 27\n16 key up 27\n"  // back to the title
+        "19 key down 32\n"                // intro at 20, select at 30
+        "31 key up 32\n"
+        "35 key down 27\n36 key up 27\n"   // back to the intro
+        "40 key down 27\n41 key up 27\n"   // back to the title
+        "45 key down 27\n46 key up 27\n",  // and out
+        200, Frames(expected));
     EXPECT_NE(run.output.find("frames=46 status=19 exit=0"), std::string::npos) << run.output;
     CheckScreens(expected);
 }
@@ -148,16 +149,17 @@ TEST(MenuInGame, EscapeGoesBackOneScreenAndEndsOnTheTitle) {
 TEST(MenuInGame, AWholeRunThroughTheMenuShowsNoMessageBox) {
     std::vector<Expect> expected = {{12, "introScreen"}, {22, "gameSelect"}, {33, "gameSelect"},
                                     {45, "gameSelect"},  {57, "gameSelect"}, {70, "gameSelect"}};
-    HeadlessRun run = Headless("1 mouse 512 400\n"
-                       "2 button left down\n3 button left up\n"    // too early: cooldown
-                       "11 button left down\n12 button left up\n"  // title -> intro
-                       "21 key down 32\n22 key up 32\n"            // intro -> select
-                       "32 key down 49\n33 key up 49\n"            // Training by key
-                       "44 mouse 870 385\n44 button left down\n45 button left up\n"  // Beast by click
-                       "56 key down 51\n57 key up 51\n"            // Stone by key
-                       "68 mouse 145 140\n68 button right down\n69 button right up\n"  // right: nothing
-                       "69 mouse 20 750\n69 button left down\n70 button left up\n",    // Stone's corner
-                       80, Frames(expected));
+    HeadlessRun run = Headless(
+        "1 mouse 512 400\n"
+        "2 button left down\n3 button left up\n"                        // too early: cooldown
+        "11 button left down\n12 button left up\n"                      // title -> intro
+        "21 key down 32\n22 key up 32\n"                                // intro -> select
+        "32 key down 49\n33 key up 49\n"                                // Training by key
+        "44 mouse 870 385\n44 button left down\n45 button left up\n"    // Beast by click
+        "56 key down 51\n57 key up 51\n"                                // Stone by key
+        "68 mouse 145 140\n68 button right down\n69 button right up\n"  // right: nothing
+        "69 mouse 20 750\n69 button left down\n70 button left up\n",    // Stone's corner
+        80, Frames(expected));
     EXPECT_EQ(run.output.find("MESSAGEBOX"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("frames=80 status=19 exit=0"), std::string::npos) << run.output;
     CheckScreens(expected);
@@ -173,7 +175,8 @@ TEST(MenuInGame, TheCrosshairFollowsThePointer) {
     for (int y = 0; y < frame.height; ++y)
         for (int x = 0; x < frame.width; ++x) {
             size_t i = (static_cast<size_t>(y) * frame.width + x) * 3;
-            int d = std::abs(frame.bytes[i] - title.bytes[i]) + std::abs(frame.bytes[i + 1] - title.bytes[i + 1]) +
+            int d = std::abs(frame.bytes[i] - title.bytes[i]) +
+                    std::abs(frame.bytes[i + 1] - title.bytes[i + 1]) +
                     std::abs(frame.bytes[i + 2] - title.bytes[i + 2]);
             bool near = std::abs(x - 300) <= 12 && std::abs(y - 500) <= 12;
             if (d > 40) (near ? changedNear : changedFar)++;

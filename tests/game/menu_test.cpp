@@ -1,13 +1,14 @@
 // The menu on a started engine (headless backend), fed input as the window procedure feeds
 // it: its screens, the 10-frame cooldown, Space, the left button, the keys 1 to 3, the
 // inclusive click regions of the select screen, the click sound and the pictures it draws.
+#include "game/flow/menu.h"
+
 #include <gtest/gtest.h>
 
 #include <new>
 
 #include "engine/platform/headless/headless.h"
 #include "engine/winDX.h"
-#include "game/flow/menu.h"
 
 namespace {
 
@@ -29,7 +30,9 @@ protected:
     void Idle(int frames) {
         for (int i = 0; i < frames; ++i) subject.Update();
     }
-    void MouseAt(int x, int y) { Zorva.OnMouseMove(static_cast<uint32_t>(x) | static_cast<uint32_t>(y) << 16); }
+    void MouseAt(int x, int y) {
+        Zorva.OnMouseMove(static_cast<uint32_t>(x) | static_cast<uint32_t>(y) << 16);
+    }
     void Release() {
         Zorva.OnButtonUp();
         for (int key : {SPACE, KEY_1, KEY_2, KEY_3}) Zorva.OnKeyUp(static_cast<uint32_t>(key));
@@ -176,17 +179,16 @@ TEST_P(MenuKeyTest, TheDigitKeysChooseALevel) {
     EXPECT_EQ(subject.GetScreen(), GetParam().screen);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, MenuKeyTest,
-                         testing::Values(KeyCase{{KEY_1}, MENU_START_TRAINING}, KeyCase{{KEY_2}, MENU_START_BEAST},
-                                         KeyCase{{KEY_3}, MENU_START_STONE},
-                                         KeyCase{{KEY_3, KEY_2}, MENU_START_BEAST},
-                                         KeyCase{{KEY_3, KEY_1}, MENU_START_TRAINING},
-                                         KeyCase{{SPACE}, MENU_SELECT}),
-                         [](const testing::TestParamInfo<KeyCase>& info) {
-                             std::string name = "keys";
-                             for (int key : info.param.keys) name += "_" + std::to_string(key);
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Keys, MenuKeyTest,
+    testing::Values(KeyCase{{KEY_1}, MENU_START_TRAINING}, KeyCase{{KEY_2}, MENU_START_BEAST},
+                    KeyCase{{KEY_3}, MENU_START_STONE}, KeyCase{{KEY_3, KEY_2}, MENU_START_BEAST},
+                    KeyCase{{KEY_3, KEY_1}, MENU_START_TRAINING}, KeyCase{{SPACE}, MENU_SELECT}),
+    [](const testing::TestParamInfo<KeyCase>& info) {
+        std::string name = "keys";
+        for (int key : info.param.keys) name += "_" + std::to_string(key);
+        return name;
+    });
 
 // A click in the Stone region with key 1 held: Training's line comes first and wins.
 TEST_F(MenuTest, AKeyOfAnEarlierLineBeatsAClickInALaterRegion) {

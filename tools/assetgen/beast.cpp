@@ -35,15 +35,16 @@ struct Pose {
     bool mirror = false;
     float bob = 0;
     float stride = 0;
-    int swipe = 0;       // 1: claw swipe with its slash
-    int spit = -1;       // 0..3: stage of the spit
-    float shiftX = 0;    // where the body stands within the picture
+    int swipe = 0;     // 1: claw swipe with its slash
+    int spit = -1;     // 0..3: stage of the spit
+    float shiftX = 0;  // where the body stands within the picture
 };
 
 void Paw(Canvas& c, float hipX, float hipY, float footX, float footY, float bias) {
     c.Limb(hipX, hipY, footX, footY - 2, 4.3f, P().hide, bias);
     c.ShadeEllipse(footX, footY - 1, 4.6f, 2.8f, P().hide, bias - 0.1f);
-    for (int i = -1; i <= 1; ++i) c.Put(static_cast<int>(footX + i * 2), static_cast<int>(footY), P().horn[3]);
+    for (int i = -1; i <= 1; ++i)
+        c.Put(static_cast<int>(footX + i * 2), static_cast<int>(footY), P().horn[3]);
 }
 
 void Glob(Canvas& c, float x, float y, float r) {
@@ -55,8 +56,8 @@ void Slash(Canvas& c, float cx, float cy, float radius, float from, float to) {
     for (int k = 0; k < 3; ++k) {
         float r = radius - k * 3;
         for (float a = from; a <= to; a += 0.04f)
-            c.Put(static_cast<int>(std::floor(cx + std::cos(a) * r)), static_cast<int>(std::floor(cy + std::sin(a) * r)),
-                  k == 1 ? P().slash : P().horn[3]);
+            c.Put(static_cast<int>(std::floor(cx + std::cos(a) * r)),
+                  static_cast<int>(std::floor(cy + std::sin(a) * r)), k == 1 ? P().slash : P().horn[3]);
     }
 }
 
@@ -72,7 +73,8 @@ void DrawSide(Canvas& c, const Pose& p) {
     c.ShadeEllipse(X(-3), -22 + b, 21, 14, P().hide);
     c.ShadeEllipse(X(-3), -14 + b, 15, 5, P().belly, -0.1f);
     c.ShadeEllipse(X(-7), -30 + b, 13, 10, P().hide, 0.05f);
-    for (int i = 0; i < 4; ++i) c.Put(static_cast<int>(X(-14 + i * 5)), static_cast<int>(-38 + b + (i % 2)), P().hide[4]);
+    for (int i = 0; i < 4; ++i)
+        c.Put(static_cast<int>(X(-14 + i * 5)), static_cast<int>(-38 + b + (i % 2)), P().hide[4]);
     Paw(c, X(-10), -12 + b, X(-12 - s), 0, 0);
     if (p.swipe) {
         c.Limb(X(12), -20 + b + rear, X(25), -27 + b, 4.3f, P().hide);
@@ -91,7 +93,8 @@ void DrawSide(Canvas& c, const Pose& p) {
     c.Limb(X(hx + 2), hy - 15, X(hx + 7), hy - 18, 1.4f, P().horn);
     c.FillRect(std::min(X(hx + 2), X(hx + 4)), hy - 3, std::max(X(hx + 2), X(hx + 4)) + 1, hy - 1, P().eye);
     bool open = p.spit >= 0 || p.swipe;
-    c.FillRect(std::min(X(hx + 4), X(hx + 10)), hy + 5, std::max(X(hx + 4), X(hx + 10)), hy + (open ? 9 : 6), P().mouth);
+    c.FillRect(std::min(X(hx + 4), X(hx + 10)), hy + 5, std::max(X(hx + 4), X(hx + 10)), hy + (open ? 9 : 6),
+               P().mouth);
     if (p.spit >= 0) {
         static const float ALONG[4][2] = {{6, 8}, {5, 17}, {4, 30}, {3, 46}};
         Glob(c, X(hx + ALONG[p.spit][0]), hy + ALONG[p.spit][1], 2.5f + p.spit);
@@ -154,9 +157,12 @@ void DrawBack(Canvas& c, const Pose& p) {
 }
 
 void Draw(Canvas& c, const Pose& p) {
-    if (p.view == View::South) DrawFront(c, p);
-    else if (p.view == View::North) DrawBack(c, p);
-    else DrawSide(c, p);
+    if (p.view == View::South)
+        DrawFront(c, p);
+    else if (p.view == View::North)
+        DrawBack(c, p);
+    else
+        DrawSide(c, p);
     Ink(c);
 }
 
@@ -172,10 +178,38 @@ struct Group {
 };
 
 const Group GROUPS[] = {
-    {'N', View::North, false, {-19, -45, 37, 76}, {-19, -45, 37, 60}, {-19, -61, 37, 76}, {-19, -77, 37, 92}, 0},
-    {'W', View::East, true, {-28, -45, 56, 60}, {-28, -45, 56, 60}, {-44, -45, 72, 60}, {-92, -45, 56, 120}, -64},
-    {'E', View::East, false, {-28, -45, 56, 60}, {-28, -45, 56, 60}, {-28, -45, 72, 60}, {-28, -45, 56, 120}, 0},
-    {'S', View::South, false, {-19, -45, 37, 76}, {-19, -45, 37, 60}, {-19, -45, 37, 76}, {-19, -45, 37, 92}, 0},
+    {'N',
+     View::North,
+     false,
+     {-19, -45, 37, 76},
+     {-19, -45, 37, 60},
+     {-19, -61, 37, 76},
+     {-19, -77, 37, 92},
+     0},
+    {'W',
+     View::East,
+     true,
+     {-28, -45, 56, 60},
+     {-28, -45, 56, 60},
+     {-44, -45, 72, 60},
+     {-92, -45, 56, 120},
+     -64},
+    {'E',
+     View::East,
+     false,
+     {-28, -45, 56, 60},
+     {-28, -45, 56, 60},
+     {-28, -45, 72, 60},
+     {-28, -45, 56, 120},
+     0},
+    {'S',
+     View::South,
+     false,
+     {-19, -45, 37, 76},
+     {-19, -45, 37, 60},
+     {-19, -45, 37, 76},
+     {-19, -45, 37, 92},
+     0},
 };
 
 void Emit(Output& out, const std::string& name, const Pose& pose, const Frame& frame) {
@@ -189,7 +223,8 @@ void EmitPuddles(Output& out) {
         Canvas c(64, 64, 32, 32);
         const Ramp& goo = P().goo;
         c.FillEllipse(0, 0, 24, 20, goo[1]);
-        static const float LOBES[6][3] = {{-18, -8, 9}, {16, -12, 8}, {20, 10, 9}, {-14, 14, 8}, {2, -20, 7}, {4, 21, 6}};
+        static const float LOBES[6][3] = {{-18, -8, 9}, {16, -12, 8}, {20, 10, 9},
+                                          {-14, 14, 8}, {2, -20, 7},  {4, 21, 6}};
         for (const auto& l : LOBES) c.FillEllipse(l[0], l[1], l[2], l[2] * 0.8f, goo[1]);
         c.FillEllipse(-2, -2, 18, 14, goo[2]);
         c.FillEllipse(-6, -6, 9, 6, goo[3]);

@@ -91,13 +91,13 @@ void Canvas::Scan(float x0, float y0, float x1, float y1, Shade shade) {
     int top = std::max(0, static_cast<int>(std::floor(y0 + originY)));
     int bottom = std::min(height - 1, static_cast<int>(std::ceil(y1 + originY)));
     for (int py = top; py <= bottom; ++py)
-        for (int px = left; px <= right; ++px)
-            shade(px - originX + 0.5f, py - originY + 0.5f, px, py);
+        for (int px = left; px <= right; ++px) shade(px - originX + 0.5f, py - originY + 0.5f, px, py);
 }
 
 void Canvas::FillRect(float x0, float y0, float x1, float y1, Colour c) {
     Scan(x0, y0, x1, y1, [&](float x, float y, int, int) {
-        if (x >= x0 && x < x1 && y >= y0 && y < y1) Put(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)), c);
+        if (x >= x0 && x < x1 && y >= y0 && y < y1)
+            Put(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)), c);
     });
 }
 
@@ -105,7 +105,8 @@ void Canvas::FillEllipse(float cx, float cy, float rx, float ry, Colour c) {
     if (rx <= 0 || ry <= 0) return;
     Scan(cx - rx, cy - ry, cx + rx, cy + ry, [&](float x, float y, int, int) {
         float dx = (x - cx) / rx, dy = (y - cy) / ry;
-        if (dx * dx + dy * dy <= 1.0f) Put(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)), c);
+        if (dx * dx + dy * dy <= 1.0f)
+            Put(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)), c);
     });
 }
 
@@ -130,7 +131,8 @@ void Canvas::FillPolygon(const std::vector<Point>& points, Colour c) {
         x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
     }
     Scan(x0, y0, x1, y1, [&](float x, float y, int, int) {
-        if (InsidePolygon(points, x, y)) Put(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)), c);
+        if (InsidePolygon(points, x, y))
+            Put(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)), c);
     });
 }
 
@@ -163,7 +165,8 @@ void Canvas::Limb(float x0, float y0, float x1, float y1, float r, const Ramp& r
              float nz = std::sqrt(std::max(0.0f, 1.0f - nx * nx - ny * ny));
              float light = (nx * LIGHT_X + ny * LIGHT_Y + nz * LIGHT_Z) / 1.0f;
              float v = 0.32f + 0.6f * light + bias;
-             Put(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)), RampShade(ramp, v, px, py));
+             Put(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)),
+                 RampShade(ramp, v, px, py));
          });
 }
 

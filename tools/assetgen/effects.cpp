@@ -37,11 +37,14 @@ void Add(Samples& s, const Voice& v) { Render(s, v, 0, static_cast<int>(s.size()
 Samples Shoot() {
     Samples s = Buffer(0.2f);
     Add(s, Hiss([](float t) { return 0.9f * Pluck(t, 0.001f, 0.018f); }, 6000, 900, 11));
-    Voice zap = Tone(Wave::Square, [](float t) { return 1500 * std::exp(-t * 22) + 140; },
-                     [](float t) { return 0.45f * Pluck(t, 0.002f, 0.03f); });
+    Voice zap = Tone(
+        Wave::Square, [](float t) { return 1500 * std::exp(-t * 22) + 140; },
+        [](float t) { return 0.45f * Pluck(t, 0.002f, 0.03f); });
     zap.lowPass = 5000;
     Add(s, zap);
-    Add(s, Tone(Wave::Sine, [](float t) { return 160 - 300 * t; }, [](float t) { return 0.5f * Pluck(t, 0.001f, 0.025f); }));
+    Add(s, Tone(
+               Wave::Sine, [](float t) { return 160 - 300 * t; },
+               [](float t) { return 0.5f * Pluck(t, 0.001f, 0.025f); }));
     Normalise(s, 0.9f);
     return s;
 }
@@ -54,7 +57,9 @@ Samples Dodge() {
         Voice v = Hiss([=](float t) { return 0.5f * Swell(t, 0.08f, 0.3f); }, base * 2.5f, base, 20 + band);
         Add(s, v);
     }
-    Add(s, Tone(Wave::Triangle, [](float t) { return 300 + 1600 * t; }, [](float t) { return 0.15f * Swell(t, 0.1f, 0.3f); }));
+    Add(s, Tone(
+               Wave::Triangle, [](float t) { return 300 + 1600 * t; },
+               [](float t) { return 0.15f * Swell(t, 0.1f, 0.3f); }));
     Normalise(s, 0.8f);
     return s;
 }
@@ -62,15 +67,18 @@ Samples Dodge() {
 // A falling cry with a wobble, ending in a thud.
 Samples HeroDeath() {
     Samples s = Buffer(0.95f);
-    Voice cry = Tone(Wave::Square, [](float t) { return (520 - 420 * t) * (1 + 0.04f * std::sin(t * 40)); },
-                     [](float t) { return 0.35f * Swell(t, 0.02f, 0.8f); });
+    Voice cry = Tone(
+        Wave::Square, [](float t) { return (520 - 420 * t) * (1 + 0.04f * std::sin(t * 40)); },
+        [](float t) { return 0.35f * Swell(t, 0.02f, 0.8f); });
     cry.lowPass = 2200;
     cry.duty = 0.3f;
     Add(s, cry);
-    Voice thud = Tone(Wave::Sine, [](float t) { return 90 - 50 * t; },
-                      [](float t) { return t < 0.7f ? 0.0f : 0.8f * Pluck(t - 0.7f, 0.003f, 0.06f); });
+    Voice thud = Tone(
+        Wave::Sine, [](float t) { return 90 - 50 * t; },
+        [](float t) { return t < 0.7f ? 0.0f : 0.8f * Pluck(t - 0.7f, 0.003f, 0.06f); });
     Add(s, thud);
-    Add(s, Hiss([](float t) { return t < 0.7f ? 0.0f : 0.3f * Pluck(t - 0.7f, 0.002f, 0.03f); }, 1200, 0, 31));
+    Add(s,
+        Hiss([](float t) { return t < 0.7f ? 0.0f : 0.3f * Pluck(t - 0.7f, 0.002f, 0.03f); }, 1200, 0, 31));
     Normalise(s, 0.85f);
     return s;
 }
@@ -78,12 +86,14 @@ Samples HeroDeath() {
 // A low growl: a buzzing saw with a shaking pitch.
 Samples Growl(float seconds, float pitch, float fall, uint64_t seed) {
     Samples s = Buffer(seconds);
-    Voice v = Tone(Wave::Saw, [=](float t) { return (pitch - fall * t) * (1 + 0.08f * std::sin(t * 55)); },
-                   [=](float t) { return 0.6f * Swell(t, 0.03f, seconds); });
+    Voice v = Tone(
+        Wave::Saw, [=](float t) { return (pitch - fall * t) * (1 + 0.08f * std::sin(t * 55)); },
+        [=](float t) { return 0.6f * Swell(t, 0.03f, seconds); });
     v.lowPass = 900;
     Add(s, v);
-    Voice sub = Tone(Wave::Square, [=](float t) { return (pitch - fall * t) * 0.5f; },
-                     [=](float t) { return 0.25f * Swell(t, 0.03f, seconds); });
+    Voice sub = Tone(
+        Wave::Square, [=](float t) { return (pitch - fall * t) * 0.5f; },
+        [=](float t) { return 0.25f * Swell(t, 0.03f, seconds); });
     sub.lowPass = 400;
     Add(s, sub);
     Add(s, Hiss([=](float t) { return 0.25f * Swell(t, 0.02f, seconds); }, 1800, 300, seed));
@@ -95,7 +105,9 @@ Samples Growl(float seconds, float pitch, float fall, uint64_t seed) {
 Samples Swipe() {
     Samples s = Buffer(0.2f);
     Add(s, Hiss([](float t) { return 0.7f * Swell(t, 0.03f, 0.2f); }, 4500, 1500, 41));
-    Add(s, Tone(Wave::Triangle, [](float t) { return 1800 - 6000 * t; }, [](float t) { return 0.12f * Swell(t, 0.03f, 0.2f); }));
+    Add(s, Tone(
+               Wave::Triangle, [](float t) { return 1800 - 6000 * t; },
+               [](float t) { return 0.12f * Swell(t, 0.03f, 0.2f); }));
     Normalise(s, 0.8f);
     return s;
 }
@@ -103,9 +115,15 @@ Samples Swipe() {
 // A wet gob: a rising plop and a gurgling splatter.
 Samples Spit() {
     Samples s = Buffer(0.35f);
-    Add(s, Tone(Wave::Sine, [](float t) { return 180 + 2400 * t; }, [](float t) { return t < 0.09f ? 0.7f * Swell(t, 0.01f, 0.09f) : 0.0f; }));
-    Voice gurgle = Hiss([](float t) { return t < 0.08f ? 0.0f : 0.6f * Pluck(t - 0.08f, 0.005f, 0.05f) * (0.6f + 0.4f * std::sin(t * 190)); },
-                        1500, 120, 51);
+    Add(s, Tone(
+               Wave::Sine, [](float t) { return 180 + 2400 * t; },
+               [](float t) { return t < 0.09f ? 0.7f * Swell(t, 0.01f, 0.09f) : 0.0f; }));
+    Voice gurgle = Hiss(
+        [](float t) {
+            return t < 0.08f ? 0.0f
+                             : 0.6f * Pluck(t - 0.08f, 0.005f, 0.05f) * (0.6f + 0.4f * std::sin(t * 190));
+        },
+        1500, 120, 51);
     Add(s, gurgle);
     Normalise(s, 0.8f);
     return s;
@@ -114,8 +132,9 @@ Samples Spit() {
 // A hurt lizard: a squeaking chirp over a hiss.
 Samples LizardHurt() {
     Samples s = Buffer(0.25f);
-    Add(s, Tone(Wave::Sine, [](float t) { return 1300 + 2200 * t + 200 * std::sin(t * 90); },
-                [](float t) { return 0.45f * Swell(t, 0.01f, 0.22f); }));
+    Add(s, Tone(
+               Wave::Sine, [](float t) { return 1300 + 2200 * t + 200 * std::sin(t * 90); },
+               [](float t) { return 0.45f * Swell(t, 0.01f, 0.22f); }));
     Add(s, Hiss([](float t) { return 0.35f * Pluck(t, 0.005f, 0.06f); }, 7000, 2500, 61));
     Normalise(s, 0.8f);
     return s;
@@ -139,7 +158,9 @@ Samples Fire() {
 Samples Rock() {
     Samples s = Buffer(0.3f);
     Add(s, Hiss([](float t) { return 0.5f * Swell(t, 0.08f, 0.22f); }, 1400, 200, 81));
-    Add(s, Tone(Wave::Sine, [](float) { return 210.0f; }, [](float t) { return 0.6f * Pluck(t, 0.002f, 0.03f); }));
+    Add(s, Tone(
+               Wave::Sine, [](float) { return 210.0f; },
+               [](float t) { return 0.6f * Pluck(t, 0.002f, 0.03f); }));
     Add(s, Hiss([](float t) { return 0.4f * Pluck(t, 0.001f, 0.01f); }, 4000, 600, 82));
     Normalise(s, 0.8f);
     return s;
@@ -148,7 +169,9 @@ Samples Rock() {
 // A ground-shaking stomp: a deep boom with a rumbling tail.
 Samples Stomp() {
     Samples s = Buffer(0.6f);
-    Add(s, Tone(Wave::Sine, [](float t) { return 75 * std::exp(-t * 3) + 32; }, [](float t) { return 1.0f * Pluck(t, 0.004f, 0.12f); }));
+    Add(s, Tone(
+               Wave::Sine, [](float t) { return 75 * std::exp(-t * 3) + 32; },
+               [](float t) { return 1.0f * Pluck(t, 0.004f, 0.12f); }));
     Add(s, Hiss([](float t) { return 0.5f * Pluck(t, 0.002f, 0.09f); }, 350, 0, 91));
     Add(s, Hiss([](float t) { return 0.3f * Pluck(t, 0.001f, 0.01f); }, 3000, 300, 92));
     Normalise(s, 0.9f);
@@ -159,10 +182,13 @@ Samples Stomp() {
 Samples StoneHurt() {
     Samples s = Buffer(0.35f);
     Add(s, Hiss([](float t) { return 0.8f * Pluck(t, 0.0005f, 0.008f); }, 9000, 1500, 101));
-    Voice grind = Tone(Wave::Saw, [](float t) { return 70 + 30 * std::sin(t * 30); }, [](float t) { return 0.5f * Swell(t, 0.02f, 0.33f); });
+    Voice grind = Tone(
+        Wave::Saw, [](float t) { return 70 + 30 * std::sin(t * 30); },
+        [](float t) { return 0.5f * Swell(t, 0.02f, 0.33f); });
     grind.lowPass = 600;
     Add(s, grind);
-    Add(s, Hiss([](float t) { return 0.3f * Swell(t, 0.02f, 0.33f) * (0.5f + 0.5f * std::sin(t * 120)); }, 2000, 400, 102));
+    Add(s, Hiss([](float t) { return 0.3f * Swell(t, 0.02f, 0.33f) * (0.5f + 0.5f * std::sin(t * 120)); },
+                2000, 400, 102));
     Normalise(s, 0.8f);
     return s;
 }
@@ -175,7 +201,9 @@ Samples StoneDeath() {
     for (int i = 0; i < 18; ++i) {
         float at = rng.Range(0.0f, 1.2f);
         float pitch = rng.Range(60, 180);
-        Voice thud = Tone(Wave::Sine, [=](float t) { return pitch - 80 * t; }, [](float t) { return 0.5f * Pluck(t, 0.002f, 0.05f); });
+        Voice thud = Tone(
+            Wave::Sine, [=](float t) { return pitch - 80 * t; },
+            [](float t) { return 0.5f * Pluck(t, 0.002f, 0.05f); });
         Render(s, thud, SamplesOf(at), SamplesOf(0.2f));
         Voice grit = Hiss([](float t) { return 0.25f * Pluck(t, 0.001f, 0.02f); }, 3500, 500, 112 + i);
         Render(s, grit, SamplesOf(at), SamplesOf(0.1f));

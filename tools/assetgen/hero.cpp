@@ -36,11 +36,11 @@ enum class View { North, East, South };  // west is east mirrored
 struct Pose {
     View view = View::South;
     bool mirror = false;
-    float bob = 0;        // torso and head drop (breathing, crouch)
-    float stride = 0;     // -1 .. 1: which leg is forward
-    bool aim = false;     // rifle raised to the shoulder
-    bool flash = false;   // muzzle flash
-    int dodge = -1;       // -1 none, 0 crouch, 1 roll
+    float bob = 0;       // torso and head drop (breathing, crouch)
+    float stride = 0;    // -1 .. 1: which leg is forward
+    bool aim = false;    // rifle raised to the shoulder
+    bool flash = false;  // muzzle flash
+    int dodge = -1;      // -1 none, 0 crouch, 1 roll
 };
 
 // --- parts -------------------------------------------------------------------------------
@@ -89,7 +89,8 @@ void DrawFront(Canvas& c, const Pose& p) {
     Leg(c, -4, -20 + b, -4.5f, 1 - liftL + (p.stride < 0 ? 1 : 0));
     Leg(c, 4, -20 + b, 4.5f, 1 - liftR + (p.stride > 0 ? 1 : 0));
     c.ShadePolygon({{-9, -39 + b}, {9, -39 + b}, {7, -21 + b}, {-7, -21 + b}}, P().armour);
-    c.ShadePolygon({{-5, -36 + b}, {5, -36 + b}, {4, -28 + b}, {-4, -28 + b}}, P().armour, 0.18f);  // chest plate
+    c.ShadePolygon({{-5, -36 + b}, {5, -36 + b}, {4, -28 + b}, {-4, -28 + b}}, P().armour,
+                   0.18f);                             // chest plate
     c.FillRect(-7, -23 + b, 7, -20 + b, P().pack[1]);  // belt
     c.FillRect(-1, -23 + b, 1, -20 + b, P().pads[3]);
     float swing = p.aim ? 0 : p.stride * 2;
@@ -137,9 +138,11 @@ void DrawSide(Canvas& c, const Pose& p) {
     Shadow(c, 10);
     float s = p.stride * 5;
     Leg(c, f.X(-1), -20 + b, f.X(-2 - s), 1);
-    c.ShadePolygon({{f.X(-9), -38 + b}, {f.X(-4), -39 + b}, {f.X(-4), -24 + b}, {f.X(-9), -25 + b}}, P().pack);
+    c.ShadePolygon({{f.X(-9), -38 + b}, {f.X(-4), -39 + b}, {f.X(-4), -24 + b}, {f.X(-9), -25 + b}},
+                   P().pack);
     Leg(c, f.X(1), -20 + b, f.X(2 + s), 1);
-    c.ShadePolygon({{f.X(-5), -40 + b}, {f.X(5), -40 + b}, {f.X(5), -21 + b}, {f.X(-5), -21 + b}}, P().armour);
+    c.ShadePolygon({{f.X(-5), -40 + b}, {f.X(5), -40 + b}, {f.X(5), -21 + b}, {f.X(-5), -21 + b}},
+                   P().armour);
     c.FillRect(std::min(f.X(-5), f.X(5)), -23 + b, std::max(f.X(-5), f.X(5)), -20 + b, P().pack[1]);
     // rifle levelled forward
     float gy = p.aim ? -32 + b : -30 + b;
@@ -165,9 +168,12 @@ void DrawDodge(Canvas& c, const Pose& p) {
         crouch.bob = 6;
         crouch.dodge = -1;
         crouch.stride = 0.8f;
-        if (p.view == View::South) DrawFront(c, crouch);
-        else if (p.view == View::North) DrawBack(c, crouch);
-        else DrawSide(c, crouch);
+        if (p.view == View::South)
+            DrawFront(c, crouch);
+        else if (p.view == View::North)
+            DrawBack(c, crouch);
+        else
+            DrawSide(c, crouch);
         return;
     }
     // a tight roll: the soldier tucked into a ball, with dust behind
@@ -176,7 +182,8 @@ void DrawDodge(Canvas& c, const Pose& p) {
     c.ShadeEllipse(cx + f.X(dir * 3) - (dir == 0 ? 0 : 0), cy - 5, 7, 6.5f, P().helmet);
     c.ShadeEllipse(cx - 7, cy + 2, 4, 3.4f, P().pads);
     c.ShadeEllipse(cx + 6, cy + 5, 3.6f, 2.6f, P().boots);
-    c.ShadePolygon({{cx - 5, cy - 2}, {cx + 5, cy - 2}, {cx + 5, cy + 7}, {cx - 5, cy + 7}}, P().pack, -0.05f);
+    c.ShadePolygon({{cx - 5, cy - 2}, {cx + 5, cy - 2}, {cx + 5, cy + 7}, {cx - 5, cy + 7}}, P().pack,
+                   -0.05f);
     c.Limb(cx - 9, cy + 5, cx + 9, cy - 3, 1.6f, P().gun);
     const Colour dust = Opaque(196, 182, 150);
     if (p.view == View::East) {
@@ -188,10 +195,14 @@ void DrawDodge(Canvas& c, const Pose& p) {
 }
 
 void Draw(Canvas& c, const Pose& p) {
-    if (p.dodge >= 0) DrawDodge(c, p);
-    else if (p.view == View::South) DrawFront(c, p);
-    else if (p.view == View::North) DrawBack(c, p);
-    else DrawSide(c, p);
+    if (p.dodge >= 0)
+        DrawDodge(c, p);
+    else if (p.view == View::South)
+        DrawFront(c, p);
+    else if (p.view == View::North)
+        DrawBack(c, p);
+    else
+        DrawSide(c, p);
     Ink(c);
 }
 

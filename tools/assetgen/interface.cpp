@@ -84,7 +84,8 @@ void Border(Output& out) {
     // the panel: two portrait slots, four meter slots, their captions
     Slot(c, PANEL_X, PLAYER_PORTRAIT_Y, PANEL_W, PORTRAIT_H);
     Slot(c, PANEL_X, TARGET_PORTRAIT_Y, PANEL_W, PORTRAIT_H);
-    for (int y : {PLAYER_LIFE_Y, PLAYER_STAMINA_Y, TARGET_LIFE_Y, TARGET_STAMINA_Y}) Slot(c, PANEL_X, y, PANEL_W, METER_H);
+    for (int y : {PLAYER_LIFE_Y, PLAYER_STAMINA_Y, TARGET_LIFE_Y, TARGET_STAMINA_Y})
+        Slot(c, PANEL_X, y, PANEL_W, METER_H);
     TextStyle caption;
     caption.size = 14;
     caption.bold = true;
@@ -96,7 +97,8 @@ void Border(Output& out) {
     small.size = 9;
     small.colour = Opaque(190, 196, 210);
     for (int y : {PLAYER_LIFE_Y, TARGET_LIFE_Y}) DrawText(c, PANEL_X + PANEL_W + 6, y + 1, "HEALTH", small);
-    for (int y : {PLAYER_STAMINA_Y, TARGET_STAMINA_Y}) DrawText(c, PANEL_X + PANEL_W + 6, y + 1, "STAMINA", small);
+    for (int y : {PLAYER_STAMINA_Y, TARGET_STAMINA_Y})
+        DrawText(c, PANEL_X + PANEL_W + 6, y + 1, "STAMINA", small);
     TextStyle hints = small;
     hints.size = 12;
     hints.bold = false;
@@ -116,7 +118,8 @@ void Background(Output& out) {
         for (int x = 0; x < 64; ++x) {
             // periodic ripples: seamless when tiled
             float a = 2 * 3.14159265f / 64;
-            float v = std::sin(x * a * 2 + std::sin(y * a) * 2) + std::sin(y * a * 3 + std::cos(x * a) * 1.5f);
+            float v =
+                std::sin(x * a * 2 + std::sin(y * a) * 2) + std::sin(y * a * 3 + std::cos(x * a) * 1.5f);
             float shade = 0.5f + 0.12f * v + (Bayer(x, y) - 0.5f) * 0.08f;
             c.SetPixel(x, y, Mix(Opaque(8, 8, 16), Opaque(34, 30, 52), shade));
         }
@@ -160,7 +163,8 @@ void Crosshair(Output& out) {
         for (int x = -12; x <= 12; ++x) {
             float d = std::hypot(static_cast<float>(x), static_cast<float>(y));
             bool ring = d >= 7.2f && d <= 9.2f && std::abs(x) > 2 && std::abs(y) > 2;
-            bool tick = (x == 0 && std::abs(y) >= 4 && std::abs(y) <= 10) || (y == 0 && std::abs(x) >= 4 && std::abs(x) <= 10);
+            bool tick = (x == 0 && std::abs(y) >= 4 && std::abs(y) <= 10) ||
+                        (y == 0 && std::abs(x) >= 4 && std::abs(x) <= 10);
             if (ring || tick) c.Put(x, y, green);
         }
     c.Put(0, 0, Opaque(255, 255, 255));

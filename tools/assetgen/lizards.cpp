@@ -35,11 +35,11 @@ const Kind& KindOf(int colour) {
 // The three pictures of the walk cycle, facing north: compact with the legs spread, then
 // stretched with the tail whipped straight, then in between (see the frame limits below).
 struct Shape {
-    float headY, headR;      // head centre and radius along the body
+    float headY, headR;  // head centre and radius along the body
     float bodyY, bodyRx, bodyRy;
-    float tailEnd, tailSway;  // tail tip y, sideways sway of the tip
+    float tailEnd, tailSway;                 // tail tip y, sideways sway of the tip
     float legSpread, frontReach, backReach;  // foot x distance, front/back foot y
-    float gait;               // -1 .. 1: which diagonal pair steps forward
+    float gait;                              // -1 .. 1: which diagonal pair steps forward
 };
 
 const Shape SHAPES[3] = {

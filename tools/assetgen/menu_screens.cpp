@@ -30,12 +30,29 @@ struct Mission {
 };
 
 const Mission MISSIONS[3] = {
-    {20, 15, 270, 260, "1", "TRAINING",
+    {20,
+     15,
+     270,
+     260,
+     "1",
+     "TRAINING",
      {"Learn to move, aim, shoot and dodge", "on the proving ground, where caged", "lizards are let loose."}},
-    {745, 260, 995, 510, "2", "BEAST",
-     {"A hulking beast guards the marsh.", "Its claws tear and its spit leaves", "pools that block your way."}},
-    {20, 500, 270, 750, "3", "STONE",
-     {"In the canyon a creature of living", "rock hurls boulders and shakes the", "ground. Bring the whole squad."}},
+    {745,
+     260,
+     995,
+     510,
+     "2",
+     "BEAST",
+     {"A hulking beast guards the marsh.", "Its claws tear and its spit leaves",
+      "pools that block your way."}},
+    {20,
+     500,
+     270,
+     750,
+     "3",
+     "STONE",
+     {"In the canyon a creature of living", "rock hurls boulders and shakes the",
+      "ground. Bring the whole squad."}},
 };
 
 // --- scenery -------------------------------------------------------------------------------
@@ -62,13 +79,14 @@ void Planet(Canvas& c, int cx, int cy, int r) {
     const Ramp body = MakeRamp(Opaque(110, 150, 170));
     c.ShadeEllipse(cx, cy, r, r, body);
     for (int i = -3; i <= 3; ++i)  // cloud bands
-        c.FillEllipse(cx - r * 0.1f, cy + i * r * 0.22f, r * 0.9f * std::sqrt(1 - (i * 0.22f) * (i * 0.22f)), 2,
-                      Colour{230, 240, 250, 60});
+        c.FillEllipse(cx - r * 0.1f, cy + i * r * 0.22f, r * 0.9f * std::sqrt(1 - (i * 0.22f) * (i * 0.22f)),
+                      2, Colour{230, 240, 250, 60});
     for (int a = 0; a < 720; ++a) {  // the ring, in front of the lower half
         float t = a * 3.14159265f / 360;
         float x = cx + std::cos(t) * r * 1.7f, y = cy + std::sin(t) * r * 0.35f - std::cos(t) * r * 0.15f;
         if (std::sin(t) > 0 || std::hypot(x - cx, y - cy) > r)
-            for (int k = 0; k < 3; ++k) c.Put(static_cast<int>(x), static_cast<int>(y) + k, Colour{240, 210, 170, 200});
+            for (int k = 0; k < 3; ++k)
+                c.Put(static_cast<int>(x), static_cast<int>(y) + k, Colour{240, 210, 170, 200});
     }
 }
 
@@ -77,8 +95,8 @@ void Ridge(Canvas& c, int base, float height, Colour colour, const char* seed) {
     Rng rng(seed);
     float p1 = rng.Range(0, 6.28f), p2 = rng.Range(0, 6.28f), p3 = rng.Range(0, 6.28f);
     for (int x = 0; x < SCREEN_W; ++x) {
-        float top = base - height * (0.55f + 0.25f * std::sin(x * 0.006f + p1) + 0.15f * std::sin(x * 0.021f + p2) +
-                                     0.05f * std::sin(x * 0.07f + p3));
+        float top = base - height * (0.55f + 0.25f * std::sin(x * 0.006f + p1) +
+                                     0.15f * std::sin(x * 0.021f + p2) + 0.05f * std::sin(x * 0.07f + p3));
         for (int y = static_cast<int>(top); y < SCREEN_H; ++y) c.SetPixel(x, y, colour);
     }
 }
@@ -109,7 +127,8 @@ void Logo(Canvas& c, int centreX, int top, int size) {
         for (int x = 0; x < SCREEN_W; ++x)
             if (mask.Pixel(x, y).a) {
                 float t = static_cast<float>(y) / (size * 1.2f);
-                Colour col = t < 0.5f ? Mix(Opaque(255, 244, 170), GOLD, t * 2) : Mix(GOLD, Opaque(196, 74, 30), (t - 0.5f) * 2);
+                Colour col = t < 0.5f ? Mix(Opaque(255, 244, 170), GOLD, t * 2)
+                                      : Mix(GOLD, Opaque(196, 74, 30), (t - 0.5f) * 2);
                 if ((y % 6) == 0) col = Scale(col, 0.9f);
                 logo.SetPixel(x, y, col);
             }
@@ -144,7 +163,9 @@ int KeyCap(Canvas& c, int x, int y, const std::string& label) {
         for (int i = 0; i < w; ++i) {
             bool corner = (i == 0 || i == w - 1) && (j == 0 || j == 23);
             if (corner) continue;
-            Colour col = j < 3 ? Opaque(250, 246, 232) : j > 19 ? Opaque(150, 146, 136) : Opaque(220, 214, 198);
+            Colour col = j < 3    ? Opaque(250, 246, 232)
+                         : j > 19 ? Opaque(150, 146, 136)
+                                  : Opaque(220, 214, 198);
             if (i == 0 || i == w - 1 || j == 0 || j == 23) col = Opaque(70, 66, 60);
             c.SetPixel(x + i, y + j, col);
         }
@@ -163,7 +184,8 @@ Canvas Title() {
     Ridge(c, 520, 110, Opaque(44, 26, 52), "mid ridge");
     Ridge(c, 580, 60, Opaque(28, 20, 34), "near ridge");
     for (int y = 600; y < SCREEN_H; ++y)
-        for (int x = 0; x < SCREEN_W; ++x) c.SetPixel(x, y, Mix(Opaque(34, 26, 36), Opaque(18, 14, 22), (y - 600) / 168.0f));
+        for (int x = 0; x < SCREEN_W; ++x)
+            c.SetPixel(x, y, Mix(Opaque(34, 26, 36), Opaque(18, 14, 22), (y - 600) / 168.0f));
     // the squad on the left, their foes on the right
     Canvas s = Stage();
     DrawHeroPose(s, 'E', 0);
@@ -182,9 +204,11 @@ Canvas Title() {
         PlaceUnit(c, lizard, 430 + k * 64, 722 + (k % 2) * 16, 2);
     }
     Logo(c, SCREEN_W / 2, 60, 150);
-    DrawText(c, SCREEN_W / 2, 250, "ONE SQUAD  \xC2\xB7  ONE HOSTILE WORLD", Style(24, true, PALE, Align::Centre));
+    DrawText(c, SCREEN_W / 2, 250, "ONE SQUAD  \xC2\xB7  ONE HOSTILE WORLD",
+             Style(24, true, PALE, Align::Centre));
     Darken(c, 262, 330, 762, 392, 0.55f);
-    DrawText(c, SCREEN_W / 2, 340, "Press SPACE or click to continue", Style(28, true, Opaque(255, 255, 255), Align::Centre));
+    DrawText(c, SCREEN_W / 2, 340, "Press SPACE or click to continue",
+             Style(28, true, Opaque(255, 255, 255), Align::Centre));
     DrawText(c, SCREEN_W - 16, SCREEN_H - 28, "Escape quits", Style(14, false, PALE, Align::Right));
     return c;
 }
@@ -331,9 +355,11 @@ Canvas Select() {
         int ty = m.top + (i == 0 ? 90 : 70);
         Darken(c, textRight ? tx - 10 : tx - 370, ty - 8, textRight ? tx + 370 : tx + 10, ty + 130, 0.55f);
         DrawText(c, tx, ty, std::string("Mission ") + m.key + ":  " + m.name, Style(24, true, GOLD, align));
-        for (int k = 0; k < 3; ++k) DrawText(c, tx, ty + 38 + k * 26, m.lines[k], Style(18, false, PALE, align));
+        for (int k = 0; k < 3; ++k)
+            DrawText(c, tx, ty + 38 + k * 26, m.lines[k], Style(18, false, PALE, align));
     }
-    DrawText(c, SCREEN_W - 24, 700, "Click a mission or press 1, 2 or 3", Style(20, true, Opaque(255, 255, 255), Align::Right));
+    DrawText(c, SCREEN_W - 24, 700, "Click a mission or press 1, 2 or 3",
+             Style(20, true, Opaque(255, 255, 255), Align::Right));
     DrawText(c, SCREEN_W - 24, 730, "Escape: back to the briefing", Style(16, false, PALE, Align::Right));
     return c;
 }

@@ -28,8 +28,10 @@ int ParsePitch(const std::string& name) {
     static const int OFFSETS[7] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
     int pitch = OFFSETS[name[0] - 'A'];
     size_t i = 1;
-    if (i < name.size() && name[i] == '#') pitch += 1, ++i;
-    else if (i < name.size() && name[i] == 'b') pitch -= 1, ++i;
+    if (i < name.size() && name[i] == '#')
+        pitch += 1, ++i;
+    else if (i < name.size() && name[i] == 'b')
+        pitch -= 1, ++i;
     int octave = std::stoi(name.substr(i));
     return 12 * (octave + 1) + pitch;
 }
@@ -70,7 +72,7 @@ struct Song {
     const char* bassPattern;          // per bar, eighths: R root, 5 fifth, 8 octave, - rest
     const char* kick;                 // per bar, sixteenths: x hit
     const char* snare;
-    const char* hat;                  // x hit, o open (longer)
+    const char* hat;  // x hit, o open (longer)
     float leadLevel, bassLevel, arpLevel, drumLevel;
 };
 
@@ -130,7 +132,10 @@ private:
             v.wave = Wave::Saw;
             v.lowPass = 700;
             v.frequency = [=](float) { return f; };
-            v.amplitude = [=](float t) { return level * Pluck(t, 0.005f, 0.25f) * (t < held ? 1 : std::max(0.0f, 1 - (t - held) / 0.03f)); };
+            v.amplitude = [=](float t) {
+                return level * Pluck(t, 0.005f, 0.25f) *
+                       (t < held ? 1 : std::max(0.0f, 1 - (t - held) / 0.03f));
+            };
             Render(out, v, At(bar * STEPS_PER_BAR + static_cast<int>(i) * 2), SamplesOf(held + 0.03f), true);
         }
     }
@@ -203,30 +208,55 @@ const Song MENU_SONG = {
     {"Dm", "Bb", "F", "C", "Dm", "Bb", "C", "A", "Dm", "Bb", "F", "C", "Gm", "Bb", "A", "A"},
     {"D5.4 F5.2 A5.4 G5.2 F5.2 E5.2", "D5.6 C5.2 Bb4.4 -.4", "A4.4 C5.2 F5.4 E5.2 F5.2 G5.2", "E5.8 -.4 C5.4",
      "D5.4 F5.2 A5.4 Bb5.2 A5.2 G5.2", "F5.6 D5.2 Bb4.4 D5.4", "E5.4 G5.2 C6.4 Bb5.2 A5.2 G5.2", "A5.12 -.4",
-     "A5.4 F5.2 D5.4 F5.2 A5.2 D6.2", "D6.6 C6.2 Bb5.4 F5.4", "A5.4 G5.2 F5.4 G5.2 A5.2 C6.2", "G5.8 E5.4 C5.4",
-     "Bb4.4 D5.2 G5.4 F5.2 G5.2 Bb5.2", "A5.6 G5.2 F5.4 D5.4", "E5.4 A4.2 C#5.4 E5.2 G5.2 F5.2", "E5.8 C#5.4 A4.4"},
+     "A5.4 F5.2 D5.4 F5.2 A5.2 D6.2", "D6.6 C6.2 Bb5.4 F5.4", "A5.4 G5.2 F5.4 G5.2 A5.2 C6.2",
+     "G5.8 E5.4 C5.4", "Bb4.4 D5.2 G5.4 F5.2 G5.2 Bb5.2", "A5.6 G5.2 F5.4 D5.4",
+     "E5.4 A4.2 C#5.4 E5.2 G5.2 F5.2", "E5.8 C#5.4 A4.4"},
     "R__R5_8_",
     "x-------x-x-----",
     "----x-------x---",
     "x-x-x-x-x-x-x-xo",
-    0.30f, 0.42f, 0.10f, 0.55f,
+    0.30f,
+    0.42f,
+    0.10f,
+    0.55f,
 };
 
 const Song LEVEL_SONG = {
     132,
     {"Em", "Em", "C", "D", "Em", "Em", "C", "B", "Am", "C", "Em", "B",
-     "Em", "Em", "C", "D", "Em", "G", "D", "B", "C", "D", "Em", "Em"},
-    {"E5.3 E5.3 G5.2 B5.4 A5.2 G5.2", "F#5.3 E5.3 D5.2 E5.8", "G5.3 G5.3 A5.2 C6.4 B5.2 A5.2", "B5.3 A5.3 F#5.2 D5.8",
-     "E5.3 E5.3 G5.2 B5.4 A5.2 G5.2", "F#5.3 E5.3 D5.2 B4.8", "C5.2 E5.2 G5.2 C6.2 B5.2 G5.2 E5.2 G5.2",
-     "F#5.4 D#5.4 B4.8", "A5.6 G5.2 E5.4 C5.4", "D5.2 E5.2 G5.4 E5.4 D5.4", "E5.6 G5.2 B5.4 E6.4",
-     "D#6.8 B5.4 F#5.4", "E6.3 D6.3 B5.2 G5.4 A5.2 B5.2", "F#5.3 E5.3 D5.2 E5.8", "G5.3 G5.3 A5.2 C6.4 B5.2 A5.2",
-     "B5.3 A5.3 F#5.2 D5.8", "-.4 B4.2 E5.2 G5.4 E5.4", "D5.4 B4.4 G5.4 B5.4", "A5.3 F#5.3 D5.2 A5.4 F#5.4",
-     "D#5.4 F#5.4 B5.8", "C6.4 B5.2 A5.2 G5.4 E5.4", "F#5.4 A5.4 D6.4 C6.2 A5.2", "B5.12 G5.4", "E5.8 -.8"},
+     "Em", "Em", "C", "D", "Em", "G",  "D", "B", "C",  "D", "Em", "Em"},
+    {"E5.3 E5.3 G5.2 B5.4 A5.2 G5.2",
+     "F#5.3 E5.3 D5.2 E5.8",
+     "G5.3 G5.3 A5.2 C6.4 B5.2 A5.2",
+     "B5.3 A5.3 F#5.2 D5.8",
+     "E5.3 E5.3 G5.2 B5.4 A5.2 G5.2",
+     "F#5.3 E5.3 D5.2 B4.8",
+     "C5.2 E5.2 G5.2 C6.2 B5.2 G5.2 E5.2 G5.2",
+     "F#5.4 D#5.4 B4.8",
+     "A5.6 G5.2 E5.4 C5.4",
+     "D5.2 E5.2 G5.4 E5.4 D5.4",
+     "E5.6 G5.2 B5.4 E6.4",
+     "D#6.8 B5.4 F#5.4",
+     "E6.3 D6.3 B5.2 G5.4 A5.2 B5.2",
+     "F#5.3 E5.3 D5.2 E5.8",
+     "G5.3 G5.3 A5.2 C6.4 B5.2 A5.2",
+     "B5.3 A5.3 F#5.2 D5.8",
+     "-.4 B4.2 E5.2 G5.4 E5.4",
+     "D5.4 B4.4 G5.4 B5.4",
+     "A5.3 F#5.3 D5.2 A5.4 F#5.4",
+     "D#5.4 F#5.4 B5.8",
+     "C6.4 B5.2 A5.2 G5.4 E5.4",
+     "F#5.4 A5.4 D6.4 C6.2 A5.2",
+     "B5.12 G5.4",
+     "E5.8 -.8"},
     "RRR8RR5R",
     "x-----x-x--x----",
     "----x-------x--x",
     "xxxoxxxoxxxoxxxo",
-    0.30f, 0.40f, 0.08f, 0.6f,
+    0.30f,
+    0.40f,
+    0.08f,
+    0.6f,
 };
 
 }  // namespace

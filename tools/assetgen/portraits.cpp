@@ -83,7 +83,8 @@ void Lizard(Canvas& c, int colour) {
     c.ShadeEllipse(0, 2, 26, 21, body);
     c.ShadeEllipse(0, 18, 17, 11, belly);
     if (colour == 1)
-        for (int i = -2; i <= 2; ++i) c.ShadePolygon({{i * 8.0f - 4, -16}, {i * 8.0f + 4, -16}, {i * 8.0f, -28}}, belly);
+        for (int i = -2; i <= 2; ++i)
+            c.ShadePolygon({{i * 8.0f - 4, -16}, {i * 8.0f + 4, -16}, {i * 8.0f, -28}}, belly);
     if (colour == 0) {
         c.ShadeEllipse(0, -18, 6, 8, MakeRamp(Opaque(180, 240, 255)), 0.2f);
         c.FillEllipse(0, -20, 2, 3, Opaque(255, 255, 255));
@@ -143,10 +144,14 @@ const Portrait PORTRAITS[] = {
 void MakePortraits(Output& out) {
     for (const Portrait& p : PORTRAITS) {
         Canvas bust(W, H, W / 2, H / 2);
-        if (p.kind == 0) Hero(bust);
-        else if (p.kind == 1) Beast(bust);
-        else if (p.kind == 5) Stone(bust);
-        else Lizard(bust, p.kind - 2);
+        if (p.kind == 0)
+            Hero(bust);
+        else if (p.kind == 1)
+            Beast(bust);
+        else if (p.kind == 5)
+            Stone(bust);
+        else
+            Lizard(bust, p.kind - 2);
         Ink(bust);
         Canvas small = Backdrop(p.tint);
         small.Over(bust);

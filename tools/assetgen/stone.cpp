@@ -33,13 +33,13 @@ enum class View { North, East, South };
 struct Pose {
     View view = View::South;
     bool mirror = false;
-    float shiftX = 0;    // body centre within the picture
-    float lift = 0;      // height above the ground (jump)
+    float shiftX = 0;  // body centre within the picture
+    float lift = 0;    // height above the ground (jump)
     float stride = 0;
-    float armsUp = 0;    // 0 down .. 1 raised over the head
-    int throwStage = -1; // 0 wind-up with a rock, 1 arm flung forward
-    int stomp = -1;      // 0..4
-    bool tucked = false; // legs drawn up in the air
+    float armsUp = 0;     // 0 down .. 1 raised over the head
+    int throwStage = -1;  // 0 wind-up with a rock, 1 arm flung forward
+    int stomp = -1;       // 0..4
+    bool tucked = false;  // legs drawn up in the air
     bool shadow = true;
 };
 
@@ -58,12 +58,11 @@ void Boulder(Canvas& c, float x, float y, float rx, float ry, const Ramp& r, uin
 
 void Ember(Canvas& c, float x0, float y0, float x1, float y1) {
     c.Line(x0, y0, x1, y1, P().ember);
-    c.Put(static_cast<int>(std::floor((x0 + x1) / 2)), static_cast<int>(std::floor((y0 + y1) / 2)), P().emberCore);
+    c.Put(static_cast<int>(std::floor((x0 + x1) / 2)), static_cast<int>(std::floor((y0 + y1) / 2)),
+          P().emberCore);
 }
 
-void Moss(Canvas& c, float x, float y, float rx) {
-    c.ShadeEllipse(x, y, rx, rx * 0.45f, P().moss, 0.1f);
-}
+void Moss(Canvas& c, float x, float y, float rx) { c.ShadeEllipse(x, y, rx, rx * 0.45f, P().moss, 0.1f); }
 
 void Legs(Canvas& c, const Pose& p, const Facing& f, float X0, float b) {
     float s = p.stride * 6;
@@ -102,13 +101,14 @@ void DrawStone(Canvas& c, const Pose& p) {
         Ember(c, X0 + f.X(6), -60 - b, X0 + f.X(12), -46 - b);
         Ember(c, X0 + f.X(12), -46 - b, X0 + f.X(8), -36 - b);
         c.ShadeEllipse(X0 + f.X(10), -80 - b, 11, 9, P().rock, 0.05f);
-        c.FillRect(std::min(X0 + f.X(14), X0 + f.X(19)), -82 - b, std::max(X0 + f.X(14), X0 + f.X(19)), -79 - b,
-                   P().ember);
+        c.FillRect(std::min(X0 + f.X(14), X0 + f.X(19)), -82 - b, std::max(X0 + f.X(14), X0 + f.X(19)),
+                   -79 - b, P().ember);
         if (p.throwStage == 1) {
             Arm(c, X0 + f.X(4), -62 - b, X0 + f.X(40), -60 - b, P().rock, 13);
             Boulder(c, X0 + f.X(58), -62 - b, 8, 7.5f, P().darkRock, 14);
             for (int i = 0; i < 3; ++i)
-                c.Line(X0 + f.X(44 - i * 2), -68 - b + i * 5, X0 + f.X(36 - i * 3), -68 - b + i * 5, P().dust);
+                c.Line(X0 + f.X(44 - i * 2), -68 - b + i * 5, X0 + f.X(36 - i * 3), -68 - b + i * 5,
+                       P().dust);
         } else {
             Arm(c, X0 + f.X(4), -62 - b, X0 + f.X(8 + swing), -32 - b - up * 52, P().rock, 13);
             if (p.throwStage == 0) Boulder(c, X0 + f.X(4 + swing), -96 - b + 6, 8, 7.5f, P().darkRock, 14);
@@ -222,7 +222,8 @@ void MakeStone(Output& out) {
             Canvas c = Stage();
             DrawStone(c, p);
             Finish(c);
-            Emit(out, std::string("throw") + (side == 0 ? "W" : "E") + "00" + std::to_string(k), c, throwFrames[side][k]);
+            Emit(out, std::string("throw") + (side == 0 ? "W" : "E") + "00" + std::to_string(k), c,
+                 throwFrames[side][k]);
         }
     // jump: airborne with the legs drawn up, then landing with them reaching down
     {

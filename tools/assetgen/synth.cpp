@@ -42,11 +42,21 @@ void Render(Samples& out, const Voice& voice, int start, int length, bool wrap) 
         phase -= std::floor(phase);
         float v = 0;
         switch (voice.wave) {
-            case Wave::Sine: v = std::sin(TAU * phase); break;
-            case Wave::Square: v = phase < voice.duty ? 0.8f : -0.8f; break;
-            case Wave::Saw: v = 2 * phase - 1; break;
-            case Wave::Triangle: v = 4 * std::fabs(phase - 0.5f) - 1; break;
-            case Wave::Noise: v = rng.Range(-1, 1); break;
+            case Wave::Sine:
+                v = std::sin(TAU * phase);
+                break;
+            case Wave::Square:
+                v = phase < voice.duty ? 0.8f : -0.8f;
+                break;
+            case Wave::Saw:
+                v = 2 * phase - 1;
+                break;
+            case Wave::Triangle:
+                v = 4 * std::fabs(phase - 0.5f) - 1;
+                break;
+            case Wave::Noise:
+                v = rng.Range(-1, 1);
+                break;
         }
         low += (v - low) * lowK;
         v = low;

@@ -16,10 +16,10 @@ struct Voice {
     Wave wave = Wave::Sine;
     std::function<float(float)> frequency = [](float) { return 440.0f; };
     std::function<float(float)> amplitude = [](float) { return 1.0f; };
-    float duty = 0.5f;       // square waves: fraction of the period that is high
-    float lowPass = 0;       // cut-off in Hz of a one-pole low-pass; 0 for none
-    float highPass = 0;      // cut-off in Hz of a one-pole high-pass; 0 for none
-    uint64_t seed = 1;       // noise
+    float duty = 0.5f;   // square waves: fraction of the period that is high
+    float lowPass = 0;   // cut-off in Hz of a one-pole low-pass; 0 for none
+    float highPass = 0;  // cut-off in Hz of a one-pole high-pass; 0 for none
+    uint64_t seed = 1;   // noise
 };
 
 // Adds the voice into out from sample start for length samples; positions past the end

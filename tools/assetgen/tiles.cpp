@@ -40,7 +40,8 @@ Canvas Grass() {
     Rng rng("grass blades");
     const Ramp g = MakeRamp(Opaque(74, 128, 52));
     for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) c.SetPixel(x, y, Mix(g[2], g[3], w.At(x, y) + Bayer(x, y) * 0.5f > 0.45f ? 0.6f : 0.0f));
+        for (int x = 0; x < 64; ++x)
+            c.SetPixel(x, y, Mix(g[2], g[3], w.At(x, y) + Bayer(x, y) * 0.5f > 0.45f ? 0.6f : 0.0f));
     for (int i = 0; i < 90; ++i) {  // blades: a dark foot and a light tip
         int x = rng.Below(64), y = rng.Below(64);
         c.SetPixel(x, y, g[1]);
@@ -94,7 +95,9 @@ Canvas Plate() {
             Colour col = m[2];
             if (lx == 0 || ly == 0) col = m[3];
             if (lx == 31 || ly == 31) col = m[0];
-            if (((x / 32) + (y / 32)) % 2 == 0 && lx > 2 && lx < 29 && ly > 2 && ly < 29 && (lx + ly) % 6 == 0) col = m[1];
+            if (((x / 32) + (y / 32)) % 2 == 0 && lx > 2 && lx < 29 && ly > 2 && ly < 29 &&
+                (lx + ly) % 6 == 0)
+                col = m[1];
             c.SetPixel(x, y, col);
         }
     for (int cx : {3, 28, 35, 60})
@@ -146,7 +149,7 @@ Canvas Tree() {
     c.Limb(0, 22, 0, -10, 5, trunk);
     c.Limb(0, 4, -9, -8, 2.5f, trunk);
     static const float BLOBS[7][3] = {{-14, -30, 14}, {14, -32, 14}, {0, -44, 16}, {-8, -18, 12},
-                                      {10, -18, 12}, {0, -28, 15}, {-2, -52, 9}};
+                                      {10, -18, 12},  {0, -28, 15},  {-2, -52, 9}};
     for (const auto& b : BLOBS) c.ShadeEllipse(b[0], b[1], b[2], b[2] * 0.9f, leaves);
     static const float FRUIT[4][2] = {{-10, -28}, {8, -38}, {12, -20}, {-4, -46}};
     for (const auto& f : FRUIT) c.FillEllipse(f[0], f[1], 1.6f, 1.6f, Opaque(250, 120, 200));
@@ -195,7 +198,10 @@ Canvas Crystal() {
     static const float SHARDS[3][4] = {{0, -56, 9, 0}, {-11, -30, 6, 16}, {12, -34, 6, 18}};
     for (const auto& s : SHARDS) {
         float x = s[0], top = s[1], half = s[2], base = 22 - s[3] * 0.2f;
-        c.ShadePolygon({{x, top}, {x + half, top + half * 1.5f}, {x + half * 0.8f, base}, {x - half * 0.8f, base},
+        c.ShadePolygon({{x, top},
+                        {x + half, top + half * 1.5f},
+                        {x + half * 0.8f, base},
+                        {x - half * 0.8f, base},
                         {x - half, top + half * 1.5f}},
                        glass, 0.1f);
         c.Line(x, top + 2, x - half * 0.4f, base - 4, glass[4]);
@@ -203,7 +209,9 @@ Canvas Crystal() {
     return c;
 }
 
-void WriteGround(Output& out, const char* name, const Canvas& c) { out.Tiff(FOLDER + name + ".tif", c, false); }
+void WriteGround(Output& out, const char* name, const Canvas& c) {
+    out.Tiff(FOLDER + name + ".tif", c, false);
+}
 
 }  // namespace
 

@@ -44,16 +44,16 @@ std::vector<uint8_t> EncodeTiff(const Canvas& canvas, bool withAlpha) {
 
     // Layout: header, directory, bits-per-sample array, pixel strip.
     std::vector<Entry> entries = {
-        {256, SHORT, 1, width},             // ImageWidth
-        {257, SHORT, 1, height},            // ImageLength
-        {258, SHORT, samples, 0},           // BitsPerSample: offset filled in below
-        {259, SHORT, 1, 1},                 // Compression: none
-        {262, SHORT, 1, 2},                 // PhotometricInterpretation: RGB
-        {273, LONG, 1, 0},                  // StripOffsets: filled in below
-        {277, SHORT, 1, samples},           // SamplesPerPixel
-        {278, SHORT, 1, height},            // RowsPerStrip: the whole image is one strip
-        {279, LONG, 1, dataBytes},          // StripByteCounts
-        {284, SHORT, 1, 1},                 // PlanarConfiguration: chunky
+        {256, SHORT, 1, width},     // ImageWidth
+        {257, SHORT, 1, height},    // ImageLength
+        {258, SHORT, samples, 0},   // BitsPerSample: offset filled in below
+        {259, SHORT, 1, 1},         // Compression: none
+        {262, SHORT, 1, 2},         // PhotometricInterpretation: RGB
+        {273, LONG, 1, 0},          // StripOffsets: filled in below
+        {277, SHORT, 1, samples},   // SamplesPerPixel
+        {278, SHORT, 1, height},    // RowsPerStrip: the whole image is one strip
+        {279, LONG, 1, dataBytes},  // StripByteCounts
+        {284, SHORT, 1, 1},         // PlanarConfiguration: chunky
     };
     if (withAlpha) entries.push_back({338, SHORT, 1, 2});  // ExtraSamples: unassociated alpha
     const uint32_t directory = 8;
@@ -145,6 +145,8 @@ bool Output::Tiff(const std::string& gamePath, const Canvas& canvas, bool withAl
     return Save(gamePath, EncodeTiff(canvas, withAlpha));
 }
 
-bool Output::Wav(const std::string& gamePath, const Samples& samples) { return Save(gamePath, EncodeWav(samples)); }
+bool Output::Wav(const std::string& gamePath, const Samples& samples) {
+    return Save(gamePath, EncodeWav(samples));
+}
 
 }  // namespace assetgen
