@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "engine/platform/sdl/text.h"
 #include "engine/status.h"
 
 namespace platform {
@@ -380,10 +381,15 @@ bool HeadlessPlatform::WriteFramePpm(const std::string& path) const {
     return std::fclose(out) == 0;
 }
 
+// The same text renderer as the real backend, drawing into the surface's memory. A lost
+// surface cannot take text, as it cannot be locked.
 bool HeadlessPlatform::DrawSurfaceText(Surface* surface, int x, int y, const char* text, uint32_t colour) {
-    if (surface == nullptr) return false;
-    (void)x, (void)y, (void)text, (void)colour;
-    return true;
+    auto* target = static_cast<HeadlessSurface*>(surface);
+    if (target == nullptr || target->lost) return false;
+    SurfaceDescription description = target->Describe();
+    sdl::TextTarget memory{target->words.data(), description.width, description.height, description.pitch,
+                           description.redMask, description.greenMask, description.blueMask};
+    return sdl::DrawTextOnto(memory, x, y, text, colour);
 }
 
 int HeadlessPlatform::OpenAudio(AudioCallback callback, void* user, int* deviceRate) {

@@ -1,0 +1,161 @@
+// SDL's events as the engine's window messages, in the order they happened: closing, focus,
+// moves, keys with the characters they type, the mouse in game pixels. F11 and Alt+Enter
+// belong to this layer (window or whole screen) and never reach the game.
+#include <thread>
+
+#include "engine/platform/sdl/keymap.h"
+#include "engine/platform/sdl/letterbox.h"
+#include "engine/platform/sdl/sdl_platform.h"
+
+namespace platform::sdl {
+
+namespace {
+
+// The longest the loop may sleep when nothing waits: short enough for the frame gate, long
+// enough that an idle game does not keep a core busy.
+constexpr int IDLE_WAIT_MS = 1;
+// How often the window system is asked for new events. An event waits at most this long
+// (and the sleep) before the engine sees it, far below the game's 34 ms frame.
+constexpr uint32_t PUMP_INTERVAL_MS = 2;
+
+}  // namespace
+
+bool SdlPlatform::PeekNextMessage(Message* message) {
+    if (queue.empty()) {
+        // Asking the window system costs a dozen system calls, so it is asked at most every
+        // PUMP_INTERVAL_MS; in between, and when it had nothing, the loop sleeps IDLE_WAIT_MS.
+        uint32_t now = Milliseconds();
+        if (videoReady && now - lastPump >= PUMP_INTERVAL_MS) {
+            lastPump = now;
+            SDL_Event event;
+            while (SDL_PollEvent(&event) != 0) TranslateEvent(event);
+        }
+        if (queue.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(IDLE_WAIT_MS));
+    }
+    if (queue.empty()) return false;
+    *message = queue.front();
+    queue.pop_front();
+    return true;
+}
+
+void SdlPlatform::PostQuit(int exitCode) { Post(MSG_QUIT, static_cast<uint32_t>(exitCode)); }
+
+// Nothing is left to do after the engine: the window is drawn by presenting, and closing
+// and destroying are the engine's own decisions.
+void SdlPlatform::DefaultWindowProcedure(WindowHandle, const Message&) {}
+
+void SdlPlatform::Post(MessageType type, uint32_t wparam, uint32_t lparam) {
+    queue.push_back(Message{type, wparam, lparam});
+}
+
+void SdlPlatform::TranslateEvent(const SDL_Event& event) {
+    SDL_Window* window = MainSdlWindow();
+    Uint32 mainId = window != nullptr ? SDL_GetWindowID(window) : 0;
+    switch (event.type) {
+        case SDL_QUIT:
+            // The window's own close request usually comes first; ask to close once.
+            if (window != nullptr && !closePosted) {
+                closePosted = true;
+                Post(MSG_CLOSE);
+            }
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.windowID == mainId) TranslateWindowEvent(event.window);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (event.key.windowID == mainId) TranslateKey(event.key);
+            break;
+        case SDL_TEXTINPUT:
+            if (event.text.windowID != mainId) break;
+            for (uint8_t character : TypedCharacters(event.text.text)) Post(MSG_CHAR, character);
+            break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.windowID == mainId) Post(MSG_MOUSEMOVE, 0, GamePoint(event.motion.x, event.motion.y));
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (event.button.windowID != mainId) break;
+            bool down = event.type == SDL_MOUSEBUTTONDOWN;
+            uint32_t point = GamePoint(event.button.x, event.button.y);
+            if (event.button.button == SDL_BUTTON_LEFT) Post(down ? MSG_LBUTTONDOWN : MSG_LBUTTONUP, 0, point);
+            if (event.button.button == SDL_BUTTON_RIGHT) Post(down ? MSG_RBUTTONDOWN : MSG_RBUTTONUP, 0, point);
+            if (event.button.button == SDL_BUTTON_MIDDLE) Post(down ? MSG_MBUTTONDOWN : MSG_MBUTTONUP, 0, point);
+            break;
+        }
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            // The texture's contents (or the texture) are gone; the next present makes it anew.
+            if (texture != nullptr) SDL_DestroyTexture(texture);
+            texture = nullptr;
+            shownOnce = false;
+            break;
+        default: break;
+    }
+}
+
+void SdlPlatform::TranslateWindowEvent(const SDL_WindowEvent& event) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            if (!closePosted) {
+                closePosted = true;
+                Post(MSG_CLOSE);
+            }
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            focusReported = true;
+            hasFocus = true;
+            Post(MSG_ACTIVATEAPP, 1);
+            Post(MSG_SETFOCUS);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            focusReported = true;
+            hasFocus = false;
+            Post(MSG_KILLFOCUS);
+            Post(MSG_ACTIVATEAPP, 0);
+            break;
+        case SDL_WINDOWEVENT_MOVED: Post(MSG_MOVE, 0, PackPoint(event.data1, event.data2)); break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            // The window system wants the picture again (uncovered, resized): show the last
+            // one at once rather than wait for the game's next frame.
+            Repaint();
+            break;
+        default: break;
+    }
+}
+
+void SdlPlatform::TranslateKey(const SDL_KeyboardEvent& event) {
+    KeyEvent key;
+    key.code = event.keysym.scancode;
+    key.key = event.keysym.sym;
+    key.modifiers = event.keysym.mod;
+    key.down = event.type == SDL_KEYDOWN;
+    key.repeat = event.repeat != 0;
+    KeyResult result = keys.Translate(key);
+    for (int i = 0; i < result.count; ++i) queue.push_back(result.messages[i]);
+    if (result.toggleFullscreen) ToggleFullscreen();
+}
+
+// A window position as the game's client position: the picture may be scaled and framed by
+// bars, but the game always sees its own client size.
+uint32_t SdlPlatform::GamePoint(int windowX, int windowY) {
+    AppWindow* record = MainRecord();
+    if (record == nullptr) return 0;
+    int width = 0, height = 0;
+    SDL_GetWindowSize(record->sdl, &width, &height);
+    PictureRect picture = FitPicture(width, height, record->clientWidth, record->clientHeight);
+    int x = 0, y = 0;
+    WindowToGame(picture, record->clientWidth, record->clientHeight, windowX, windowY, &x, &y);
+    return PackPoint(x, y);
+}
+
+void SdlPlatform::ToggleFullscreen() {
+    SDL_Window* window = MainSdlWindow();
+    if (window == nullptr) return;
+    bool whole = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window, whole ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    Repaint();
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,156 @@
+// The real backend, on SDL2: one window whose client area the game sees at the size it
+// asked for, a back surface of plain 16-bit memory shown through a streaming texture, the
+// window's events as the engine's messages, the audio device and message boxes.
+// Beyond what the game sees, the window can be resized and switched to the whole screen
+// (F11, Alt+Enter); the picture is scaled with its aspect kept and the mouse mapped back.
+// window.cpp: windows, cursor, clock, boxes. messages.cpp: events. display.cpp: surfaces
+// and presenting. audio.cpp: the audio device.
+#pragma once
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <vector>
+
+#include "engine/platform/platform.h"
+#include "engine/platform/sdl/keymap.h"
+
+namespace platform::sdl {
+
+// A 16-bit RGB565 surface in ordinary memory. The front surface stands for the window's
+// picture and has no memory of its own: it cannot be locked.
+class SdlSurface : public Surface {
+public:
+    SdlSurface(int width, int height, bool withMemory, bool inVideoMemory, bool backBuffer);
+
+    SurfaceDescription Describe() const override;
+    int Lock(uint16_t** pixels, int* pitch) override;
+    void Unlock() override {}
+    // Memory surfaces are never taken away.
+    bool IsLost() const override { return false; }
+    int Restore() override { return DISPLAY_OK; }
+
+    uint16_t* Pixels() { return words.empty() ? nullptr : words.data(); }
+    int Pitch() const { return width * 2; }
+
+private:
+    int width, height;
+    bool inVideoMemory;  // what the surface reports about its placement
+    bool backBuffer;     // part of a flipping chain
+    std::vector<uint16_t> words;
+};
+
+class SdlPlatform : public Platform {
+public:
+    SdlPlatform();
+
+    // Closes the audio device and the window and shuts SDL down; called once the main loop
+    // has ended and the engine has cleaned up.
+    void Shutdown();
+
+    // Platform: windowing (window.cpp)
+    bool RegisterWindowClass(const char* className) override;
+    int DesktopDepth() override;
+    int DesktopWidth() override;
+    int DesktopHeight() override;
+    WindowHandle CreateAppWindow(bool popup, bool temporary, int x, int y, int outerWidth,
+                                 int outerHeight) override;
+    void DestroyAppWindow(WindowHandle window) override;
+    Rect ClientRect(WindowHandle window) override;
+    bool ShowAppWindow(WindowHandle window, int showCommand) override;
+    void ClientOrigin(WindowHandle window, int* x, int* y) override;
+    WindowHandle ForegroundWindow() override;
+    void ShowSystemCursor(bool show) override;
+    void ShowMessageBox(const char* text, const char* caption) override;
+    uint32_t Milliseconds() override;
+
+    // Platform: messages (messages.cpp)
+    bool PeekNextMessage(Message* message) override;
+    void PostQuit(int exitCode) override;
+    void DefaultWindowProcedure(WindowHandle window, const Message& message) override;
+
+    // Platform: display and text (display.cpp)
+    int CreateDisplay() override;
+    int SetCooperativeLevel(WindowHandle window, bool fullscreen) override;
+    int SetDisplayMode(int width, int height, int depth) override;
+    int CreatePrimarySurface(bool flipChain, bool videoMemory, Surface** surface) override;
+    int GetAttachedBackBuffer(Surface* primary, Surface** back) override;
+    int CreateOffscreenSurface(int width, int height, Surface** surface) override;
+    void ReleaseSurface(Surface* surface) override;
+    void ReleaseDisplay() override;
+    int Flip() override;
+    int CopyToFront(Surface* back, int x, int y) override;
+    bool DrawSurfaceText(Surface* surface, int x, int y, const char* text, uint32_t colour) override;
+
+    // Platform: audio (audio.cpp)
+    int OpenAudio(AudioCallback callback, void* user, int* deviceRate) override;
+    int SetAudioCooperativeLevel() override;
+    void CloseAudio() override;
+    void LockAudio() override;
+    void UnlockAudio() override;
+
+private:
+    struct AppWindow {
+        SDL_Window* sdl = nullptr;  // null for a temporary window, which is only measured
+        int x = 0, y = 0;           // where it was asked to be
+        int clientWidth = 0;        // the client size the engine sees, whatever the real size
+        int clientHeight = 0;
+        bool shown = false;
+    };
+
+    // messages.cpp
+    void TranslateEvent(const SDL_Event& event);
+    void TranslateWindowEvent(const SDL_WindowEvent& event);
+    void TranslateKey(const SDL_KeyboardEvent& event);
+    void Post(MessageType type, uint32_t wparam = 0, uint32_t lparam = 0);
+    uint32_t GamePoint(int windowX, int windowY);
+    void ToggleFullscreen();
+
+    // display.cpp
+    int Present(Surface* surface);
+    void Repaint();
+    void DestroyDisplayObjects();
+
+    SDL_Window* MainSdlWindow();
+    AppWindow* MainRecord();
+
+    std::chrono::steady_clock::time_point start;
+    bool videoReady = false;
+
+    // Windows, by handle; at most one real (main) window.
+    std::map<WindowHandle, AppWindow> windows;
+    WindowHandle nextHandle = 1;
+    WindowHandle mainWindow = 0;
+    bool focusReported = false;  // a focus event came: from then on it decides the foreground
+    bool hasFocus = false;
+    int cursorCount = 0;         // the cursor shows while the count is 0 or more
+
+    // Messages waiting for the engine, oldest first.
+    std::deque<Message> queue;
+    uint32_t lastPump = 0;  // when the window system was last asked for events (ms)
+    bool closePosted = false;                     // one close per window, however it is asked for
+    KeyTranslator keys;
+
+    // Display.
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    int textureWidth = 0, textureHeight = 0;
+    uint32_t textureFormat = 0;
+    bool exclusive = false;  // the engine asked for the whole screen
+    std::vector<SdlSurface*> surfaces;
+    SdlSurface* front = nullptr;
+    SdlSurface* attachedBack = nullptr;  // back buffer of the fullscreen chain
+    bool shownOnce = false;              // the texture holds a presented picture
+    std::vector<uint16_t> shownPicture;  // a copy of it, to notice a frame that did not change
+
+    // Audio.
+    SDL_AudioDeviceID audioDevice = 0;
+    AudioCallback audioCallback = nullptr;
+    void* audioUser = nullptr;
+    static void AudioTrampoline(void* self, Uint8* stream, int length);
+};
+
+}  // namespace platform::sdl

@@ -1,0 +1,14 @@
+# zorva: the game on the SDL backend, played from the run directory.
+# The entry point (main and the backend choice) is compiled into the executable itself.
+zorva_add_executable(zorva ${PROJECT_SOURCE_DIR}/engine/platform/sdl/sdl_main.cpp)
+target_link_libraries(zorva PRIVATE ${ZORVA_GAME_AND_ENGINE} zorva_platform_sdl)
+set_target_properties(zorva PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ZORVA_RUN_DIR})
+
+# The end-to-end tests start the real game, so building them builds it. They are defined
+# after the tools: add the dependency once the whole project is read.
+function(zorva_e2e_needs_game)
+  if(TARGET zorva_e2e_tests)
+    add_dependencies(zorva_e2e_tests zorva)
+  endif()
+endfunction()
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL zorva_e2e_needs_game)
