@@ -104,8 +104,12 @@ struct Expect {
     const char* screen;
 };
 
+// Checks each dumped frame, then removes the dumps.
 void CheckScreens(const std::vector<Expect>& expected) {
-    for (const Expect& e : expected) EXPECT_EQ(ScreenShown(Dump(e.frame)), e.screen) << "frame " << e.frame;
+    for (const Expect& e : expected) {
+        EXPECT_EQ(ScreenShown(Dump(e.frame)), e.screen) << "frame " << e.frame;
+        std::remove(Dump(e.frame).c_str());
+    }
 }
 
 std::vector<int> Frames(const std::vector<Expect>& expected) {
@@ -183,6 +187,7 @@ TEST(MenuInGame, TheCrosshairFollowsThePointer) {
         }
     EXPECT_GT(changedNear, 20);
     EXPECT_EQ(changedFar, 0);
+    std::remove(Dump(5).c_str());
 }
 
 }  // namespace
