@@ -62,7 +62,7 @@ Canvas Dirt() {
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x) {
             float v = w.At(x, y) + (Bayer(x, y) - 0.5f) * 0.5f;
-            c.SetPixel(x, y, d[v > 0.35f ? 3 : v < -0.45f ? 1 : 2]);
+            c.SetPixel(x, y, v > 0.45f ? Mix(d[2], d[3], 0.5f) : v < -0.55f ? Mix(d[2], d[1], 0.5f) : d[2]);
         }
     for (int i = 0; i < 14; ++i) {
         int x = rng.Below(64), y = rng.Below(64);
@@ -80,8 +80,11 @@ Canvas Sand() {
     const Ramp s = MakeRamp(Opaque(204, 180, 124));
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x) {
-            float ripple = std::sin((y * 4 + w.At(x, y) * 10) * TAU / 64);
-            c.SetPixel(x, y, s[ripple > 0.75f ? 3 : ripple < -0.85f ? 1 : 2]);
+            float ripple = std::sin((y * 3 + w.At(x, y) * 16) * TAU / 64);
+            c.SetPixel(x, y,
+                       ripple > 0.9f     ? Mix(s[2], s[3], 0.6f)
+                       : ripple < -0.94f ? Mix(s[2], s[1], 0.45f)
+                                         : s[2]);
         }
     return c;
 }
