@@ -10,6 +10,10 @@
 
 RunDirectory runDirectory;
 WinDX Zorva;
+// (the three levels come here, before the menu)
+Menu menu;
+Image menu_cursor;
+SoundX menu_music;
 DebugLog debugLog;
 
 int32_t game_state = 0;

@@ -4,6 +4,17 @@
 
 #include <cstdint>
 
+#include "engine/image.h"
+#include "engine/wav.h"
+#include "game/flow/menu.h"
+
+// The title, intro and level-select screens. Loaded by initialize(); lives for the run.
+extern Menu menu;
+// The crosshair drawn over the menu screens (masked). Loaded by initialize().
+extern Image menu_cursor;
+// The menu music, kept playing on every menu frame. Loaded by initialize().
+extern SoundX menu_music;
+
 // 0 = menu; 1 Training, 2 Beast, 3 Stone being played. Set by run_frame.
 extern int32_t game_state;
 // Clock reading at the start of the last frame (milliseconds). Set by run_frame.

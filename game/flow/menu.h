@@ -1,0 +1,67 @@
+// The menu before the levels: the title, intro and level-select screens. The menu decides
+// which picture is shown, answers the left button, Space and the keys 1 to 3 (one step per
+// 10 frames at most), plays its click on every step and tells the game which level was
+// chosen through its screen code. Escape and the music are the game's business (game.cpp).
+#pragma once
+
+#include <cstdint>
+
+#include "engine/image.h"
+#include "engine/wav.h"
+
+enum MenuScreen : int32_t {
+    MENU_TITLE = 0,
+    MENU_INTRO = 2,  // code 1 is not used
+    MENU_SELECT = 3,
+    MENU_START_TRAINING = 4,  // a level was chosen; the game starts it in the same frame
+    MENU_START_BEAST = 5,
+    MENU_START_STONE = 6,
+    MENU_PLAYING = 7,
+};
+
+// The picture files of the screens and the click, relative to the working directory.
+extern const char* const MENU_TITLE_FILE;
+extern const char* const MENU_INTRO_FILE;
+extern const char* const MENU_SELECT_FILE;
+extern const char* const MENU_CLICK_FILE;
+
+// Frames a step waits before the next input is accepted.
+constexpr int32_t MENU_COOLDOWN = 10;
+
+// An inclusive rectangle of screen pixels that answers a click on the select screen.
+struct MenuRegion {
+    int left, top, right, bottom;
+    bool Contains(int x, int y) const { return left <= x && x <= right && top <= y && y <= bottom; }
+};
+
+class Menu {
+public:
+    Menu() = default;
+
+    // Loads the three pictures (plain) and the click sound; shows the title screen.
+    void Init();
+    // One frame of input handling; called only while no level is played.
+    void Update();
+    // Draws the current screen's picture at (0, 0); nothing for codes without one.
+    void Draw();
+    int32_t GetScreen() const { return screen; }
+    void SetScreen(int32_t code) { screen = code; }
+    int32_t GetCooldown() const { return cooldown; }
+
+    // The picture shown for a screen code, or none.
+    const Image* Picture(int32_t code) const;
+    const SoundX& Click() const { return click; }
+
+    // The select screen's regions, in the order Training, Beast, Stone.
+    static const MenuRegion REGIONS[3];
+
+private:
+    void StepTo(int32_t code);
+
+    int32_t screen = MENU_TITLE;
+    int32_t cooldown = 0;  // decreases on every Update, also below 0
+    Image title;
+    Image intro;
+    Image select;
+    SoundX click;
+};

@@ -1,0 +1,240 @@
+// The menu on a started engine (headless backend), fed input as the window procedure feeds
+// it: its screens, the 10-frame cooldown, Space, the left button, the keys 1 to 3, the
+// inclusive click regions of the select screen, the click sound and the pictures it draws.
+#include "game/flow/menu.h"
+
+#include <gtest/gtest.h>
+
+#include <new>
+
+#include "engine/platform/headless/headless.h"
+#include "engine/winDX.h"
+
+namespace {
+
+constexpr int SPACE = 32, KEY_1 = 49, KEY_2 = 50, KEY_3 = 51;
+
+class MenuTest : public testing::Test {
+protected:
+    void SetUp() override {
+        Zorva.~WinDX();
+        new (&Zorva) WinDX();
+        platform::HeadlessConfig config;
+        config.printMessageBoxes = false;
+        platform::HeadlessBackend().Reset(config);
+        ASSERT_TRUE(Zorva.Initialize(0, 1024, 768));
+        subject.Init();
+    }
+
+    // Lets the cooldown run out without input.
+    void Idle(int frames) {
+        for (int i = 0; i < frames; ++i) subject.Update();
+    }
+    void MouseAt(int x, int y) {
+        Zorva.OnMouseMove(static_cast<uint32_t>(x) | static_cast<uint32_t>(y) << 16);
+    }
+    void Release() {
+        Zorva.OnButtonUp();
+        for (int key : {SPACE, KEY_1, KEY_2, KEY_3}) Zorva.OnKeyUp(static_cast<uint32_t>(key));
+    }
+    void OnSelectScreen() {
+        subject.SetScreen(MENU_SELECT);
+        Idle(MENU_COOLDOWN);
+    }
+    int BoxesShown() const { return static_cast<int>(platform::HeadlessBackend().MessageBoxes().size()); }
+
+    Menu subject;
+};
+
+TEST_F(MenuTest, InitLoadsThreePlainScreensAndTheClickAndShowsTheTitle) {
+    EXPECT_EQ(subject.GetScreen(), MENU_TITLE);
+    EXPECT_EQ(subject.GetCooldown(), 10);
+    for (int code : {MENU_TITLE, MENU_INTRO, MENU_SELECT}) {
+        const Image* picture = subject.Picture(code);
+        ASSERT_NE(picture, nullptr) << code;
+        EXPECT_EQ(picture->width, 1024) << code;
+        EXPECT_EQ(picture->height, 768) << code;
+        EXPECT_EQ(picture->purpose, DRAW_PLAIN) << code;
+        EXPECT_NE(picture->pixels, nullptr) << code;
+    }
+    EXPECT_GT(subject.Click().frames, 0);
+    EXPECT_EQ(BoxesShown(), 0);
+}
+
+// Holding the left button from the title: the cooldown of 10 runs out on the 10th update,
+// each step sets it to 10 again, so the screens change on updates 10, 20 and 30.
+TEST_F(MenuTest, AHeldButtonStepsOncePerTenUpdates) {
+    MouseAt(100, 100);  // inside the Training region
+    Zorva.OnButtonDown(1);
+    std::vector<int> changes;
+    int before = subject.GetScreen();
+    for (int update = 1; update <= 40; ++update) {
+        subject.Update();
+        if (subject.GetScreen() != before) changes.push_back(update);
+        before = subject.GetScreen();
+    }
+    EXPECT_EQ(changes, (std::vector<int>{10, 20, 30}));
+    EXPECT_EQ(subject.GetScreen(), MENU_START_TRAINING);
+}
+
+TEST_F(MenuTest, SpaceStepsFromTitleToIntroToSelectAndNoFurther) {
+    Idle(MENU_COOLDOWN - 1);
+    Zorva.OnKeyDown(SPACE);
+    subject.Update();
+    EXPECT_EQ(subject.GetScreen(), MENU_INTRO);
+    EXPECT_EQ(subject.GetCooldown(), 10);
+    Idle(MENU_COOLDOWN);
+    EXPECT_EQ(subject.GetScreen(), MENU_SELECT);
+    Idle(3 * MENU_COOLDOWN);
+    EXPECT_EQ(subject.GetScreen(), MENU_SELECT);
+}
+
+// The cooldown keeps falling while the player waits, so the first press after a pause acts
+// at once.
+TEST_F(MenuTest, TheCooldownFallsBelowZeroAndTheFirstPressActsAtOnce) {
+    Idle(50);
+    EXPECT_EQ(subject.GetCooldown(), -40);
+    EXPECT_EQ(subject.GetScreen(), MENU_TITLE);
+    Zorva.OnKeyDown(SPACE);
+    subject.Update();
+    EXPECT_EQ(subject.GetScreen(), MENU_INTRO);
+}
+
+TEST_F(MenuTest, TheLevelKeysDoNothingBeforeTheSelectScreen) {
+    Idle(MENU_COOLDOWN);
+    for (int key : {KEY_1, KEY_2, KEY_3}) Zorva.OnKeyDown(static_cast<uint32_t>(key));
+    subject.Update();
+    EXPECT_EQ(subject.GetScreen(), MENU_TITLE);
+    subject.SetScreen(MENU_INTRO);
+    subject.Update();
+    EXPECT_EQ(subject.GetScreen(), MENU_INTRO);
+}
+
+// The right button pressed last leaves button bits 2: no click, even with the left one down.
+TEST_F(MenuTest, TheRightButtonDoesNothing) {
+    Idle(MENU_COOLDOWN);
+    MouseAt(100, 100);
+    Zorva.OnButtonDown(1);
+    Zorva.OnButtonDown(2);
+    Idle(5);
+    EXPECT_EQ(subject.GetScreen(), MENU_TITLE);
+    OnSelectScreen();
+    Idle(5);
+    EXPECT_EQ(subject.GetScreen(), MENU_SELECT);
+    EXPECT_EQ(subject.Click().bufferIndex, -1) << "no click sound was played";
+}
+
+TEST_F(MenuTest, EveryStepPlaysTheClickFromItsStart) {
+    EXPECT_EQ(subject.Click().bufferIndex, -1);
+    Idle(MENU_COOLDOWN - 1);
+    Zorva.OnKeyDown(SPACE);
+    subject.Update();
+    EXPECT_GE(subject.Click().bufferIndex, 0) << "the click was given a playback buffer";
+}
+
+struct ClickCase {
+    int x, y;
+    int32_t screen;  // after the click
+};
+
+class MenuRegionTest : public MenuTest, public testing::WithParamInterface<ClickCase> {};
+
+TEST_P(MenuRegionTest, AClickChoosesTheLevelWhoseRegionHoldsThePointer) {
+    const ClickCase& c = GetParam();
+    OnSelectScreen();
+    MouseAt(c.x, c.y);
+    Zorva.OnButtonDown(1);
+    subject.Update();
+    EXPECT_EQ(subject.GetScreen(), c.screen) << c.x << "," << c.y;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, MenuRegionTest,
+    testing::Values(ClickCase{270, 260, MENU_START_TRAINING}, ClickCase{271, 260, MENU_SELECT},
+                    ClickCase{20, 15, MENU_START_TRAINING}, ClickCase{19, 15, MENU_SELECT},
+                    ClickCase{20, 14, MENU_SELECT}, ClickCase{270, 261, MENU_SELECT},
+                    ClickCase{745, 260, MENU_START_BEAST}, ClickCase{744, 260, MENU_SELECT},
+                    ClickCase{995, 510, MENU_START_BEAST}, ClickCase{996, 510, MENU_SELECT},
+                    ClickCase{995, 511, MENU_SELECT}, ClickCase{745, 259, MENU_SELECT},
+                    ClickCase{20, 500, MENU_START_STONE}, ClickCase{270, 750, MENU_START_STONE},
+                    ClickCase{20, 499, MENU_SELECT}, ClickCase{20, 751, MENU_SELECT},
+                    ClickCase{271, 750, MENU_SELECT}, ClickCase{512, 384, MENU_SELECT}),
+    [](const testing::TestParamInfo<ClickCase>& info) {
+        return "at" + std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+    });
+
+struct KeyCase {
+    std::vector<int> keys;
+    int32_t screen;
+};
+
+class MenuKeyTest : public MenuTest, public testing::WithParamInterface<KeyCase> {};
+
+// Keys work anywhere on the select screen, without the mouse; the first matching line wins.
+TEST_P(MenuKeyTest, TheDigitKeysChooseALevel) {
+    OnSelectScreen();
+    MouseAt(512, 600);
+    for (int key : GetParam().keys) Zorva.OnKeyDown(static_cast<uint32_t>(key));
+    subject.Update();
+    EXPECT_EQ(subject.GetScreen(), GetParam().screen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, MenuKeyTest,
+    testing::Values(KeyCase{{KEY_1}, MENU_START_TRAINING}, KeyCase{{KEY_2}, MENU_START_BEAST},
+                    KeyCase{{KEY_3}, MENU_START_STONE}, KeyCase{{KEY_3, KEY_2}, MENU_START_BEAST},
+                    KeyCase{{KEY_3, KEY_1}, MENU_START_TRAINING}, KeyCase{{SPACE}, MENU_SELECT}),
+    [](const testing::TestParamInfo<KeyCase>& info) {
+        std::string name = "keys";
+        for (int key : info.param.keys) name += "_" + std::to_string(key);
+        return name;
+    });
+
+// A click in the Stone region with key 1 held: Training's line comes first and wins.
+TEST_F(MenuTest, AKeyOfAnEarlierLineBeatsAClickInALaterRegion) {
+    OnSelectScreen();
+    MouseAt(100, 600);
+    Zorva.OnButtonDown(1);
+    Zorva.OnKeyDown(KEY_1);
+    subject.Update();
+    EXPECT_EQ(subject.GetScreen(), MENU_START_TRAINING);
+}
+
+TEST_F(MenuTest, ScreensWithoutAPictureIgnoreInputButCountDown) {
+    for (int32_t code : {MENU_START_TRAINING, MENU_START_BEAST, MENU_START_STONE, MENU_PLAYING}) {
+        subject.SetScreen(code);
+        int32_t cooldown = subject.GetCooldown();
+        Zorva.OnKeyDown(SPACE);
+        Zorva.OnKeyDown(KEY_1);
+        Zorva.OnButtonDown(1);
+        subject.Update();
+        EXPECT_EQ(subject.GetScreen(), code);
+        EXPECT_EQ(subject.GetCooldown(), cooldown - 1);
+        EXPECT_EQ(subject.Picture(code), nullptr);
+        Release();
+    }
+}
+
+// Draw copies the current screen's picture to the back surface; codes without a picture
+// leave the surface as it was.
+TEST_F(MenuTest, DrawShowsTheCurrentScreensPicture) {
+    for (int32_t code : {MENU_TITLE, MENU_INTRO, MENU_SELECT, MENU_PLAYING}) {
+        ASSERT_TRUE(Zorva.LockBackBuffer());
+        for (int y = 0; y < 768; ++y)
+            for (int x = 0; x < 1024; ++x) Zorva.pixels[Zorva.rowStart[y] + x] = 0x1234;
+        subject.SetScreen(code);
+        subject.Draw();
+        const Image* picture = subject.Picture(code);
+        int mismatches = 0;
+        for (int y = 0; y < 768; ++y)
+            for (int x = 0; x < 1024; ++x) {
+                uint16_t expected = picture != nullptr ? picture->Words()[y * 1024 + x] : 0x1234;
+                mismatches += Zorva.pixels[Zorva.rowStart[y] + x] != expected;
+            }
+        Zorva.UnlockBackBuffer();
+        EXPECT_EQ(mismatches, 0) << "screen " << code;
+    }
+    EXPECT_EQ(BoxesShown(), 0);
+}
+
+}  // namespace
