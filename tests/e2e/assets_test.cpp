@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/e2e/asset_table.h"
+#include "tests/e2e/process.h"
 
 namespace {
 
@@ -42,16 +43,7 @@ Raster ReadTiff(const std::string& path) {
     return r;
 }
 
-std::string Shell(const std::string& command) {
-    std::string output;
-    std::FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) return output;
-    char buffer[4096];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
-    pclose(pipe);
-    return output;
-}
+std::string Shell(const std::string& command) { return e2e::RunCommand(command).output; }
 
 std::map<std::string, std::string> Fields(const std::string& text) {
     std::map<std::string, std::string> fields;

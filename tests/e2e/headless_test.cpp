@@ -6,24 +6,14 @@
 #include <sstream>
 #include <string>
 
+#include "tests/e2e/process.h"
+
 namespace {
 
-struct HeadlessRun {
-    std::string output;
-    int exitStatus;
-};
+using HeadlessRun = e2e::ProcessRun;
 
 HeadlessRun RunHeadless(const std::string& arguments) {
-    std::string command = std::string(ZORVA_HEADLESS) + " " + arguments + " 2>&1";
-    HeadlessRun run{"", -1};
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return run;
-    char buffer[4096];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, got);
-    int status = pclose(pipe);
-    run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return e2e::RunCommand(std::string(ZORVA_HEADLESS) + " " + arguments);
 }
 
 std::string WriteScript(const std::string& name, const std::string& text) {

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/process.h"
+
 namespace {
 
 struct Rgb {
@@ -73,10 +75,7 @@ std::string ScreenShown(const std::string& ppmPath) {
     return "";
 }
 
-struct HeadlessRun {
-    std::string output;
-    int exitStatus = -1;
-};
+using HeadlessRun = e2e::ProcessRun;
 
 HeadlessRun Headless(const std::string& script, int frames, const std::vector<int>& dumps) {
     std::string scriptPath = std::string(ZORVA_RUN_DIR) + "/menu.script";
@@ -86,15 +85,7 @@ HeadlessRun Headless(const std::string& script, int frames, const std::vector<in
     for (int frame : dumps)
         command += " --dump " + std::to_string(frame) + ":" + std::string(ZORVA_RUN_DIR) + "/menu-" +
                    std::to_string(frame) + ".ppm";
-    HeadlessRun run;
-    std::FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) return run;
-    char buffer[4096];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, got);
-    int status = pclose(pipe);
-    run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return e2e::RunCommand(command);
 }
 
 std::string Dump(int frame) { return std::string(ZORVA_RUN_DIR) + "/menu-" + std::to_string(frame) + ".ppm"; }

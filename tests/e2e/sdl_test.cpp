@@ -11,24 +11,13 @@
 #include <sstream>
 #include <string>
 
+#include "tests/e2e/process.h"
+
 namespace {
 
-struct ShellRun {
-    std::string output;  // standard output and error together
-    int exitStatus;
-};
+using ShellRun = e2e::ProcessRun;
 
-ShellRun RunShell(const std::string& command) {
-    ShellRun run{"", -1};
-    std::FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) return run;
-    char buffer[4096];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, got);
-    int status = pclose(pipe);
-    run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
+ShellRun RunShell(const std::string& command) { return e2e::RunCommand(command); }
 
 bool HaveCommand(const std::string& name) {
     return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
