@@ -104,6 +104,9 @@ int File::Open(const char* path, int openFlags) {
         EndWith("File::Open: Must open in SEQUENTIAL or RANDOM access mode.\n");
     }
 
+    // A stream still open from an earlier Open is closed (and flushed) first, so that
+    // nothing written to it is lost.
+    Close();
     name = path;
     flags = openFlags;
     std::memcpy(mode, built, sizeof mode);

@@ -171,6 +171,19 @@ TEST(File, TypedReadsWritesSeekAndTell) {
     std::remove(path);
 }
 
+TEST(File, OpeningAgainKeepsWhatTheEarlierStreamHeld) {
+    harness::FreshEngine();
+    File file;
+    ASSERT_EQ(file.Open("first.bin", FILE_AUTOCREATE | FILE_WRITE | FILE_RANDOM), FILE_OK);
+    EXPECT_EQ(file.WriteString("kept"), FILE_OK);
+    ASSERT_EQ(file.Open("second.bin", FILE_AUTOCREATE | FILE_WRITE | FILE_RANDOM), FILE_OK);
+    EXPECT_EQ(harness::ReadFile("first.bin"), "kept");
+    EXPECT_STREQ(file.Name(), "second.bin");
+    file.Close();
+    std::remove("first.bin");
+    std::remove("second.bin");
+}
+
 TEST(File, BackslashesAndLongPathsWork) {
     harness::FreshEngine();
     std::string dir = "nested-directory-with-a-rather-long-name-to-pass-the-old-ninety-nine-character-field";
