@@ -18,6 +18,9 @@ void Log(const char* line) { debugLog.Write(line, ""); }
     EndProgram(-1);
 }
 
+// A file opened for appending takes writes as well as one opened for writing.
+bool MayWrite(int flags) { return (flags & (FILE_WRITE | FILE_APPEND)) != 0; }
+
 void AppendMode(char* mode, char c) {
     size_t length = std::strlen(mode);
     mode[length] = c;
@@ -146,7 +149,7 @@ int File::Read(int count, void* buffer) {
 }
 
 int File::Write(int count, const void* buffer) {
-    int result = (flags & FILE_WRITE) ? FILE_OK : FILE_NOTWRITE;
+    int result = MayWrite(flags) ? FILE_OK : FILE_NOTWRITE;
     if (count <= 0) return result;
     size_t put = std::fwrite(buffer, static_cast<size_t>(count), 1, stream);
     if (result != FILE_OK) return result;
@@ -174,7 +177,7 @@ int File::ReadChar(char* target) {
 
 int File::WriteChar(char c) {
     std::fputc(static_cast<unsigned char>(c), stream);
-    if (!(flags & FILE_WRITE)) return FILE_NOTWRITE;
+    if (!MayWrite(flags)) return FILE_NOTWRITE;
     if (std::ferror(stream)) return FILE_WRITEERROR;
     return FILE_OK;
 }

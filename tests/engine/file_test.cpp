@@ -184,6 +184,20 @@ TEST(File, OpeningAgainKeepsWhatTheEarlierStreamHeld) {
     std::remove("second.bin");
 }
 
+TEST(File, AppendingWritesAtTheEndAndReportsSuccess) {
+    harness::FreshEngine();
+    const char* path = "appended.txt";
+    std::remove(path);
+    for (const char* part : {"one ", "two"}) {
+        File file;
+        ASSERT_EQ(file.Open(path, FILE_APPEND | FILE_AUTOCREATE | FILE_LEAVEEOF | FILE_SEQUENTIAL), FILE_OK);
+        EXPECT_EQ(file.Write(static_cast<int>(std::strlen(part)), part), FILE_OK);
+        EXPECT_EQ(file.WriteChar('.'), FILE_OK);
+    }
+    EXPECT_EQ(harness::ReadFile(path), "one .two.");
+    std::remove(path);
+}
+
 TEST(File, BackslashesAndLongPathsWork) {
     harness::FreshEngine();
     std::string dir = "nested-directory-with-a-rather-long-name-to-pass-the-old-ninety-nine-character-field";
