@@ -257,7 +257,7 @@ TEST(ImageLoad, ReadsTheFileAndPreparesIt) {
     // Pixel 0: red, opaque; pixel 1: green, transparent.
     const uint8_t samples[2][4] = {{255, 0, 0, 255}, {0, 255, 0, 0}};
     ASSERT_TRUE(fixtures::WriteBytes(
-        "sprite.tif", fixtures::Build(fixtures::MakeSpec(layout, [&](int x, int, int s) { return samples[x][s]; }))));
+        "sprite.tif", fixtures::Build(fixtures::MakePlan(layout, [&](int x, int, int s) { return samples[x][s]; }))));
     Image image;
     image.Load("sprite.tif", DRAW_MASKED);
     EXPECT_EQ(image.format, 80);

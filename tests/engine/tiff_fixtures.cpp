@@ -35,18 +35,18 @@ private:
 
 }  // namespace
 
-TiffEntry* TiffSpec::Find(uint16_t tag) {
+TiffEntry* TiffPlan::Find(uint16_t tag) {
     for (TiffEntry& entry : entries)
         if (entry.tag == tag) return &entry;
     return nullptr;
 }
 
-void TiffSpec::Remove(uint16_t tag) {
+void TiffPlan::Remove(uint16_t tag) {
     entries.erase(std::remove_if(entries.begin(), entries.end(), [tag](const TiffEntry& e) { return e.tag == tag; }),
                   entries.end());
 }
 
-void TiffSpec::Set(uint16_t tag, uint16_t type, std::vector<uint32_t> values) {
+void TiffPlan::Set(uint16_t tag, uint16_t type, std::vector<uint32_t> values) {
     TiffEntry* entry = Find(tag);
     if (entry == nullptr) {
         TiffEntry added;
@@ -62,15 +62,15 @@ void TiffSpec::Set(uint16_t tag, uint16_t type, std::vector<uint32_t> values) {
     entry->relativeToData = false;
 }
 
-std::vector<uint8_t> Build(const TiffSpec& spec) {
-    size_t n = spec.entries.size();
+std::vector<uint8_t> Build(const TiffPlan& plan) {
+    size_t n = plan.entries.size();
     uint32_t directory = 8;
     uint32_t arrays = directory + 2 + 12 * static_cast<uint32_t>(n) + 4;
     // Place the arrays that do not fit a value field, then the pixel data.
     std::vector<uint32_t> arrayOffset(n, 0);
     uint32_t next = arrays;
     for (size_t i = 0; i < n; ++i) {
-        const TiffEntry& entry = spec.entries[i];
+        const TiffEntry& entry = plan.entries[i];
         uint32_t bytes = static_cast<uint32_t>(entry.values.size()) * ElementBytes(entry.type);
         if (!entry.rawField && bytes > 4) {
             arrayOffset[i] = next;
@@ -79,17 +79,17 @@ std::vector<uint8_t> Build(const TiffSpec& spec) {
     }
     uint32_t dataStart = next;
 
-    Writer w(spec.bigEndian);
-    w.out.push_back(spec.bigEndian ? 'M' : 'I');
-    w.out.push_back(spec.bigEndian ? 'M' : 'I');
-    w.Put(spec.magic, 2);
-    w.Put(spec.firstDirectoryOverride ? spec.firstDirectory : directory, 4);
+    Writer w(plan.bigEndian);
+    w.out.push_back(plan.bigEndian ? 'M' : 'I');
+    w.out.push_back(plan.bigEndian ? 'M' : 'I');
+    w.Put(plan.magic, 2);
+    w.Put(plan.firstDirectoryOverride ? plan.firstDirectory : directory, 4);
     w.Put(static_cast<uint32_t>(n), 2);
     auto valueOf = [&](const TiffEntry& entry, size_t k) {
         return entry.values[k] + (entry.relativeToData ? dataStart : 0);
     };
     for (size_t i = 0; i < n; ++i) {
-        const TiffEntry& entry = spec.entries[i];
+        const TiffEntry& entry = plan.entries[i];
         w.Put(entry.tag, 2);
         w.Put(entry.type, 2);
         w.Put(entry.count, 4);
@@ -103,15 +103,15 @@ std::vector<uint8_t> Build(const TiffSpec& spec) {
             w.Pad(fieldStart + 4);
         }
     }
-    w.Put(spec.nextDirectory, 4);
+    w.Put(plan.nextDirectory, 4);
     for (size_t i = 0; i < n; ++i) {
         if (arrayOffset[i] == 0) continue;
-        const TiffEntry& entry = spec.entries[i];
+        const TiffEntry& entry = plan.entries[i];
         w.Pad(arrayOffset[i]);
         for (size_t k = 0; k < entry.values.size(); ++k) w.Put(valueOf(entry, k), ElementBytes(entry.type));
     }
     w.Pad(dataStart);
-    w.out.insert(w.out.end(), spec.data.begin(), spec.data.end());
+    w.out.insert(w.out.end(), plan.data.begin(), plan.data.end());
     return w.out;
 }
 
@@ -120,9 +120,9 @@ uint32_t Pattern(int x, int y, int s) {
     return v ^ (v >> 13);
 }
 
-TiffSpec MakeSpec(const Layout& layout, const SampleFunction& sample) {
-    TiffSpec spec;
-    spec.bigEndian = layout.bigEndian;
+TiffPlan MakePlan(const Layout& layout, const SampleFunction& sample) {
+    TiffPlan plan;
+    plan.bigEndian = layout.bigEndian;
     int bytesPerSample = layout.bits / 8;
     uint32_t rowBytes = layout.bits == 1 ? static_cast<uint32_t>((layout.width + 7) / 8)
                                          : static_cast<uint32_t>(layout.width * layout.samples * bytesPerSample);
@@ -138,7 +138,7 @@ TiffSpec MakeSpec(const Layout& layout, const SampleFunction& sample) {
         for (int x = 0; x < layout.width; ++x)
             for (int s = 0; s < layout.samples; ++s) pixels.Put(sample(x, y, s), bytesPerSample);
     }
-    spec.data = pixels.out;
+    plan.data = pixels.out;
 
     int rows = layout.rowsPerStrip > 0 ? std::min(layout.rowsPerStrip, layout.height) : layout.height;
     std::vector<uint32_t> offsets, counts;
@@ -148,18 +148,18 @@ TiffSpec MakeSpec(const Layout& layout, const SampleFunction& sample) {
         counts.push_back(static_cast<uint32_t>(stripRows) * rowBytes);
     }
     int photometric = layout.photometric >= 0 ? layout.photometric : (layout.samples == 1 ? 1 : 2);
-    spec.Set(256, SHORT, {static_cast<uint32_t>(layout.width)});
-    spec.Set(257, SHORT, {static_cast<uint32_t>(layout.height)});
-    spec.Set(258, SHORT, std::vector<uint32_t>(layout.samples, static_cast<uint32_t>(layout.bits)));
-    spec.Set(259, SHORT, {1});
-    spec.Set(262, SHORT, {static_cast<uint32_t>(photometric)});
-    spec.Set(273, LONG, offsets);
-    spec.Find(273)->relativeToData = true;
-    spec.Set(277, SHORT, {static_cast<uint32_t>(layout.samples)});
-    spec.Set(278, SHORT, {static_cast<uint32_t>(rows)});
-    spec.Set(279, LONG, counts);
-    if (layout.samples == 4) spec.Set(338, SHORT, {1});  // associated alpha
-    return spec;
+    plan.Set(256, SHORT, {static_cast<uint32_t>(layout.width)});
+    plan.Set(257, SHORT, {static_cast<uint32_t>(layout.height)});
+    plan.Set(258, SHORT, std::vector<uint32_t>(layout.samples, static_cast<uint32_t>(layout.bits)));
+    plan.Set(259, SHORT, {1});
+    plan.Set(262, SHORT, {static_cast<uint32_t>(photometric)});
+    plan.Set(273, LONG, offsets);
+    plan.Find(273)->relativeToData = true;
+    plan.Set(277, SHORT, {static_cast<uint32_t>(layout.samples)});
+    plan.Set(278, SHORT, {static_cast<uint32_t>(rows)});
+    plan.Set(279, LONG, counts);
+    if (layout.samples == 4) plan.Set(338, SHORT, {1});  // associated alpha
+    return plan;
 }
 
 std::vector<std::pair<std::string, std::vector<uint8_t>>> CorpusFiles() {
@@ -184,7 +184,7 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> CorpusFiles() {
         {"bilevel-whiteiszero-mm.tif", {11, 3, 1, 1, 2, true, 0}},
     };
     std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
-    for (const Named& named : layouts) files.emplace_back(named.name, Build(MakeSpec(named.layout, Pattern)));
+    for (const Named& named : layouts) files.emplace_back(named.name, Build(MakePlan(named.layout, Pattern)));
     return files;
 }
 

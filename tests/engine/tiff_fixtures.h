@@ -22,7 +22,7 @@ struct TiffEntry {
     uint32_t field = 0;
 };
 
-struct TiffSpec {
+struct TiffPlan {
     bool bigEndian = false;
     uint16_t magic = 42;
     std::vector<TiffEntry> entries;  // written in this order
@@ -36,7 +36,7 @@ struct TiffSpec {
     void Set(uint16_t tag, uint16_t type, std::vector<uint32_t> values);
 };
 
-std::vector<uint8_t> Build(const TiffSpec& spec);
+std::vector<uint8_t> Build(const TiffPlan& plan);
 
 // A valid chunky file: `samples` of `bits` each per pixel (1 grey or bilevel, 3 RGB, 4 RGBA
 // with ExtraSamples), rows split into strips of rowsPerStrip, sample values from `sample`
@@ -51,7 +51,7 @@ struct Layout {
     int photometric = -1;  // -1: 1 for one sample, 2 otherwise
 };
 using SampleFunction = std::function<uint32_t(int x, int y, int s)>;
-TiffSpec MakeSpec(const Layout& layout, const SampleFunction& sample);
+TiffPlan MakePlan(const Layout& layout, const SampleFunction& sample);
 
 // Deterministic sample values that differ in every byte.
 uint32_t Pattern(int x, int y, int s);

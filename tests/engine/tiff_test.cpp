@@ -19,7 +19,7 @@
 
 namespace {
 
-using fixtures::TiffSpec;
+using fixtures::TiffPlan;
 
 constexpr const char* CORRUPT_LINE = "Load:Tiff: File is corrupted, or is not a .TIFF file.\n";
 constexpr const char* UNKNOWN_MODE_LINE = "Load:Tiff: Unknown TIFF mode.\n";
@@ -209,9 +209,9 @@ TEST_P(ByteOrderTwinTest, BigEndianFileLoadsLikeItsLittleEndianTwin) {
     layout.bits = bits;
     layout.samples = samples;
     Image little, big;
-    ASSERT_TRUE(fixtures::WriteBytes("ii.tif", fixtures::Build(fixtures::MakeSpec(layout, fixtures::Pattern))));
+    ASSERT_TRUE(fixtures::WriteBytes("ii.tif", fixtures::Build(fixtures::MakePlan(layout, fixtures::Pattern))));
     layout.bigEndian = true;
-    ASSERT_TRUE(fixtures::WriteBytes("mm.tif", fixtures::Build(fixtures::MakeSpec(layout, fixtures::Pattern))));
+    ASSERT_TRUE(fixtures::WriteBytes("mm.tif", fixtures::Build(fixtures::MakePlan(layout, fixtures::Pattern))));
     ASSERT_TRUE(LoadTiff("ii.tif", &little));
     ASSERT_TRUE(LoadTiff("mm.tif", &big));
     Pixels a = PixelsOf(little), b = PixelsOf(big);
@@ -237,7 +237,7 @@ TEST(TiffByteOrder, BigEndian16BitSamplesShowTheirRealColours) {
         layout.bits = 16;
         layout.bigEndian = bigEndian;
         ASSERT_TRUE(fixtures::WriteBytes(
-            "one.tif", fixtures::Build(fixtures::MakeSpec(layout, [&](int, int, int s) { return samples[s]; }))));
+            "one.tif", fixtures::Build(fixtures::MakePlan(layout, [&](int, int, int s) { return samples[s]; }))));
         Image image;
         ASSERT_TRUE(LoadTiff("one.tif", &image));
         EXPECT_EQ(PixelsOf(image).rgb, (std::vector<uint8_t>{0x12, 0x34, 0x56})) << (bigEndian ? "MM" : "II");
@@ -319,11 +319,11 @@ struct Sentinel {
     uint8_t* pixels;
 };
 
-std::vector<uint8_t> ValidBytes(const std::function<void(TiffSpec&)>& change = nullptr,
+std::vector<uint8_t> ValidBytes(const std::function<void(TiffPlan&)>& change = nullptr,
                                 fixtures::Layout layout = fixtures::Layout{}) {
-    TiffSpec spec = fixtures::MakeSpec(layout, fixtures::Pattern);
-    if (change) change(spec);
-    return fixtures::Build(spec);
+    TiffPlan plan = fixtures::MakePlan(layout, fixtures::Pattern);
+    if (change) change(plan);
+    return fixtures::Build(plan);
 }
 
 TEST(TiffLoad, MissingFileShowsTheNotFoundBox) {
@@ -341,7 +341,7 @@ TEST(TiffLoad, MissingFileShowsTheNotFoundBox) {
 
 TEST(TiffLoad, SecondDirectoryIsOnlyAWarning) {
     harness::FreshEngine();
-    ASSERT_TRUE(fixtures::WriteBytes("two.tif", ValidBytes([](TiffSpec& s) { s.nextDirectory = 8; })));
+    ASSERT_TRUE(fixtures::WriteBytes("two.tif", ValidBytes([](TiffPlan& s) { s.nextDirectory = 8; })));
     Image image;
     testing::internal::CaptureStdout();
     bool loaded = LoadTiff("two.tif", &image);
@@ -353,7 +353,7 @@ TEST(TiffLoad, SecondDirectoryIsOnlyAWarning) {
 TEST(TiffLoad, CompressionBoxThenReadingGoesOn) {
     platform::HeadlessPlatform& backend = harness::FreshEngine();
     // The strips hold raw rows: the picture loads as if uncompressed.
-    ASSERT_TRUE(fixtures::WriteBytes("lzw.tif", ValidBytes([](TiffSpec& s) { s.Set(259, fixtures::SHORT, {5}); })));
+    ASSERT_TRUE(fixtures::WriteBytes("lzw.tif", ValidBytes([](TiffPlan& s) { s.Set(259, fixtures::SHORT, {5}); })));
     Image image;
     EXPECT_TRUE(LoadTiff("lzw.tif", &image));
     ASSERT_EQ(backend.MessageBoxes().size(), 1u);
@@ -364,7 +364,7 @@ TEST(TiffLoad, CompressionBoxThenReadingGoesOn) {
 
 TEST(TiffLoad, CompressedStripsTooShortForTheirRowsAreRefused) {
     platform::HeadlessPlatform& backend = harness::FreshEngine();
-    ASSERT_TRUE(fixtures::WriteBytes("packed.tif", ValidBytes([](TiffSpec& s) {
+    ASSERT_TRUE(fixtures::WriteBytes("packed.tif", ValidBytes([](TiffPlan& s) {
         s.Set(259, fixtures::SHORT, {32773});
         s.Set(279, fixtures::LONG, {5});
     })));
@@ -382,7 +382,7 @@ TEST(TiffLoad, StripsFillTheirOwnRowsWhereverTheyLie) {
     fixtures::Layout layout;
     layout.height = 3;
     layout.rowsPerStrip = 1;
-    TiffSpec straight = fixtures::MakeSpec(layout, fixtures::Pattern);
+    TiffPlan straight = fixtures::MakePlan(layout, fixtures::Pattern);
     auto row = [&](int y) { return std::vector<uint8_t>(straight.data.begin() + 6 * y, straight.data.begin() + 6 * y + 6); };
     struct Arrangement {
         std::vector<int> order;          // rows in file order; -1: six unused bytes
@@ -390,14 +390,14 @@ TEST(TiffLoad, StripsFillTheirOwnRowsWhereverTheyLie) {
     };
     const Arrangement arrangements[] = {{{2, 1, 0}, {12, 6, 0}}, {{0, 1, -1, 2}, {0, 6, 18}}};
     for (const Arrangement& a : arrangements) {
-        TiffSpec spec = straight;
-        spec.data.clear();
+        TiffPlan plan = straight;
+        plan.data.clear();
         for (int y : a.order) {
             std::vector<uint8_t> bytes = y >= 0 ? row(y) : std::vector<uint8_t>(6, 0xEE);
-            spec.data.insert(spec.data.end(), bytes.begin(), bytes.end());
+            plan.data.insert(plan.data.end(), bytes.begin(), bytes.end());
         }
-        spec.Find(273)->values = a.offsets;
-        ASSERT_TRUE(fixtures::WriteBytes("strips.tif", fixtures::Build(spec)));
+        plan.Find(273)->values = a.offsets;
+        ASSERT_TRUE(fixtures::WriteBytes("strips.tif", fixtures::Build(plan)));
         Image image;
         ASSERT_TRUE(LoadTiff("strips.tif", &image));
         EXPECT_EQ(PixelsOf(image).rgb, straight.data);
@@ -429,7 +429,7 @@ struct BadCase {
 
 void PrintTo(const BadCase& c, std::ostream* os) { *os << c.label; }
 
-std::function<std::vector<uint8_t>()> Changed(std::function<void(TiffSpec&)> change,
+std::function<std::vector<uint8_t>()> Changed(std::function<void(TiffPlan&)> change,
                                               fixtures::Layout layout = fixtures::Layout{}) {
     return [change, layout] { return ValidBytes(change, layout); };
 }
@@ -445,7 +445,7 @@ std::function<std::vector<uint8_t>()> Patched(std::function<void(std::vector<uin
 
 // A 1 × 1 file that claims another size and sample layout; its single strip stays tiny.
 std::function<std::vector<uint8_t>()> Claims(uint32_t width, uint32_t height, int samples, int bits) {
-    return Changed([=](TiffSpec& s) {
+    return Changed([=](TiffPlan& s) {
         s.Set(256, fixtures::LONG, {width});
         s.Set(257, fixtures::LONG, {height});
         s.Set(258, fixtures::SHORT, std::vector<uint32_t>(samples, bits));
@@ -470,7 +470,7 @@ fixtures::Layout Sized(int width, int samples) {
     return layout;
 }
 
-void RawField(TiffSpec& s, uint16_t tag, uint32_t field) {
+void RawField(TiffPlan& s, uint16_t tag, uint32_t field) {
     s.Find(tag)->rawField = true;
     s.Find(tag)->field = field;
 }
@@ -483,7 +483,7 @@ std::vector<BadCase> BadCases() {
         // T1: short files, the magic number, the byte-order mark.
         {"T1_three_bytes", [] { return std::vector<uint8_t>{'I', 'I', '*'}; }, R::Error, "fewer than a TIFF header's 8"},
         {"T1_empty", [] { return std::vector<uint8_t>{}; }, R::Error, "fewer than a TIFF header's 8"},
-        {"T1_magic_43", Changed([](TiffSpec& s) { s.magic = 43; }), R::Ending, CORRUPT_LINE},
+        {"T1_magic_43", Changed([](TiffPlan& s) { s.magic = 43; }), R::Ending, CORRUPT_LINE},
         {"T1_other_mark_is_big_endian", [] {
              fixtures::Layout layout;
              layout.bigEndian = true;
@@ -493,7 +493,7 @@ std::vector<BadCase> BadCases() {
              return bytes;
          }, R::Loads, "", 2, 2},
         // T2: the first directory.
-        {"T2_directory_outside", Changed([](TiffSpec& s) {
+        {"T2_directory_outside", Changed([](TiffPlan& s) {
              s.firstDirectoryOverride = true;
              s.firstDirectory = 0xFFFFFFF0;
          }), R::Error, "the first directory at offset 4294967280 lies outside the file"},
@@ -501,31 +501,31 @@ std::vector<BadCase> BadCases() {
          "the directory at offset 8 with 500 entries runs past the end of the file"},
         {"T2_no_entries", Patched([](std::vector<uint8_t>& b) { b[8] = 0; b[9] = 0; }), R::Error,
          "the directory at offset 8 has no entries"},
-        {"T2_count_cut_by_the_end", Changed([](TiffSpec& s) {
+        {"T2_count_cut_by_the_end", Changed([](TiffPlan& s) {
              s.firstDirectoryOverride = true;
              s.firstDirectory = static_cast<uint32_t>(fixtures::Build(s).size() - 1);
          }), R::Error, "lies outside the file"},
         // T3: arrays outside the file, counts whose byte size passes 32 bits.
-        {"T3_strip_offsets_count_2_pow_30", Changed([](TiffSpec& s) {
+        {"T3_strip_offsets_count_2_pow_30", Changed([](TiffPlan& s) {
              s.Find(273)->count = 0x40000000;
              RawField(s, 273, 8);
          }), R::Error, "StripOffsets lists 1073741824 strips, the image has 1"},
-        {"T3_bits_array_outside", Changed([](TiffSpec& s) { RawField(s, 258, 0xFFFFFF00); }), R::Error,
+        {"T3_bits_array_outside", Changed([](TiffPlan& s) { RawField(s, 258, 0xFFFFFF00); }), R::Error,
          "the 6 bytes of tag 258 (BitsPerSample) at offset 4294967040 lie outside the file"},
-        {"T3_offsets_array_outside", Changed([](TiffSpec& s) { RawField(s, 273, 0x7FFFFFF0); }, Strips(4, 1)),
+        {"T3_offsets_array_outside", Changed([](TiffPlan& s) { RawField(s, 273, 0x7FFFFFF0); }, Strips(4, 1)),
          R::Error, "tag 273 (StripOffsets) at offset 2147483632 lie outside the file"},
-        {"T3_counts_array_wraps", Changed([](TiffSpec& s) { RawField(s, 279, 0xFFFFFFFE); }, Strips(4, 1)),
+        {"T3_counts_array_wraps", Changed([](TiffPlan& s) { RawField(s, 279, 0xFFFFFFFE); }, Strips(4, 1)),
          R::Error, "tag 279 (StripByteCounts) at offset 4294967294 lie outside the file"},
         // T4: types and counts of needed tags; unknown tags and types are skipped.
-        {"T4_width_typed_ascii", Changed([](TiffSpec& s) { s.Find(256)->type = fixtures::ASCII; }), R::Error,
+        {"T4_width_typed_ascii", Changed([](TiffPlan& s) { s.Find(256)->type = fixtures::ASCII; }), R::Error,
          "tag 256 (ImageWidth) has type 2 and count 1"},
-        {"T4_length_count_0", Changed([](TiffSpec& s) { s.Find(257)->count = 0; }), R::Error,
+        {"T4_length_count_0", Changed([](TiffPlan& s) { s.Find(257)->count = 0; }), R::Error,
          "tag 257 (ImageLength) has type 3 and count 0"},
-        {"T4_bits_typed_ascii", Changed([](TiffSpec& s) { s.Find(258)->type = fixtures::ASCII; }), R::Error,
+        {"T4_bits_typed_ascii", Changed([](TiffPlan& s) { s.Find(258)->type = fixtures::ASCII; }), R::Error,
          "tag 258 (BitsPerSample) has type 2 and count 3"},
-        {"T4_byte_counts_rational", Changed([](TiffSpec& s) { s.Find(279)->type = fixtures::RATIONAL; }), R::Error,
+        {"T4_byte_counts_rational", Changed([](TiffPlan& s) { s.Find(279)->type = fixtures::RATIONAL; }), R::Error,
          "tag 279 (StripByteCounts) has type 5"},
-        {"T4_unknown_types_skipped", Changed([](TiffSpec& s) {
+        {"T4_unknown_types_skipped", Changed([](TiffPlan& s) {
              s.Set(300, SHORT, {1});
              s.Find(300)->type = 0;
              s.Set(301, LONG, {1});
@@ -533,19 +533,19 @@ std::vector<BadCase> BadCases() {
              s.Find(301)->count = 0xFFFFFFFF;
          }), R::Loads, "", 2, 2},
         // T5: needed tags missing.
-        {"T5_no_width", Changed([](TiffSpec& s) { s.Remove(256); }), R::Error, "tag 256 (ImageWidth) is missing"},
-        {"T5_no_length", Changed([](TiffSpec& s) { s.Remove(257); }), R::Error, "tag 257 (ImageLength) is missing"},
-        {"T5_no_bits", Changed([](TiffSpec& s) { s.Remove(258); }), R::Error, "tag 258 (BitsPerSample) is missing"},
-        {"T5_no_strip_offsets", Changed([](TiffSpec& s) { s.Remove(273); }), R::Error,
+        {"T5_no_width", Changed([](TiffPlan& s) { s.Remove(256); }), R::Error, "tag 256 (ImageWidth) is missing"},
+        {"T5_no_length", Changed([](TiffPlan& s) { s.Remove(257); }), R::Error, "tag 257 (ImageLength) is missing"},
+        {"T5_no_bits", Changed([](TiffPlan& s) { s.Remove(258); }), R::Error, "tag 258 (BitsPerSample) is missing"},
+        {"T5_no_strip_offsets", Changed([](TiffPlan& s) { s.Remove(273); }), R::Error,
          "tag 273 (StripOffsets) is missing"},
-        {"T5_no_strip_byte_counts", Changed([](TiffSpec& s) { s.Remove(279); }), R::Error,
+        {"T5_no_strip_byte_counts", Changed([](TiffPlan& s) { s.Remove(279); }), R::Error,
          "tag 279 (StripByteCounts) is missing"},
         // T6: sizes.
-        {"T6_width_16385", Changed([](TiffSpec& s) { s.Set(256, LONG, {16385}); }), R::Error,
+        {"T6_width_16385", Changed([](TiffPlan& s) { s.Set(256, LONG, {16385}); }), R::Error,
          "the size 16385 x 2 is outside 1 to 16384 pixels a side"},
-        {"T6_width_0", Changed([](TiffSpec& s) { s.Set(256, SHORT, {0}); }), R::Error, "the size 0 x 2 is outside"},
-        {"T6_height_0", Changed([](TiffSpec& s) { s.Set(257, SHORT, {0}); }), R::Error, "the size 2 x 0 is outside"},
-        {"T6_height_16385", Changed([](TiffSpec& s) { s.Set(257, LONG, {16385}); }), R::Error,
+        {"T6_width_0", Changed([](TiffPlan& s) { s.Set(256, SHORT, {0}); }), R::Error, "the size 0 x 2 is outside"},
+        {"T6_height_0", Changed([](TiffPlan& s) { s.Set(257, SHORT, {0}); }), R::Error, "the size 2 x 0 is outside"},
+        {"T6_height_16385", Changed([](TiffPlan& s) { s.Set(257, LONG, {16385}); }), R::Error,
          "the size 2 x 16385 is outside"},
         // T7: sizes whose products pass 32 bits are refused before anything is allocated.
         {"T7_16384_square_rgba32", Claims(16384, 16384, 4, 32), R::Error,
@@ -557,94 +557,94 @@ std::vector<BadCase> BadCases() {
          "a row of 10004 bytes does not fit the 10000-byte row buffer"},
         {"T8_row_of_10000_bytes_fits", Changed(nullptr, Sized(2500, 4)), R::Loads, "", 2500, 1},
         // T9: BitsPerSample.
-        {"T9_five_samples", Changed([](TiffSpec& s) { s.Set(258, SHORT, {8, 8, 8, 8, 8}); }), R::Ending,
+        {"T9_five_samples", Changed([](TiffPlan& s) { s.Set(258, SHORT, {8, 8, 8, 8, 8}); }), R::Ending,
          UNKNOWN_MODE_LINE},
-        {"T9_no_samples", Changed([](TiffSpec& s) { s.Find(258)->count = 0; }), R::Ending, UNKNOWN_MODE_LINE},
-        {"T9_mixed_widths", Changed([](TiffSpec& s) { s.Set(258, SHORT, {8, 16, 8}); }), R::Error,
+        {"T9_no_samples", Changed([](TiffPlan& s) { s.Find(258)->count = 0; }), R::Ending, UNKNOWN_MODE_LINE},
+        {"T9_mixed_widths", Changed([](TiffPlan& s) { s.Set(258, SHORT, {8, 16, 8}); }), R::Error,
          "samples of different widths (8 and 16 bits) are not supported"},
-        {"T9_four_bit_grey", Changed([](TiffSpec& s) {
+        {"T9_four_bit_grey", Changed([](TiffPlan& s) {
              s.Set(258, SHORT, {4});
              s.Set(277, SHORT, {1});
              s.Set(262, SHORT, {1});
          }), R::Error, "4 bits per sample are not supported"},
-        {"T9_one_bit_rgb", Changed([](TiffSpec& s) { s.Set(258, SHORT, {1, 1, 1}); }), R::Error,
+        {"T9_one_bit_rgb", Changed([](TiffPlan& s) { s.Set(258, SHORT, {1, 1, 1}); }), R::Error,
          "1 bits per sample are not supported"},
-        {"T9_64_bit_rgb", Changed([](TiffSpec& s) { s.Set(258, SHORT, {64, 64, 64}); }), R::Error,
+        {"T9_64_bit_rgb", Changed([](TiffPlan& s) { s.Set(258, SHORT, {64, 64, 64}); }), R::Error,
          "64 bits per sample are not supported"},
         // T10: sample layouts the reader does not decode.
-        {"T10_rgb_with_spp_2", Changed([](TiffSpec& s) { s.Set(277, SHORT, {2}); }), R::Error,
+        {"T10_rgb_with_spp_2", Changed([](TiffPlan& s) { s.Set(277, SHORT, {2}); }), R::Error,
          "SamplesPerPixel 2 does not match the 3 BitsPerSample values"},
-        {"T10_spp_0", Changed([](TiffSpec& s) { s.Set(277, SHORT, {0}); }), R::Error, "SamplesPerPixel 0 does not match"},
-        {"T10_spp_5", Changed([](TiffSpec& s) { s.Set(277, SHORT, {5}); }), R::Error, "SamplesPerPixel 5 does not match"},
-        {"T10_palette", Changed([](TiffSpec& s) {
+        {"T10_spp_0", Changed([](TiffPlan& s) { s.Set(277, SHORT, {0}); }), R::Error, "SamplesPerPixel 0 does not match"},
+        {"T10_spp_5", Changed([](TiffPlan& s) { s.Set(277, SHORT, {5}); }), R::Error, "SamplesPerPixel 5 does not match"},
+        {"T10_palette", Changed([](TiffPlan& s) {
              s.Set(258, SHORT, {8});
              s.Set(277, SHORT, {1});
              s.Set(262, SHORT, {3});
          }), R::Error, "palette images (PhotometricInterpretation 3) are not supported"},
-        {"T10_separate_planes", Changed([](TiffSpec& s) { s.Set(284, SHORT, {2}); }), R::Error,
+        {"T10_separate_planes", Changed([](TiffPlan& s) { s.Set(284, SHORT, {2}); }), R::Error,
          "PlanarConfiguration 2 (separate planes) is not supported"},
-        {"T10_grey_photometric_for_rgb", Changed([](TiffSpec& s) { s.Set(262, SHORT, {1}); }), R::Error,
+        {"T10_grey_photometric_for_rgb", Changed([](TiffPlan& s) { s.Set(262, SHORT, {1}); }), R::Error,
          "PhotometricInterpretation 1 does not fit 3 samples per pixel"},
-        {"T10_rgb_photometric_for_grey", Changed([](TiffSpec& s) {
+        {"T10_rgb_photometric_for_grey", Changed([](TiffPlan& s) {
              s.Set(258, SHORT, {8});
              s.Set(277, SHORT, {1});
          }), R::Error, "PhotometricInterpretation 2 does not fit one sample per pixel"},
-        {"T10_four_samples_without_extra", Changed([](TiffSpec& s) { s.Remove(338); }, Sized(2, 4)), R::Error,
+        {"T10_four_samples_without_extra", Changed([](TiffPlan& s) { s.Remove(338); }, Sized(2, 4)), R::Error,
          "4 samples per pixel without ExtraSamples are not supported"},
-        {"T10_three_samples_with_extra", Changed([](TiffSpec& s) { s.Set(338, SHORT, {1}); }), R::Error,
+        {"T10_three_samples_with_extra", Changed([](TiffPlan& s) { s.Set(338, SHORT, {1}); }), R::Error,
          "3 samples per pixel with ExtraSamples are not supported"},
-        {"T10_grey_with_extra_sample", Changed([](TiffSpec& s) {
+        {"T10_grey_with_extra_sample", Changed([](TiffPlan& s) {
              s.Set(258, SHORT, {8, 8});
              s.Set(277, SHORT, {2});
              s.Set(262, SHORT, {1});
          }), R::Error, "2 samples per pixel (grey with an extra sample) are not supported"},
         // T11: RowsPerStrip.
-        {"T11_rows_per_strip_0", Changed([](TiffSpec& s) { s.Set(278, SHORT, {0}); }), R::Error, "RowsPerStrip is 0"},
-        {"T11_rows_per_strip_absent", Changed([](TiffSpec& s) { s.Remove(278); }), R::Loads, "", 2, 2},
-        {"T11_rows_per_strip_all_ones", Changed([](TiffSpec& s) { s.Set(278, LONG, {0xFFFFFFFF}); }), R::Loads, "",
+        {"T11_rows_per_strip_0", Changed([](TiffPlan& s) { s.Set(278, SHORT, {0}); }), R::Error, "RowsPerStrip is 0"},
+        {"T11_rows_per_strip_absent", Changed([](TiffPlan& s) { s.Remove(278); }), R::Loads, "", 2, 2},
+        {"T11_rows_per_strip_all_ones", Changed([](TiffPlan& s) { s.Set(278, LONG, {0xFFFFFFFF}); }), R::Loads, "",
          2, 2},
-        {"T11_rows_per_strip_above_height", Changed([](TiffSpec& s) { s.Set(278, SHORT, {1000}); }), R::Loads, "", 2,
+        {"T11_rows_per_strip_above_height", Changed([](TiffPlan& s) { s.Set(278, SHORT, {1000}); }), R::Loads, "", 2,
          2},
         // T12: arrays that do not list every strip.
-        {"T12_two_offsets_for_three_strips", Changed([](TiffSpec& s) {
+        {"T12_two_offsets_for_three_strips", Changed([](TiffPlan& s) {
              s.Find(273)->values.pop_back();
              s.Find(273)->count = 2;
          }, Strips(3, 1)), R::Error, "StripOffsets lists 2 strips for 3: strip 2 does not exist"},
-        {"T12_two_counts_for_three_strips", Changed([](TiffSpec& s) {
+        {"T12_two_counts_for_three_strips", Changed([](TiffPlan& s) {
              s.Find(279)->values.pop_back();
              s.Find(279)->count = 2;
          }, Strips(3, 1)), R::Error, "StripByteCounts lists 2 strips for 3: strip 2 does not exist"},
-        {"T12_four_offsets_for_three_strips", Changed([](TiffSpec& s) {
+        {"T12_four_offsets_for_three_strips", Changed([](TiffPlan& s) {
              s.Find(273)->values.push_back(0);
              s.Find(273)->count = 4;
          }, Strips(3, 1)), R::Error, "StripOffsets lists 4 strips, the image has 3"},
         // T13: strips outside the file, empty strips.
-        {"T13_strip_far_outside", Changed([](TiffSpec& s) {
+        {"T13_strip_far_outside", Changed([](TiffPlan& s) {
              s.Set(273, LONG, {0xFFFFFF00});
              s.Set(279, LONG, {0x200});
          }), R::Error, "strip 0 (offset 4294967040, 512 bytes) runs past the end of the file"},
-        {"T13_offset_plus_count_wraps", Changed([](TiffSpec& s) {
+        {"T13_offset_plus_count_wraps", Changed([](TiffPlan& s) {
              s.Set(273, LONG, {0xFFFFFFFF});
              s.Set(279, LONG, {2});
          }), R::Error, "strip 0 (offset 4294967295, 2 bytes) runs past the end of the file"},
-        {"T13_count_0", Changed([](TiffSpec& s) { s.Set(279, LONG, {0}); }), R::Error,
+        {"T13_count_0", Changed([](TiffPlan& s) { s.Set(279, LONG, {0}); }), R::Error,
          "strip 0 is empty (StripByteCounts 0)"},
         // T14: strips shorter than their rows.
-        {"T14_two_rows_of_6_in_7_bytes", Changed([](TiffSpec& s) { s.Set(279, LONG, {7}); }), R::Error,
+        {"T14_two_rows_of_6_in_7_bytes", Changed([](TiffPlan& s) { s.Set(279, LONG, {7}); }), R::Error,
          "strip 0 holds 7 bytes, its 2 rows need 12"},
         {"T14_file_cut_inside_the_strip", Patched([](std::vector<uint8_t>& b) { b.erase(b.end() - 3, b.end()); }), R::Error,
          "strip 0 (offset"},
         // T15: the next directory is never followed.
-        {"T15_next_directory_loops", Changed([](TiffSpec& s) { s.nextDirectory = 8; }), R::Loads, "", 2, 2},
-        {"T15_next_directory_garbage", Changed([](TiffSpec& s) { s.nextDirectory = 0xDEADBEEF; }), R::Loads, "", 2,
+        {"T15_next_directory_loops", Changed([](TiffPlan& s) { s.nextDirectory = 8; }), R::Loads, "", 2, 2},
+        {"T15_next_directory_garbage", Changed([](TiffPlan& s) { s.nextDirectory = 0xDEADBEEF; }), R::Loads, "", 2,
          2},
         // T16: repeated or unsorted tags: the first entry of a tag counts.
-        {"T16_two_widths", Changed([](TiffSpec& s) {
+        {"T16_two_widths", Changed([](TiffPlan& s) {
              fixtures::TiffEntry second = *s.Find(256);
              second.values = {5};
              s.entries.insert(s.entries.begin() + 1, second);
          }), R::Loads, "", 2, 2},
-        {"T16_unsorted", Changed([](TiffSpec& s) { std::reverse(s.entries.begin(), s.entries.end()); }), R::Loads,
+        {"T16_unsorted", Changed([](TiffPlan& s) { std::reverse(s.entries.begin(), s.entries.end()); }), R::Loads,
          "", 2, 2},
     };
 }
