@@ -31,8 +31,6 @@ const Palette& P() {
     return palette;
 }
 
-enum class View { North, East, South };  // west is east mirrored
-
 struct Pose {
     View view = View::South;
     bool mirror = false;

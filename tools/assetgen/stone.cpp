@@ -28,8 +28,6 @@ const Palette& P() {
     return palette;
 }
 
-enum class View { North, East, South };
-
 struct Pose {
     View view = View::South;
     bool mirror = false;

@@ -9,6 +9,9 @@
 
 namespace assetgen {
 
+// Which side of a unit a picture shows; west is drawn as east mirrored.
+enum class View { North, East, South };
+
 void MakeHero(Output& out);         // hero.cpp
 void MakeBeast(Output& out);        // beast.cpp
 void MakeLizards(Output& out);      // lizards.cpp
