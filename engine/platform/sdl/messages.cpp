@@ -16,7 +16,7 @@ namespace {
 constexpr int IDLE_WAIT_MS = 1;
 // How often the window system is asked for new events. An event waits at most this long
 // (and the sleep) before the engine sees it, far below the game's 34 ms frame.
-constexpr uint32_t PUMP_INTERVAL_MS = 2;
+constexpr uint32_t PUMP_INTERVAL_MS = 8;
 
 }  // namespace
 
