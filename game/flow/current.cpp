@@ -4,3 +4,7 @@
 
 constinit Viewport* currentViewport = nullptr;
 constinit Controls* currentControls = nullptr;
+constinit World* currentWorld = nullptr;
+constinit Agent* playerAgent = nullptr;
+constinit Agent* shownTarget = nullptr;
+constinit EventBoard* eventBoard = nullptr;

@@ -17,3 +17,25 @@ extern Viewport* currentViewport;
 // currentViewport, by the level constructors and Level::RestoreGlobals; lives for the whole
 // run. Null only before the first level is constructed.
 extern Controls* currentControls;
+
+class World;
+class Agent;
+class EventBoard;
+
+// The World of the level being played. Set by Level::RestoreGlobals when a level is entered
+// and by the level's loading while it builds its World; the level owns it. Null before the
+// first level is loaded.
+extern World* currentWorld;
+
+// The agent the player steers. Chosen by the agents file (its first entry) when a level is
+// loaded, handed on by the World when it dies or when the player switches unit or team, and
+// saved and restored with the level. May be null (no player agent) and may point at a dead
+// agent, which stays allocated for as long as its World.
+extern Agent* playerAgent;
+
+// The agent the player's agent last struck, shown in the heads-up display's second panel.
+// Null until the first hit; saved and restored with the level like playerAgent.
+extern Agent* shownTarget;
+
+// The notice board of the level being played, built with its World; set like currentWorld.
+extern EventBoard* eventBoard;

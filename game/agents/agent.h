@@ -1,0 +1,165 @@
+// The common base of every unit that moves and fights: position and collision size, health
+// and stamina, the hurt flash, death, the eight directions, the view shape (a circle and a
+// cone), movement against walls and other agents, animation changes on every change of
+// state, and the behaviour steps every kind's thinking is built from.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/image.h"
+#include "engine/wav.h"
+#include "game/world/world.h"
+
+struct BoardEvent;
+
+// Direction codes, laid out like a numeric keypad; anything else means no direction.
+enum Direction : int32_t {
+    DIR_NONE = 0,
+    DIR_NORTH_WEST = 1,
+    DIR_NORTH = 2,
+    DIR_NORTH_EAST = 3,
+    DIR_WEST = 4,
+    DIR_EAST = 5,
+    DIR_SOUTH_WEST = 6,
+    DIR_SOUTH = 7,
+    DIR_SOUTH_EAST = 8,
+};
+
+// The states every kind shares; a kind may add its own after these.
+enum AgentState : int32_t {
+    Stand = 0,
+    Walk = 1,
+    Attack = 2,   // a one-shot animation; back to Stand when it is finished
+    Special = 3,  // the hero's dodge, the beast's spit …; one-shot like Attack
+};
+
+// The constants each kind gives the base at construction.
+struct AgentKindValues {
+    int32_t health;            // maximum and starting health
+    int32_t width;             // collision box width in pixels (the height is always 20)
+    float speed;               // pixels per frame when walking
+    const char* portraitFile;  // loaded as DRAW_PLAIN
+};
+
+class Agent : public WorldObject {
+public:
+    // The ten arguments every kind takes, in the agents file's order. Runs the common part
+    // of construction; the kind's constructor then calls Start.
+    Agent(const AgentKindValues& values, int32_t id, int32_t team, float x, float y, int32_t state,
+          int32_t direction, float sightRange, float fieldOfView, float awarenessRadius, float attackDamage);
+    ~Agent() override;
+
+    // 0–2: the world object's operations. Draw shows hurtAnimation while hurt.
+    void Draw() override;
+    void Animate() override;
+    void UpdateImageBox() override;
+    // 3: the portrait at screen (sx, sy), drawn plain.
+    virtual void DrawPortrait(int sx, int sy);
+    // 4: the collision box from x, y, width and height.
+    virtual void UpdateCollisionBox();
+    // 5: called once per frame by the level for every agent in the World's list.
+    virtual void Update(bool playerControlled);
+    // 6: the kind's behaviour while it is the player's agent.
+    virtual void ControlByPlayer() = 0;
+    // 7: the kind's behaviour while it acts alone.
+    virtual void Think() = 0;
+    // 8: whether the collision box meets the map edge, a blocked cell or another body.
+    virtual bool Collides();
+    // 9: undoes the last move, keeping one axis where that is free.
+    virtual void ResolveCollision();
+    // 10: health += delta, clamped to 0 … maxHealth.
+    virtual void ChangeHealth(int delta);
+    // 11: hurt sound, health loss, hurt flash and, below 1 health, death.
+    virtual void TakeDamage(int amount);
+    virtual bool IsHurt() const { return hurt; }              // 12
+    virtual bool IsAlive() const { return health > 0; }       // 13
+    virtual bool CanSee(const Agent& other) const;            // 14
+    virtual int32_t GetListenTime() const { return listenTime; }  // 15
+    virtual int32_t GetListenMask() const { return listenMask; }  // 16
+    virtual void ScheduleListen(int32_t now) { listenTime = now + listenInterval; }  // 17
+    // 18: reacts to an event of the board; true when the agent took it.
+    virtual bool Hear(const BoardEvent& event) = 0;
+    // 19: facing is neither moveDir nor next to it in the ring of directions.
+    virtual bool IsOffFacing() const;
+    // 20: the unit vector of a direction code; (0, 0) for no direction.
+    virtual void DirectionVector(int code, float& vx, float& vy) const;
+    // 21: selects the animations, stores the three values and restarts a changed animation.
+    virtual void SetState(int state, int facing, int moveDir);
+    // 22: builds every animation of the kind; called once, from Start.
+    virtual void LoadAnimations() = 0;
+    // 23: sets animation and hurtAnimation for a state and facing (either may become null).
+    virtual void SelectAnimations(int state, int facing, int moveDir) = 0;
+    // 24: turns facing and moveDir towards (goalX, goalY), with a 20-pixel dead zone.
+    virtual void FaceGoal();
+
+    int32_t Team() const { return team; }
+    int32_t Health() const { return health; }
+    int32_t MaxHealth() const { return maxHealth; }
+    int32_t Stamina() const { return stamina; }
+    int32_t MaxStamina() const { return maxStamina; }
+    int32_t State() const { return state; }
+    int32_t Facing() const { return facing; }
+    int32_t MoveDir() const { return moveDir; }
+    int32_t GoalX() const { return goalX; }
+    int32_t GoalY() const { return goalY; }
+    float SightRange() const { return sightRange; }
+    float AwarenessRadius() const { return awarenessRadius; }
+    float FieldOfView() const { return fieldOfView; }
+    float AttackDamage() const { return attackDamage; }
+    float Speed() const { return speed; }
+    Vec2 Forward() const { return forward; }
+    Vec2 LeftEdge() const { return leftEdge; }
+    Vec2 RightEdge() const { return rightEdge; }
+    Agent* Target() const { return target; }
+    Animation* HurtAnimation() const { return hurtAnimation; }
+    AnimationFrame* CurrentFrame() const;  // of the animation being shown, or null
+    int32_t HeldEventId() const { return heldEventId; }
+
+    // target = the agent; goal = its position in whole pixels. Null clears the target only.
+    void SetTarget(Agent* agent);
+    static float Distance(float x1, float y1, float x2, float y2);
+
+protected:
+    // The rest of construction, which needs the kind's operations: LoadAnimations, the
+    // collision box, SetState(state, direction, direction) and the cone rotation. The kind
+    // loads its sounds after it.
+    void Start(int32_t state, int32_t direction);
+
+    void SaveSnapshot() { prevX = x, prevY = y; }
+    void UpdateFacing(bool playerControlled);
+    void UpdateViewCone(bool playerControlled);
+    void ComputeConeRotation();
+    Agent* FindNearestEnemy() const;
+    Agent* FindNearestAlly() const;
+    Agent* FindNearestWoundedAlly() const;
+    // Squad orders (follow, go to, hold) for the player's team, else the target search.
+    void ChooseGoal();
+    void ApproachGoal();
+    void WalkStep(int code);
+    void RegenerateStamina();
+
+    int32_t team;                       // equal teams are allies
+    int32_t health, maxHealth;
+    int32_t stamina, maxStamina;        // both 100 at the start
+    int32_t width, height;              // collision box size in pixels
+    Image portrait;
+    SoundX hurtSound, deathSound;       // a kind may leave one empty
+    float attackDamage;
+    float speed;                        // pixels per frame when walking
+    float offFacingFactor = 0.7f;       // speed factor when not facing where it walks
+    int32_t state = Stand, facing = DIR_NONE, moveDir = DIR_NONE;
+    float prevX, prevY;                 // position at the start of the current update
+    bool hurt = false;
+    int32_t hurtTimer = 0;              // frames left of the hurt flash
+    int32_t hurtDuration = 2;
+    Animation* hurtAnimation = nullptr; // shown instead of the animation while hurt; not owned
+    float sightRange;                   // length of the view cone, pixels
+    float fieldOfView;                  // opening angle of the view cone, radians
+    float awarenessRadius;              // radius of the view circle, pixels
+    float coneRotation[4] = {1, 0, 0, 1};  // cos h, −sin h, sin h, cos h; h = fieldOfView / 2
+    Vec2 forward, leftEdge, rightEdge;  // view cone vectors from (x, y)
+    int32_t listenTime = 0, listenInterval = 0, listenMask = 0;  // event board listening
+    int32_t heldEventId = 0;            // the board event this agent posted; 0 for none
+    Agent* target = nullptr;            // not owned
+    int32_t goalX, goalY;               // whole pixels
+};

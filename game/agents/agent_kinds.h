@@ -1,0 +1,20 @@
+// The kinds table of the agents file: the kind code of an entry picks the class built.
+#pragma once
+
+#include <cstdint>
+
+class Agent;
+
+enum AgentKind : int32_t {
+    KIND_HERO = 0,
+    KIND_RED_LIZARD = 1,
+    KIND_GREEN_LIZARD = 2,
+    KIND_BLUE_LIZARD = 3,
+    KIND_BEAST = 4,
+    KIND_STONE = 5,
+};
+
+// Builds the agent of a kind code with the ten values every kind takes, or returns null for
+// a code that names no kind (the entry builds nothing). The caller owns the agent.
+Agent* BuildAgent(int32_t kind, int32_t id, int32_t team, float x, float y, int32_t state, int32_t direction,
+                  float sightRange, float fieldOfView, float awarenessRadius, float attackDamage);

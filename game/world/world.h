@@ -1,0 +1,197 @@
+// The map of the level being played: a grid of 64-pixel cells (at most 50 × 50), the lists of
+// everything that lives on it, the vision blocks that cast shadows, and two display switches.
+// Every object is filed in each cell its boxes touch, so collisions, target picking and
+// drawing look at a handful of cells instead of every object.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "game/geometry.h"
+#include "game/world/animation.h"
+
+class Agent;
+class Projectile;
+
+constexpr int32_t CELL_SIZE = 64;       // pixels, square
+constexpr int32_t MAX_GRID_CELLS = 50;  // rows and columns alike
+
+enum ObjectKind : int32_t {
+    OBJECT_TILE = 0,   // scenery standing on a cell (and the beast's puddles)
+    OBJECT_AGENT = 1,  // a unit that moves and fights
+    OBJECT_SHOT = 2,   // an enemy shot in flight
+};
+
+// Everything placed on the map. The base draws and animates its animation at its reference
+// point; agents and shots replace the three operations and add their own after them.
+class WorldObject {
+public:
+    // Both boxes start with every corner at (0, 0); there is no animation yet.
+    WorldObject(int32_t kind, int32_t id, float x, float y);
+    virtual ~WorldObject();
+    WorldObject(const WorldObject&) = delete;
+    WorldObject& operator=(const WorldObject&) = delete;
+
+    // Draws the animation at the object's screen point when the current viewport shows it.
+    virtual void Draw();
+    // UpdateImageBox, then one tick of the animation; nothing without an animation.
+    virtual void Animate();
+    // The image box becomes the current frame's rectangle placed at (x, y); all zeros
+    // without an animation or a current frame.
+    virtual void UpdateImageBox();
+
+    int32_t Kind() const { return kind; }
+    int32_t Id() const { return id; }
+    int32_t X() const { return static_cast<int32_t>(x); }  // truncated towards zero
+    int32_t Y() const { return static_cast<int32_t>(y); }
+    float PositionX() const { return x; }
+    float PositionY() const { return y; }
+    Box* CollisionBox() const { return collisionBox; }  // null: the object blocks nothing
+    Box* ImageBox() const { return imageBox; }          // null: the object is in no image list
+    Animation* GetAnimation() const { return animation; }
+
+protected:
+    int32_t kind;              // ObjectKind
+    int32_t id;                // the World's objectCount when the object was built; not unique
+    float x, y;                // world pixels of the reference point
+    Box* collisionBox;         // owned; blocks movement and takes hits
+    Box* imageBox;             // owned; the area the current picture covers
+    Animation* animation;      // not owned by this field: each kind says who owns it
+};
+
+// Scenery standing on a cell (a tree, a boulder): a whole-cell collision box and its own copy
+// of its tile type's animation.
+class TileObject : public WorldObject {
+public:
+    // Takes ownership of the box and the animation; computes the image box once.
+    TileObject(int32_t id, int32_t kind, float x, float y, Box* collisionBox, Animation* animation);
+    ~TileObject() override;
+};
+
+// One link of the World's and the cells' singly linked lists. The list owns its nodes; the
+// node never owns the object it refers to.
+template <typename T>
+struct ListNode {
+    T* object;
+    ListNode* next;
+};
+using ObjectNode = ListNode<WorldObject>;
+using AgentNode = ListNode<Agent>;
+using ShotNode = ListNode<Projectile>;
+using VisionNode = ListNode<Box>;
+
+class Cell {
+public:
+    Cell() = default;
+    ~Cell();
+    Cell(const Cell&) = delete;
+    Cell& operator=(const Cell&) = delete;
+
+    // Takes ownership of the ground animation (replacing any earlier one).
+    void Set(int32_t x, int32_t y, bool walkable, Animation* ground);
+    // Links the object in after the first one whose truncated Y is not greater than its own,
+    // or at the front when there is none. Not a sort: inserting Y 5, 3, 4, 6 gives 3, 6, 4, 5.
+    void InsertByY(WorldObject* object);
+    void AddToImageList(WorldObject* object);  // at the front
+    // Each unlinks the first node referring to the object; nothing when the cell lacks it.
+    void RemoveFromCollisionList(WorldObject* object);
+    void RemoveFromImageList(WorldObject* object);
+    void DrawGround();
+    void AnimateGround();
+
+    int32_t X() const { return x; }
+    int32_t Y() const { return y; }
+    bool IsWalkable() const { return walkable; }
+    Animation* Ground() const { return ground; }
+    ObjectNode* CollisionList() const { return collisionList; }
+    ObjectNode* ImageList() const { return imageList; }
+
+private:
+    int32_t x = 0, y = 0;                 // world pixels of the top-left corner
+    bool walkable = false;                // agents may stand here
+    Animation* ground = nullptr;          // owned; drawn below everything else
+    ObjectNode* collisionList = nullptr;  // objects whose collision box touches the cell
+    ObjectNode* imageList = nullptr;      // objects whose image box touches the cell, newest first
+};
+
+class World {
+public:
+    World() = default;
+    // Frees every list node and every object the World adopted.
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // Building. Each list takes new entries at its front.
+    void AddObject(WorldObject* object);  // objects; objectCount + 1
+    void AddAgent(Agent* agent);          // agents; agentCount + 1; then AddObject
+    void AddShot(Projectile* shot);       // shots; shotCount + 1; then AddObject
+    void AddVisionBlock(Box* block);      // vision blocks; takes ownership of the box
+    void RemoveAgent(Agent* agent);       // unlinks from agents (if there), then RemoveObject
+    void RemoveObject(WorldObject* object);
+    // Files the object in every cell its collision box (by InsertByY) and image box (at the
+    // front) touch; cells outside the grid are skipped. A null object does nothing.
+    void PlaceInCells(WorldObject* object);
+    // The same cells, from the boxes as they are now; remove before changing the boxes.
+    void RemoveFromCells(WorldObject* object);
+    // The World destroys the object when it is destroyed itself. The loader hands over the
+    // tile objects and agents it builds; an agent owns its shots and puddles.
+    void Adopt(WorldObject* object);
+
+    // Map files: tiles, then agents, then vision.
+    bool Load(const char* tilesPath, const char* agentsPath, const char* visionPath);
+
+    // Queries; row and column must lie inside the grid.
+    int32_t Rows() const { return rows; }
+    int32_t Columns() const { return columns; }
+    int32_t HeightPx() const { return heightPx; }
+    int32_t WidthPx() const { return widthPx; }
+    int32_t ObjectCount() const { return objectCount; }
+    int32_t AgentCount() const { return agentCount; }
+    int32_t ShotCount() const { return shotCount; }
+    int32_t ActiveTeam() const { return activeTeam; }
+    bool IsWalkable(int row, int column) const { return cells[row][column].IsWalkable(); }
+    Cell& GetCell(int row, int column) { return cells[row][column]; }
+    ObjectNode* CollisionList(int row, int column) const { return cells[row][column].CollisionList(); }
+    ObjectNode* ImageList(int row, int column) const { return cells[row][column].ImageList(); }
+    ObjectNode* Objects() const { return objects; }
+    AgentNode* Agents() const { return agents; }
+    ShotNode* Shots() const { return shots; }
+    VisionNode* VisionBlocks() const { return visionBlocks; }
+    bool ShowSightDebug() const { return showSightDebug; }
+    void SetShowSightDebug(bool on) { showSightDebug = on; }
+    bool ShadowsOn() const { return shadowsOn; }
+    void SetShadowsOn(bool on) { shadowsOn = on; }
+
+    // Player control: the next living agent of the player's team, or of the next team.
+    void SelectNextAgent();
+    void SelectNextTeam();
+
+    // Per frame: draw the visible part through the current viewport; advance every animation.
+    void Draw();
+    void Animate();
+    void DrawShadows();
+
+private:
+    friend class MapLoader;
+
+    int32_t heightPx = 0;     // rows · 64
+    int32_t widthPx = 0;      // columns · 64
+    int32_t rows = 0;         // grid height in cells, 0 … 50
+    int32_t columns = 0;      // grid width in cells, 0 … 50
+    int32_t activeTeam = 0;   // the team SelectNextTeam handed control to last
+    int32_t teamCount = 2;
+    int32_t objectCount = 0;  // objects ever added; the id of the next object built
+    int32_t agentCount = 0;   // agents ever added
+    int32_t shotCount = 0;    // enemy shots ever added
+    VisionNode* visionBlocks = nullptr;
+    ObjectNode* objects = nullptr;
+    AgentNode* agents = nullptr;
+    ShotNode* shots = nullptr;
+    Cell cells[MAX_GRID_CELLS][MAX_GRID_CELLS];
+    bool showSightDebug = false;  // draw the player agent's sight circle and cone edges
+    bool shadowsOn = true;        // draw the vision shadows
+
+    std::vector<std::unique_ptr<WorldObject>> adopted;  // destroyed with the World
+};
