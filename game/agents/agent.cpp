@@ -38,6 +38,11 @@ int RingIndex(int code) {
 
 }  // namespace
 
+void PlayUnitSound(SoundX& sound) {
+    if (sound.data == nullptr || sound.frames <= 0) return;
+    Zorva.PlaySound(&sound, false);
+}
+
 Agent::Agent(const AgentKindValues& values, int32_t id, int32_t team, float x, float y, int32_t state,
              int32_t direction, float sightRange, float fieldOfView, float awarenessRadius,
              float attackDamage)
@@ -304,7 +309,7 @@ void Agent::ChangeHealth(int delta) {
 }
 
 void Agent::TakeDamage(int amount) {
-    Zorva.PlaySound(&hurtSound, false);
+    PlayUnitSound(hurtSound);
     Wound(amount);
     if (health < 1) Die();
 }
@@ -316,7 +321,7 @@ void Agent::Wound(int amount) {
 }
 
 void Agent::Die() {
-    Zorva.PlaySound(&deathSound, false);
+    PlayUnitSound(deathSound);
     if (currentWorld == nullptr) return;
     currentWorld->RemoveFromCells(this);
     currentWorld->RemoveAgent(this);

@@ -33,6 +33,11 @@ enum AgentState : int32_t {
     Special = 3,  // the hero's dodge, the beast's spit …; one-shot like Attack
 };
 
+// Plays a unit's sound once from its start. A sound left empty (a kind without a hurt sound,
+// say) plays nothing: handing it to the engine would make a buffer of no samples and report
+// a sound failure at every hit.
+void PlayUnitSound(SoundX& sound);
+
 // The constants each kind gives the base at construction.
 struct AgentKindValues {
     int32_t health;            // maximum and starting health

@@ -198,7 +198,7 @@ void Hero::ControlByPlayer() {
                 Shoot(true);
                 stamina -= SHOT_STAMINA;
             } else if (state == Walk && stamina >= DODGE_STAMINA && input.secondary) {
-                Zorva.PlaySound(&dodgeSound, false);
+                PlayUnitSound(dodgeSound);
                 SetState(Special, facing, moveDir);
                 stamina -= DODGE_STAMINA;
             } else if (input.moving) {
@@ -232,7 +232,7 @@ void Hero::ControlByPlayer() {
 }
 
 void Hero::Shoot(bool playerControlled) {
-    Zorva.PlaySound(&shootSound, false);
+    PlayUnitSound(shootSound);
     if (playerControlled)
         ShootAtAim();
     else

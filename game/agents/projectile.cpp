@@ -50,7 +50,7 @@ void Projectile::Move() {
 }
 
 void Projectile::Fire(float fromX, float fromY, float dx, float dy) {
-    Zorva.PlaySound(&fireSound, false);
+    PlayUnitSound(fireSound);
     if (currentWorld != nullptr) currentWorld->RemoveFromCells(this);
     x = fromX;
     y = fromY;
