@@ -62,9 +62,12 @@ void initialize() {
     menu_music.Load(MENU_MUSIC_FILE);
 }
 
-// True when enough time has passed since the last frame for the next one.
+// True when enough time has passed since the last frame for the next one. The readings are
+// subtracted as unsigned: the clock passes the largest signed value after 24.8 days and wraps
+// after 49.7, and modulo-2^32 arithmetic still gives the milliseconds between them.
 bool FrameGateOpen(int32_t now, int32_t last) {
-    return static_cast<double>(now - last) / 1000 >= FRAME_SECONDS;
+    uint32_t elapsed = static_cast<uint32_t>(now) - static_cast<uint32_t>(last);
+    return static_cast<double>(elapsed) / 1000 >= FRAME_SECONDS;
 }
 
 void run_frame() {
