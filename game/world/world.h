@@ -227,4 +227,9 @@ private:
     bool shadowsOn = true;        // draw the vision shadows
 
     std::vector<std::unique_ptr<WorldObject>> adopted;  // destroyed with the World
+
+    // Per-frame storage of the drawing, kept from frame to frame so that, once grown to what
+    // the level needs, a frame allocates nothing.
+    std::vector<WorldObject*> drawList;        // objects of the scanned cells, by increasing Y
+    std::vector<const Box*> shadowCandidates;  // vision blocks overlapping the view
 };
