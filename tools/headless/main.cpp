@@ -1,15 +1,20 @@
 // zorva-headless: runs the real game on the headless backend, driven by a script, and
-// prints every message box and a closing line "frames=N status=S exit=E".
+// prints every message box and a closing line "frames=N status=S exit=E". It can dump
+// chosen frames as pictures (--dump) and the game's state after chosen frames (--state).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/platform/headless/headless.h"
 #include "engine/status.h"
 #include "engine/winDX.h"
+#include "game/flow/game.h"
+#include "game/flow/state_dump.h"
 
 namespace {
 
@@ -38,11 +43,38 @@ void Usage() {
     std::fprintf(stderr,
                  "usage: zorva-headless [--frames N] [--script FILE] [--dump FRAME:FILE.ppm]...\n"
                  "       [--desktop-depth D] [--desktop-size WxH] [--pixel-format 565|555] [--pitch BYTES]\n"
-                 "       [--fail STAGE] [--no-sound] [--uncapped]\n"
+                 "       [--state FRAME:FILE.json]... [--fail STAGE] [--no-sound] [--uncapped]\n"
                  "STAGE is a failure status name or number, e.g. BPP_FAILED's stages: INITCLASS_FAILED,\n"
                  "INITWINTEMP_FAILED, ..., BACKSURFACE_FAILED, SOUNDINIT_FAILED, SOUNDCOOP_FAILED.\n"
                  "Script lines: FRAME key down|up VK | char CODE | mouse X Y | button left|right|middle "
                  "down|up | close\n");
+}
+
+// A FRAME:FILE option value; false when the colon or the frame number is missing.
+bool ParseFrameFile(const char* value, int* frame, std::string* path) {
+    const char* colon = std::strchr(value, ':');
+    if (colon == nullptr || colon == value || colon[1] == '\0') return false;
+    char* end = nullptr;
+    const long number = std::strtol(value, &end, 10);
+    if (end != colon || number < 1 || number > 1000000000) return false;
+    *frame = static_cast<int>(number);
+    *path = colon + 1;
+    return true;
+}
+
+// The state dumps asked for, by frame; written after that frame's run_frame.
+std::map<int, std::string> stateDumps;
+bool stateWriteFailed = false;
+
+void WriteDueState() {
+    const int frame = platform::HeadlessBackend().FramesPresented();
+    auto due = stateDumps.find(frame);
+    if (due == stateDumps.end()) return;
+    if (!WriteGameState(frame, due->second)) {
+        std::fprintf(stderr, "zorva-headless: cannot write state %s\n", due->second.c_str());
+        stateWriteFailed = true;
+    }
+    stateDumps.erase(due);  // once, even when a frame presents nothing new
 }
 
 bool ReadWhole(const char* path, std::string* text) {
@@ -95,6 +127,14 @@ int main(int argc, char** argv) {
                     return 2;
                 }
                 dumps.push_back(Dump{std::atoi(value), colon + 1});
+            } else if (option == "--state") {
+                int frame = 0;
+                std::string path;
+                if (!ParseFrameFile(value, &frame, &path)) {
+                    Usage();
+                    return 2;
+                }
+                stateDumps[frame] = path;
             } else if (option == "--desktop-depth") {
                 config.desktopDepth = std::atoi(value);
             } else if (option == "--desktop-size") {
@@ -126,7 +166,10 @@ int main(int argc, char** argv) {
     }
     for (const Dump& dump : dumps) backend.RequestDump(dump.frame, dump.path);
 
+    afterFrame = WriteDueState;
     int exitCode = RunProgram(0, 1);
     std::printf("frames=%d status=%d exit=%d\n", backend.FramesPresented(), Zorva.status, exitCode);
+    // A state dump that could not be written is a failed run, even when the game ended well.
+    if (exitCode == 0 && stateWriteFailed) return 3;
     return exitCode;
 }
