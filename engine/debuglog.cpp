@@ -15,8 +15,8 @@ void DebugLog::Open(const char* path) {
 }
 
 void DebugLog::Write(const char* message, const char* extra) {
-    if (file == nullptr) return;
-    std::fprintf(file, "%s  %s", message, extra);
+    if (file == nullptr || message == nullptr) return;
+    std::fprintf(file, "%s  %s", message, extra != nullptr ? extra : "");
     std::fflush(file);
 }
 

@@ -11,7 +11,8 @@ public:
     ~DebugLog();  // closes
 
     void Open(const char* path);
-    // Writes message, two blanks, then extra; flushes.
+    // Writes message, two blanks, then extra; flushes. A null message writes nothing; a
+    // null extra counts as empty.
     void Write(const char* message, const char* extra = "");
     void Close();
     bool IsOpen() const { return file != nullptr; }
