@@ -2,8 +2,14 @@
 
 DebugLog::DebugLog() {
     file = nullptr;
+    borrowed = false;
     Open("debug.txt");
     Write("* Debugging Output *\n");
+}
+
+DebugLog::DebugLog(std::FILE* stream) {
+    file = stream;
+    borrowed = true;
 }
 
 DebugLog::~DebugLog() { Close(); }
@@ -21,6 +27,7 @@ void DebugLog::Write(const char* message, const char* extra) {
 }
 
 void DebugLog::Close() {
-    if (file != nullptr) std::fclose(file);
+    if (file != nullptr && !borrowed) std::fclose(file);
     file = nullptr;
+    borrowed = false;
 }

@@ -7,7 +7,10 @@
 
 class DebugLog {
 public:
-    DebugLog();   // opens "debug.txt" and writes the heading line
+    DebugLog();  // opens "debug.txt" and writes the heading line
+    // Writes to a stream the log does not own (a tool's stderr), and opens no file: tools
+    // run in the game's folder and must leave its debug.txt alone.
+    explicit DebugLog(std::FILE* stream);
     ~DebugLog();  // closes
 
     void Open(const char* path);
@@ -19,6 +22,7 @@ public:
 
 private:
     std::FILE* file;  // zero before construction: static storage starts zeroed
+    bool borrowed;    // the stream belongs to someone else: never closed here
 };
 
 extern DebugLog debugLog;

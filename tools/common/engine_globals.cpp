@@ -3,7 +3,8 @@
 #include "engine/winDX.h"
 
 WinDX Zorva;
-DebugLog debugLog;
+// A tool's problems go to its error stream; the game's debug.txt in the folder stays as it is.
+DebugLog debugLog(stderr);
 
 // No game runs inside a tool.
 void initialize() {}
