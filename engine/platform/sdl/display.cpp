@@ -67,7 +67,10 @@ int SdlPlatform::SetCooperativeLevel(WindowHandle window, bool fullscreen) {
 int SdlPlatform::SetDisplayMode(int, int, int) {
     SDL_Window* window = MainSdlWindow();
     if (window == nullptr || !exclusive) return DISPLAY_FAILED;
-    return SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0 ? DISPLAY_OK : DISPLAY_FAILED;
+    RememberWindowedPlace(window);
+    if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return DISPLAY_FAILED;
+    PlaceIfUnmanaged(window, true);
+    return DISPLAY_OK;
 }
 
 // The front surface is the window's picture at the game's client size. It reports video

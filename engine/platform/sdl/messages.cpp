@@ -6,6 +6,7 @@
 #include "engine/platform/sdl/keymap.h"
 #include "engine/platform/sdl/letterbox.h"
 #include "engine/platform/sdl/sdl_platform.h"
+#include "engine/platform/sdl/x11.h"
 
 namespace platform::sdl {
 
@@ -183,8 +184,33 @@ void SdlPlatform::ToggleFullscreen() {
     if (window == nullptr) return;
     bool whole =
         (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (!whole) RememberWindowedPlace(window);
     SDL_SetWindowFullscreen(window, whole ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    PlaceIfUnmanaged(window, !whole);
     Repaint();
+}
+
+void SdlPlatform::RememberWindowedPlace(SDL_Window* window) {
+    SDL_GetWindowPosition(window, &windowedPlace.x, &windowedPlace.y);
+    SDL_GetWindowSize(window, &windowedPlace.w, &windowedPlace.h);
+}
+
+// Without a window manager nobody carries out SDL's request: the window keeps its size
+// while SDL draws for the whole screen, and only a corner of the picture shows. The layer
+// then places the window itself, on the whole display or back where it was.
+void SdlPlatform::PlaceIfUnmanaged(SDL_Window* window, bool whole) {
+    if (!WithoutWindowManager(window)) return;
+    SDL_Rect target = windowedPlace;
+    if (whole && SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &target) != 0) return;
+    SDL_Rect real;
+    if (!RealWindowRect(window, &real)) return;
+    bool placed = real.x == target.x && real.y == target.y && real.w == target.w && real.h == target.h;
+    if (!placed && !PlaceWindow(window, target)) return;
+    if (!whole) {
+        // Back in a window: SDL's own idea of the size follows the real one.
+        SDL_SetWindowSize(window, target.w, target.h);
+        SDL_SetWindowPosition(window, target.x, target.y);
+    }
 }
 
 }  // namespace platform::sdl

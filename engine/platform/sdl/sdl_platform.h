@@ -110,6 +110,8 @@ private:
     void PostInput(const Message& message);  // presses and releases, through the tap hold
     uint32_t GamePoint(int windowX, int windowY);
     void ToggleFullscreen();
+    void RememberWindowedPlace(SDL_Window* window);
+    void PlaceIfUnmanaged(SDL_Window* window, bool whole);
 
     // display.cpp
     int Present(Surface* surface);
@@ -143,7 +145,8 @@ private:
     SDL_Texture* texture = nullptr;
     int textureWidth = 0, textureHeight = 0;
     uint32_t textureFormat = 0;
-    bool exclusive = false;  // the engine asked for the whole screen
+    bool exclusive = false;    // the engine asked for the whole screen
+    SDL_Rect windowedPlace{};  // the window's place before it took the whole screen
     std::vector<SdlSurface*> surfaces;
     SdlSurface* front = nullptr;
     SdlSurface* attachedBack = nullptr;  // back buffer of the fullscreen chain
