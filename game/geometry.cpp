@@ -82,6 +82,10 @@ bool SameSide(const Edge& edge, Vec2 p) {
         g = p.y - line.YAt(p.x);
         h = q.y - line.YAt(q.x);
     }
+    // The opposite vertex on the edge's line: the triangle has no area and so no inside.
+    // Otherwise every point would pass this edge, and a sight cone of no length or no
+    // opening would see the whole map.
+    if (h == 0) return false;
     return (g >= 0 && h >= 0) || (g <= 0 && h <= 0);
 }
 

@@ -70,5 +70,6 @@ bool BoxContainsPoint(const Box* box, float x, float y);
 bool BoxTouchesCircle(const Box* box, float cx, float cy, float radius);
 // True when any corner of the box lies in the triangle (x1, y1), (x2, y2), (x3, y3); a corner
 // on an edge counts as inside. Only corners are tested, so a triangle lying wholly inside the
-// box without containing a corner does not count.
+// box without containing a corner does not count. A triangle of no area (three points on one
+// line, or fewer than three distinct points) contains no box.
 bool BoxInTriangle(const Box& box, float x1, float y1, float x2, float y2, float x3, float y3);

@@ -33,6 +33,11 @@ enum AgentState : int32_t {
     Special = 3,  // the hero's dodge, the beast's spit …; one-shot like Attack
 };
 
+// Plays a unit's sound once from its start. A sound left empty (a kind without a hurt sound,
+// say) plays nothing: handing it to the engine would make a buffer of no samples and report
+// a sound failure at every hit.
+void PlayUnitSound(SoundX& sound);
+
 // The constants each kind gives the base at construction.
 struct AgentKindValues {
     int32_t health;            // maximum and starting health
@@ -71,11 +76,11 @@ public:
     virtual void ChangeHealth(int delta);
     // 11: hurt sound, health loss, hurt flash and, below 1 health, death.
     virtual void TakeDamage(int amount);
-    virtual bool IsHurt() const { return hurt; }              // 12
-    virtual bool IsAlive() const { return health > 0; }       // 13
-    virtual bool CanSee(const Agent& other) const;            // 14
-    virtual int32_t GetListenTime() const { return listenTime; }  // 15
-    virtual int32_t GetListenMask() const { return listenMask; }  // 16
+    virtual bool IsHurt() const { return hurt; }                                     // 12
+    virtual bool IsAlive() const { return health > 0; }                              // 13
+    virtual bool CanSee(const Agent& other) const;                                   // 14
+    virtual int32_t GetListenTime() const { return listenTime; }                     // 15
+    virtual int32_t GetListenMask() const { return listenMask; }                     // 16
     virtual void ScheduleListen(int32_t now) { listenTime = now + listenInterval; }  // 17
     // 18: reacts to an event of the board; true when the agent took it.
     virtual bool Hear(const BoardEvent& event) = 0;
@@ -118,12 +123,27 @@ public:
     // target = the agent; goal = its position in whole pixels. Null clears the target only.
     void SetTarget(Agent* agent);
     static float Distance(float x1, float y1, float x2, float y2);
+    // The facing of an aim (dx, dy) away from the agent, in eight sectors whose edges lie at
+    // about 22.5 and 67.5 degrees from the x axis; an aim on an edge takes the steeper
+    // sector, an aim on the agent itself gives north.
+    static int FacingToward(float dx, float dy);
 
 protected:
     // The rest of construction, which needs the kind's operations: LoadAnimations, the
     // collision box, SetState(state, direction, direction) and the cone rotation. The kind
     // loads its sounds after it.
     void Start(int32_t state, int32_t direction);
+
+    // The damage every kind's TakeDamage shares: health loss and the hurt flash; then, for
+    // an agent without health, the death sound and the leaving of the World's lists and
+    // cells, handing the player's control on when it was the player's agent.
+    void Wound(int amount);
+    void Die();
+    // The cone looking along (ax, ay): forward sightRange long, the edges turned from it by
+    // half the field of view. A zero or endless aim keeps the cone as it was.
+    void SetCone(float ax, float ay);
+    // hurtAnimation while hurt, else the current animation; either may be null.
+    Animation* ShownAnimation() const;
 
     void SaveSnapshot() { prevX = x, prevY = y; }
     void UpdateFacing(bool playerControlled);
@@ -134,32 +154,42 @@ protected:
     Agent* FindNearestWoundedAlly() const;
     // Squad orders (follow, go to, hold) for the player's team, else the target search.
     void ChooseGoal();
+    // The order part of ChooseGoal: sets the goal from the order key held and returns true
+    // while an order is in force (the player's agent exists, is of this team, and F, G or H
+    // is held). Kinds that search differently call it and then run their own search.
+    bool FollowOrders();
     void ApproachGoal();
     void WalkStep(int code);
     void RegenerateStamina();
 
-    int32_t team;                       // equal teams are allies
+    int32_t team;  // equal teams are allies
     int32_t health, maxHealth;
-    int32_t stamina, maxStamina;        // both 100 at the start
-    int32_t width, height;              // collision box size in pixels
+    int32_t stamina, maxStamina;  // both 100 at the start
+    int32_t width, height;        // collision box size in pixels
     Image portrait;
-    SoundX hurtSound, deathSound;       // a kind may leave one empty
+    SoundX hurtSound, deathSound;  // a kind may leave one empty
     float attackDamage;
-    float speed;                        // pixels per frame when walking
-    float offFacingFactor = 0.7f;       // speed factor when not facing where it walks
+    float speed;                   // pixels per frame when walking
+    float offFacingFactor = 0.7f;  // speed factor when not facing where it walks
     int32_t state = Stand, facing = DIR_NONE, moveDir = DIR_NONE;
-    float prevX, prevY;                 // position at the start of the current update
+    float prevX = 0, prevY = 0;  // position at the start of the current update
     bool hurt = false;
-    int32_t hurtTimer = 0;              // frames left of the hurt flash
+    int32_t hurtTimer = 0;  // frames left of the hurt flash
     int32_t hurtDuration = 2;
-    Animation* hurtAnimation = nullptr; // shown instead of the animation while hurt; not owned
-    float sightRange;                   // length of the view cone, pixels
-    float fieldOfView;                  // opening angle of the view cone, radians
-    float awarenessRadius;              // radius of the view circle, pixels
+    Animation* hurtAnimation = nullptr;    // shown instead of the animation while hurt; not owned
+    float sightRange;                      // length of the view cone, pixels
+    float fieldOfView;                     // opening angle of the view cone, radians
+    float awarenessRadius;                 // radius of the view circle, pixels
     float coneRotation[4] = {1, 0, 0, 1};  // cos h, −sin h, sin h, cos h; h = fieldOfView / 2
-    Vec2 forward, leftEdge, rightEdge;  // view cone vectors from (x, y)
+    Vec2 forward, leftEdge, rightEdge;     // view cone vectors from (x, y)
     int32_t listenTime = 0, listenInterval = 0, listenMask = 0;  // event board listening
-    int32_t heldEventId = 0;            // the board event this agent posted; 0 for none
-    Agent* target = nullptr;            // not owned
-    int32_t goalX, goalY;               // whole pixels
+    int32_t heldEventId = 0;       // the board event this agent posted; 0 for none
+    Agent* target = nullptr;       // not owned
+    int32_t goalX = 0, goalY = 0;  // whole pixels
+
+private:
+    // The agent of the World's list nearest to this one (by its position in whole pixels)
+    // among those `accept` admits; the earlier in the list wins a tie. Null for none.
+    template <typename Accept>
+    Agent* FindNearest(Accept accept) const;
 };

@@ -1,10 +1,15 @@
 // The kinds table: one case per kind of agent the agents file may name.
 #include "game/agents/agent_kinds.h"
 
+#include "game/agents/hero.h"
+
 Agent* BuildAgent(int32_t kind, int32_t id, int32_t team, float x, float y, int32_t state, int32_t direction,
                   float sightRange, float fieldOfView, float awarenessRadius, float attackDamage) {
     // Each kind's class plugs in here as it is written: one case per kind code.
     switch (kind) {
+        case KIND_HERO:
+            return new Hero(id, team, x, y, state, direction, sightRange, fieldOfView, awarenessRadius,
+                            attackDamage);
         default:
             (void)id, (void)team, (void)x, (void)y, (void)state, (void)direction;
             (void)sightRange, (void)fieldOfView, (void)awarenessRadius, (void)attackDamage;

@@ -320,4 +320,27 @@ TEST(BoxInTriangle, EveryEdgeIsTested) {
     EXPECT_FALSE(BoxInTriangle(At(51, 51), 0, 0, 100, 0, 0, 100)) << "outside V2-V3";
 }
 
+// A triangle of no area has no inside: every edge test would otherwise pass, and a sight
+// cone of no length or no opening would take in the whole map.
+TEST(BoxInTriangle, TriangleWithoutAreaContainsNothing) {
+    const Box everything(-1000, 1000, -1000, 1000);
+    struct {
+        const char* name;
+        float x1, y1, x2, y2, x3, y3;
+    } flat[] = {
+        {"one point three times", 50, 50, 50, 50, 50, 50},
+        {"two equal corners", 0, 0, 100, 40, 100, 40},
+        {"three points on a slanted line", 0, 0, 50, 20, 100, 40},
+        {"three points on a vertical line", 10, 0, 10, 50, 10, 100},
+        {"three points on a level line", 0, 10, 50, 10, 100, 10},
+    };
+    for (const auto& t : flat) {
+        EXPECT_FALSE(BoxInTriangle(At(50, 20), t.x1, t.y1, t.x2, t.y2, t.x3, t.y3)) << t.name;
+        EXPECT_FALSE(BoxInTriangle(At(1, 77), t.x1, t.y1, t.x2, t.y2, t.x3, t.y3)) << t.name;
+        EXPECT_FALSE(BoxInTriangle(everything, t.x1, t.y1, t.x2, t.y2, t.x3, t.y3)) << t.name;
+    }
+    // A sliver still has an inside.
+    EXPECT_TRUE(BoxInTriangle(At(50, 20.2f), 0, 0, 50, 20.5f, 100, 40));
+}
+
 }  // namespace

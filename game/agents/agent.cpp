@@ -1,0 +1,467 @@
+// The agent base: construction, the per-frame skeleton, facing and the view shape, the
+// collision test and its slide, health, damage and death, state changes, the target
+// searches and the behaviour steps (goal choice, approach, walking) every kind builds on.
+#include "game/agents/agent.h"
+
+#include <cmath>
+
+#include "engine/winDX.h"
+#include "game/agents/event_board.h"
+#include "game/flow/controls.h"
+#include "game/flow/current.h"
+#include "game/world/viewport.h"
+
+namespace {
+
+constexpr int32_t AGENT_HEIGHT = 20;       // collision box height of every kind, pixels
+constexpr int32_t START_STAMINA = 100;     // stamina and its maximum, every kind
+constexpr int32_t HURT_FRAMES = 2;         // the hurt flash lasts until the second update after a hit
+constexpr float OFF_FACING_FACTOR = 0.7f;  // walking speed while looking away from the way walked
+constexpr float DIAGONAL = 0.707f;         // the diagonal directions' components, as the game has them
+constexpr float GOAL_DEAD_ZONE = 20.0f;    // FaceGoal leaves an axis alone within this many pixels
+
+// The sector edges of UpdateFacing, in radians (about 22.5 and 67.5 degrees), as doubles.
+constexpr double SHALLOW_EDGE = 0.392875;
+constexpr double STEEP_EDGE = 1.1786249999999998;
+
+// The ring of directions going round the compass; two codes next to each other in it are
+// adjacent (the ring closes from 4 back to 1).
+constexpr int32_t RING[8] = {DIR_NORTH_WEST, DIR_NORTH, DIR_NORTH_EAST, DIR_EAST,
+                             DIR_SOUTH_EAST, DIR_SOUTH, DIR_SOUTH_WEST, DIR_WEST};
+
+int RingIndex(int code) {
+    for (int i = 0; i < 8; ++i) {
+        if (RING[i] == code) return i;
+    }
+    return -1;
+}
+
+}  // namespace
+
+void PlayUnitSound(SoundX& sound) {
+    if (sound.data == nullptr || sound.frames <= 0) return;
+    Zorva.PlaySound(&sound, false);
+}
+
+Agent::Agent(const AgentKindValues& values, int32_t id, int32_t team, float x, float y, int32_t state,
+             int32_t direction, float sightRange, float fieldOfView, float awarenessRadius,
+             float attackDamage)
+    : WorldObject(OBJECT_AGENT, id, x, y),
+      team(team),
+      health(values.health),
+      maxHealth(values.health),
+      stamina(START_STAMINA),
+      maxStamina(START_STAMINA),
+      width(values.width),
+      height(AGENT_HEIGHT),
+      attackDamage(attackDamage),
+      speed(values.speed),
+      offFacingFactor(OFF_FACING_FACTOR),
+      prevX(x),
+      prevY(y),
+      hurtDuration(HURT_FRAMES),
+      sightRange(sightRange),
+      fieldOfView(fieldOfView),
+      awarenessRadius(awarenessRadius),
+      goalX(static_cast<int32_t>(x)),
+      goalY(static_cast<int32_t>(y)) {
+    // The kind's constructor passes these again to Start, which needs its operations.
+    (void)state, (void)direction;
+    if (values.portraitFile != nullptr) portrait.Load(values.portraitFile, DRAW_PLAIN);
+}
+
+Agent::~Agent() = default;
+
+void Agent::Start(int32_t initialState, int32_t direction) {
+    LoadAnimations();
+    UpdateCollisionBox();
+    SetState(initialState, direction, direction);
+    ComputeConeRotation();
+    // The cone is recomputed at every update; until the first one it looks the way the
+    // agent faces, or north for an agent that faces no direction.
+    float vx, vy;
+    DirectionVector(facing, vx, vy);
+    if (vx == 0.0f && vy == 0.0f) vy = -1.0f;
+    SetCone(vx, vy);
+}
+
+// --- drawing ---------------------------------------------------------------------------
+
+Animation* Agent::ShownAnimation() const { return hurt ? hurtAnimation : animation; }
+
+AnimationFrame* Agent::CurrentFrame() const {
+    Animation* shown = ShownAnimation();
+    return shown == nullptr ? nullptr : shown->CurrentFrame();
+}
+
+void Agent::Draw() {
+    Animation* shown = ShownAnimation();
+    if (shown == nullptr || currentViewport == nullptr) return;
+    const Viewport& view = *currentViewport;
+    if (!view.IsAnimationVisible(X(), Y(), shown)) return;
+    shown->Draw(X() - view.ViewX() + view.ScreenX(), Y() - view.ViewY() + view.ScreenY());
+}
+
+void Agent::Animate() {
+    if (animation == nullptr) return;
+    UpdateImageBox();
+    animation->Tick();
+    // The hero's dodge is its own hurt animation, so it advances two ticks a frame.
+    if (hurtAnimation != nullptr) hurtAnimation->Tick();
+}
+
+void Agent::UpdateImageBox() {
+    const AnimationFrame* frame = CurrentFrame();
+    if (frame == nullptr) {
+        *imageBox = Box();
+        return;
+    }
+    const float left = x + static_cast<float>(frame->x), top = y + static_cast<float>(frame->y);
+    *imageBox =
+        Box(left, left + static_cast<float>(frame->width), top, top + static_cast<float>(frame->height));
+}
+
+void Agent::DrawPortrait(int sx, int sy) { Zorva.DrawPlain(sx, sy, &portrait); }
+
+void Agent::UpdateCollisionBox() {
+    const float halfWidth = static_cast<float>(width) / 2.0f, halfHeight = static_cast<float>(height) / 2.0f;
+    *collisionBox = Box(x - halfWidth, x + halfWidth, y - halfHeight, y + halfHeight);
+}
+
+// --- the frame ---------------------------------------------------------------------------
+
+void Agent::Update(bool playerControlled) {
+    if (hurt) {
+        --hurtTimer;
+        if (hurtTimer <= 0) hurt = false;
+    }
+    SaveSnapshot();
+    UpdateFacing(playerControlled);
+    UpdateViewCone(playerControlled);
+    if (currentWorld != nullptr) currentWorld->RemoveFromCells(this);
+    if (playerControlled)
+        ControlByPlayer();
+    else
+        Think();
+    UpdateCollisionBox();
+    if (currentWorld != nullptr) currentWorld->PlaceInCells(this);
+}
+
+int Agent::FacingToward(float dx, float dy) {
+    if (dx == 0.0f) return dy > 0.0f ? DIR_SOUTH : DIR_NORTH;
+    if (dy == 0.0f) return dx > 0.0f ? DIR_EAST : DIR_WEST;
+    static const double shallow = std::tan(SHALLOW_EDGE), steep = std::tan(STEEP_EDGE);
+    const double ratio = std::fabs(dy) / std::fabs(dx);
+    if (ratio < shallow) return dx > 0.0f ? DIR_EAST : DIR_WEST;
+    if (ratio < steep) {
+        if (dx > 0.0f) return dy > 0.0f ? DIR_SOUTH_EAST : DIR_NORTH_EAST;
+        return dy > 0.0f ? DIR_SOUTH_WEST : DIR_NORTH_WEST;
+    }
+    return dy > 0.0f ? DIR_SOUTH : DIR_NORTH;
+}
+
+void Agent::UpdateFacing(bool playerControlled) {
+    if (!playerControlled) {
+        facing = moveDir;
+        return;
+    }
+    if (currentControls == nullptr) return;
+    facing = FacingToward(currentControls->GetMouseWorldX() - x, currentControls->GetMouseWorldY() - y);
+}
+
+// --- sight ---------------------------------------------------------------------------------
+
+void Agent::ComputeConeRotation() {
+    const float half = fieldOfView / 2.0f;
+    const float c = std::cos(half), s = std::sin(half);
+    coneRotation[0] = c;
+    coneRotation[1] = -s;
+    coneRotation[2] = s;
+    coneRotation[3] = c;
+}
+
+void Agent::SetCone(float ax, float ay) {
+    const float length = std::sqrt(ax * ax + ay * ay);
+    // A zero aim has no direction: the cone stays as it was (the circle still sees).
+    if (length == 0.0f || !std::isfinite(length)) return;
+    const float fx = ax * sightRange / length, fy = ay * sightRange / length;
+    const float c = coneRotation[0], s = coneRotation[2];
+    forward.Set(fx, fy);
+    leftEdge.Set(c * fx + s * fy, -s * fx + c * fy);
+    rightEdge.Set(c * fx - s * fy, s * fx + c * fy);
+}
+
+void Agent::UpdateViewCone(bool playerControlled) {
+    float ax, ay;
+    if (playerControlled) {
+        if (currentControls == nullptr) return;
+        ax = currentControls->GetMouseWorldX() - x;
+        ay = currentControls->GetMouseWorldY() - y;
+    } else {
+        DirectionVector(facing, ax, ay);
+    }
+    SetCone(ax, ay);
+}
+
+bool Agent::CanSee(const Agent& other) const {
+    const Box* box = other.CollisionBox();
+    if (box == nullptr) return false;
+    if (BoxTouchesCircle(box, x, y, awarenessRadius)) return true;
+    const float lx = x + leftEdge.x, ly = y + leftEdge.y;
+    const float rx = x + rightEdge.x, ry = y + rightEdge.y;
+    return BoxInTriangle(*box, x, y, lx, ly, rx, ry) ||
+           BoxInTriangle(*box, x + forward.x, y + forward.y, lx, ly, rx, ry);
+}
+
+// --- directions ----------------------------------------------------------------------------
+
+void Agent::DirectionVector(int code, float& vx, float& vy) const {
+    switch (code) {
+        case DIR_NORTH_WEST:
+            vx = -DIAGONAL, vy = -DIAGONAL;
+            return;
+        case DIR_NORTH:
+            vx = 0.0f, vy = -1.0f;
+            return;
+        case DIR_NORTH_EAST:
+            vx = DIAGONAL, vy = -DIAGONAL;
+            return;
+        case DIR_WEST:
+            vx = -1.0f, vy = 0.0f;
+            return;
+        case DIR_EAST:
+            vx = 1.0f, vy = 0.0f;
+            return;
+        case DIR_SOUTH_WEST:
+            vx = -DIAGONAL, vy = DIAGONAL;
+            return;
+        case DIR_SOUTH:
+            vx = 0.0f, vy = 1.0f;
+            return;
+        case DIR_SOUTH_EAST:
+            vx = DIAGONAL, vy = DIAGONAL;
+            return;
+        default:
+            vx = 0.0f, vy = 0.0f;
+            return;
+    }
+}
+
+bool Agent::IsOffFacing() const {
+    const int walk = RingIndex(moveDir);
+    if (walk < 0) return true;
+    const int look = RingIndex(facing);
+    if (look < 0) return true;
+    const int apart = (look - walk + 8) % 8;
+    return !(apart == 0 || apart == 1 || apart == 7);
+}
+
+// --- collisions ----------------------------------------------------------------------------
+
+bool Agent::Collides() {
+    World* world = currentWorld;
+    if (world == nullptr) return false;
+    const int32_t top = static_cast<int32_t>(collisionBox->TopLeft().y);
+    const int32_t bottom = static_cast<int32_t>(collisionBox->BottomLeft().y);
+    const int32_t left = static_cast<int32_t>(collisionBox->TopLeft().x);
+    const int32_t right = static_cast<int32_t>(collisionBox->TopRight().x);
+    for (int32_t i = top / CELL_SIZE; i <= bottom / CELL_SIZE; ++i) {
+        for (int32_t j = left / CELL_SIZE; j <= right / CELL_SIZE; ++j) {
+            // A negative pixel edge collides even though truncation gives cell 0.
+            if (top < 0 || i < 0 || i >= world->Rows() || left < 0 || j < 0 || j >= world->Columns())
+                return true;
+            if (!world->IsWalkable(i, j)) return true;
+            for (ObjectNode* node = world->CollisionList(i, j); node != nullptr; node = node->next) {
+                // An agent's own shots and puddles carry its id: they never block it.
+                if (node->object->Id() == id) continue;
+                if (BoxesOverlap(node->object->CollisionBox(), collisionBox)) return true;
+            }
+        }
+    }
+    return false;
+}
+
+void Agent::ResolveCollision() {
+    if (currentWorld != nullptr) currentWorld->RemoveFromCells(this);
+    const float movedX = x;
+    // Keep only the vertical move, then only the horizontal one, else go back to where the
+    // frame began, whether that collides or not.
+    x = prevX;
+    UpdateCollisionBox();
+    if (Collides()) {
+        y = prevY;
+        x = movedX;
+        UpdateCollisionBox();
+        if (Collides()) {
+            x = prevX;
+            UpdateCollisionBox();
+        }
+    }
+    if (currentWorld != nullptr) currentWorld->PlaceInCells(this);
+}
+
+// --- health --------------------------------------------------------------------------------
+
+void Agent::ChangeHealth(int delta) {
+    // In 64 bits, so that no delta can wrap around.
+    const int64_t changed = static_cast<int64_t>(health) + delta;
+    health = static_cast<int32_t>(changed < 0 ? 0 : changed > maxHealth ? maxHealth : changed);
+}
+
+void Agent::TakeDamage(int amount) {
+    PlayUnitSound(hurtSound);
+    Wound(amount);
+    if (health < 1) Die();
+}
+
+void Agent::Wound(int amount) {
+    ChangeHealth(-amount);
+    hurt = true;
+    hurtTimer = hurtDuration;
+}
+
+void Agent::Die() {
+    PlayUnitSound(deathSound);
+    if (currentWorld == nullptr) return;
+    currentWorld->RemoveFromCells(this);
+    currentWorld->RemoveAgent(this);
+    if (playerAgent == this) currentWorld->SelectNextAgent();
+}
+
+// --- state -----------------------------------------------------------------------------------
+
+void Agent::SetState(int newState, int newFacing, int newMoveDir) {
+    Animation* previous = animation;
+    SelectAnimations(newState, newFacing, newMoveDir);
+    state = newState;
+    facing = newFacing;
+    moveDir = newMoveDir;
+    if (animation != nullptr && animation != previous) {
+        animation->Reset();
+        if (hurtAnimation != nullptr) hurtAnimation->Reset();
+    }
+    if (heldEventId > 0) {
+        if (eventBoard != nullptr) eventBoard->Withdraw(heldEventId);
+        heldEventId = 0;
+    }
+}
+
+void Agent::FaceGoal() {
+    const float gx = static_cast<float>(goalX), gy = static_cast<float>(goalY);
+    const int column = gx > x + GOAL_DEAD_ZONE ? 2 : gx < x - GOAL_DEAD_ZONE ? 0 : 1;
+    const int row = gy > y + GOAL_DEAD_ZONE ? 2 : gy < y - GOAL_DEAD_ZONE ? 0 : 1;
+    static constexpr int32_t CODES[3][3] = {
+        {DIR_NORTH_WEST, DIR_NORTH, DIR_NORTH_EAST},
+        {DIR_WEST, DIR_NONE, DIR_EAST},
+        {DIR_SOUTH_WEST, DIR_SOUTH, DIR_SOUTH_EAST},
+    };
+    const int32_t code = CODES[row][column];
+    if (code == DIR_NONE) return;
+    facing = code;
+    moveDir = code;
+}
+
+// --- searches ----------------------------------------------------------------------------------
+
+float Agent::Distance(float x1, float y1, float x2, float y2) {
+    const float dx = x2 - x1, dy = y2 - y1;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+void Agent::SetTarget(Agent* agent) {
+    target = agent;
+    if (agent == nullptr) return;
+    goalX = agent->X();
+    goalY = agent->Y();
+}
+
+template <typename Accept>
+Agent* Agent::FindNearest(Accept accept) const {
+    if (currentWorld == nullptr) return nullptr;
+    Agent* nearest = nullptr;
+    float nearestDistance = 0.0f;
+    for (AgentNode* node = currentWorld->Agents(); node != nullptr; node = node->next) {
+        Agent* candidate = node->object;
+        if (!accept(*candidate)) continue;
+        const float d =
+            Distance(x, y, static_cast<float>(candidate->X()), static_cast<float>(candidate->Y()));
+        // Strictly nearer only: of two at the same distance the earlier in the list stays.
+        if (nearest == nullptr || d < nearestDistance) {
+            nearest = candidate;
+            nearestDistance = d;
+        }
+    }
+    return nearest;
+}
+
+Agent* Agent::FindNearestEnemy() const {
+    return FindNearest(
+        [this](const Agent& other) { return other.health > 0 && CanSee(other) && other.team != team; });
+}
+
+Agent* Agent::FindNearestAlly() const {
+    return FindNearest([this](const Agent& other) {
+        return &other != this && other.IsAlive() && other.team == team && CanSee(other);
+    });
+}
+
+Agent* Agent::FindNearestWoundedAlly() const {
+    return FindNearest([this](const Agent& other) {
+        return &other != this && other.IsAlive() && other.team == team && CanSee(other) &&
+               other.health != other.maxHealth;
+    });
+}
+
+// --- behaviour steps ---------------------------------------------------------------------------
+
+bool Agent::FollowOrders() {
+    if (playerAgent == nullptr || playerAgent->team != team || currentControls == nullptr) return false;
+    const Controls& controls = *currentControls;
+    if (controls.KeyF()) {
+        goalX = playerAgent->X();
+        goalY = playerAgent->Y();
+    } else if (controls.KeyG()) {
+        goalX = static_cast<int32_t>(controls.GetMouseWorldX());
+        goalY = static_cast<int32_t>(controls.GetMouseWorldY());
+    } else if (controls.KeyH()) {
+        goalX = X();
+        goalY = Y();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void Agent::ChooseGoal() {
+    if (FollowOrders()) return;
+    target = FindNearestEnemy();
+    // Without a target the goal stays: the agent goes on to where it last saw one.
+    if (target != nullptr) {
+        goalX = target->X();
+        goalY = target->Y();
+    }
+}
+
+void Agent::ApproachGoal() {
+    const int32_t offX = static_cast<int32_t>(x - static_cast<float>(goalX));
+    const int32_t offY = static_cast<int32_t>(y - static_cast<float>(goalY));
+    if (static_cast<float>(std::abs(offX)) <= speed && static_cast<float>(std::abs(offY)) <= speed) {
+        SetState(Stand, facing, moveDir);
+        return;
+    }
+    FaceGoal();
+    SetState(Walk, facing, moveDir);
+}
+
+void Agent::WalkStep(int code) {
+    float vx, vy;
+    DirectionVector(code, vx, vy);
+    const float step = IsOffFacing() ? speed * offFacingFactor : speed;
+    x += vx * step;
+    y += vy * step;
+}
+
+void Agent::RegenerateStamina() {
+    stamina += 1;
+    if (stamina > maxStamina) stamina = maxStamina;
+}

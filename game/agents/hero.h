@@ -1,0 +1,70 @@
+// The squad soldier the player normally drives: walks with the movement keys, aims and shoots
+// instantly at the mouse, dodges with a dash; acting alone it obeys the squad orders, engages
+// the nearest enemy it sees, flees when badly wounded and falls back to its nearest ally.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/wav.h"
+#include "game/agents/agent.h"
+
+// What a hero acting alone is doing.
+enum HeroMode : int32_t {
+    Engage = 0,       // an enemy in sight, not wounded: go for it, shoot when in range
+    Investigate = 1,  // go to where a kind-2 event was heard
+    GoToEvent = 2,    // go to where a kind-0 event was heard
+    Flee = 3,         // wounded with an enemy in sight: run to the point mirrored through the hero
+    Regroup = 4,      // wounded with no enemy in sight: go to the nearest visible ally
+    Idle = 6,         // the goal is reached; stand unless an order is in force
+};
+
+constexpr int32_t HERO_STATES = 4;  // Stand, Walk, Attack, Special
+constexpr int32_t HERO_GROUPS = 4;  // facing groups N, W, E, S
+
+class Hero : public Agent {
+public:
+    Hero(int32_t id, int32_t team, float x, float y, int32_t state, int32_t direction, float sightRange,
+         float fieldOfView, float awarenessRadius, float attackDamage);
+    ~Hero() override;  // deletes the 28 animations
+
+    void ControlByPlayer() override;
+    void Think() override;
+    // No hurt sound: health loss, the hurt flash and, without health, death.
+    void TakeDamage(int amount) override;
+    bool Hear(const BoardEvent& event) override;
+    void LoadAnimations() override;
+    // Facing group N for 2; E for 3, 5, 8; S for 7; W for 1, 4, 6. Any other facing or a
+    // state outside 0 … 3 leaves both animations null.
+    void SelectAnimations(int state, int facing, int moveDir) override;
+
+    // The player's shot lands at once at the aim point; a hero acting alone rolls against
+    // its target instead.
+    void Shoot(bool playerControlled);
+    void UpdateWounded();
+    void ChooseMode();
+    void UpdateInRange();
+
+    int32_t Wounded() const { return wounded; }
+    int32_t AiMode() const { return aiMode; }
+    int32_t FleeThreshold() const { return fleeThreshold; }
+    bool TargetInRange() const { return targetInRange; }
+
+    // Shots of every hero acting alone, counted together for the hit roll; 0 at program
+    // start, back to 0 at each hit.
+    static int32_t shotCounter;
+
+private:
+    // The decision of a standing or walking hero acting alone.
+    void Decide(bool orderInForce);
+    void ShootAtAim();
+    void ShootAtTarget();
+
+    Animation* animations[HERO_STATES][HERO_GROUPS] = {};      // owned
+    Animation* hurtAnimations[HERO_STATES][HERO_GROUPS] = {};  // owned, except the dodge's, which
+                                                               // is the dodge animation itself
+    SoundX shootSound, dodgeSound;
+    int32_t wounded = 0;         // 1 while health is at or below fleeThreshold
+    int32_t aiMode = Idle;       // HeroMode
+    int32_t fleeThreshold = 0;   // maxHealth × 30 / 100
+    bool targetInRange = false;  // the target is within sightRange
+};
