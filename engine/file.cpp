@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstring>
+#include <new>
 
 #include "engine/debuglog.h"
 #include "engine/ending.h"
@@ -124,7 +125,10 @@ int File::Open(const char* path, int openFlags) {
         if (built[in] != 't') streamMode[out++] = built[in];
     stream = std::fopen(HostPath(path).c_str(), streamMode);
     if (stream == nullptr) EndWith("File::Open: Unable to open file (reason unknown)\n");
-    std::setvbuf(stream, nullptr, _IOFBF, STREAM_BUFFER_BYTES);
+    // The C library ignores the size when it is to find the buffer itself (it takes the
+    // file system's block, 4 KiB): the buffer is given, or the stream keeps its own.
+    streamBuffer.reset(new (std::nothrow) char[STREAM_BUFFER_BYTES]);
+    if (streamBuffer != nullptr) std::setvbuf(stream, streamBuffer.get(), _IOFBF, STREAM_BUFFER_BYTES);
     return FILE_OK;
 }
 
@@ -144,6 +148,7 @@ int File::Close() {
         if (!flushed || !closed) result = FILE_WRITEERROR;
         stream = nullptr;
     }
+    streamBuffer.reset();  // only once the stream that used it is closed
     flags = FILE_NOTOPEN;
     return result;
 }

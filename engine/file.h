@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 enum FileFlag : int {
@@ -79,6 +80,7 @@ private:
     std::string name;  // the path of the last Open; any length
     char mode[5] = {};
     std::FILE* stream = nullptr;
+    std::unique_ptr<char[]> streamBuffer;  // the stream's buffer while it is open
 };
 
 enum ByteOrderKind : int { LBF = 0, MBF = 1 };
