@@ -12,6 +12,12 @@ DebugLog::DebugLog(std::FILE* stream) {
     borrowed = true;
 }
 
+void DebugLog::Attach(std::FILE* stream) {
+    Close();
+    file = stream;
+    borrowed = true;
+}
+
 DebugLog::~DebugLog() { Close(); }
 
 void DebugLog::Open(const char* path) {

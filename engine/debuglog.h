@@ -8,12 +8,14 @@
 class DebugLog {
 public:
     DebugLog();  // opens "debug.txt" and writes the heading line
-    // Writes to a stream the log does not own (a tool's stderr), and opens no file: tools
-    // run in the game's folder and must leave its debug.txt alone.
+    // Opens no file: tools run in the game's folder and must leave its debug.txt alone.
+    // Writes go to a stream the log does not own (a tool's stderr), or nowhere for nullptr.
     explicit DebugLog(std::FILE* stream);
     ~DebugLog();  // closes
 
     void Open(const char* path);
+    // From now on writes to a stream the log does not own (closed here: never).
+    void Attach(std::FILE* stream);
     // Writes message, two blanks, then extra; flushes. A null message writes nothing; a
     // null extra counts as empty.
     void Write(const char* message, const char* extra = "");

@@ -187,20 +187,28 @@ TEST_F(AssetTool, AWriteThatNeverReachesTheDiskFails) {
     EXPECT_NE(run.output.find("zorva-asset: cannot write /dev/full"), std::string::npos) << run.output;
 }
 
-// The tool runs in the game's folder: the game's debug.txt stays as it was, and the
-// problems the engine logs appear on the error stream instead.
+// The tool runs in the game's folder: the game's debug.txt stays as it was and the tool
+// writes no log file; why the WAV loader refused a file appears on the error stream.
 TEST_F(AssetTool, LeavesTheGamesDebugLogAloneAndReportsOnTheErrorStream) {
     const std::string gameLog = "* Debugging Output *\n  WindowsDX: Initialization started.\n";
     WriteText(Path("debug.txt"), gameLog);
-    e2e::ProcessRun run = e2e::RunCommand("cd '" + dir + "' && { " + ZORVA_ASSET +
-                                          " tiff2ppm missing.tif out.ppm 2>errors.txt; }");
+    e2e::ProcessRun run = Run("tiff2ppm missing.tif out.ppm");
     EXPECT_EQ(run.exitStatus, 1) << run.output;
     EXPECT_EQ(ReadBytes(Path("debug.txt")), gameLog);
-    EXPECT_NE(ReadBytes(Path("errors.txt")).find("File::Open: File does not exist for read."),
-              std::string::npos);
 
     std::remove(Path("debug.txt").c_str());
-    run = Run("wavinfo missing.wav");
+    // 24-bit PCM: a fixed header of 36 bytes, then 3 bytes of samples.
+    std::string wav(
+        "RIFF\x28\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x22\x56\0\0\x66\x02\x01\0\x03\0\x18\0"
+        "data\x03\0\0\0\x01\x02\x03",
+        47);
+    WriteText(Path("deep.wav"), wav);
+    run = e2e::RunCommand("cd '" + dir + "' && { " + ZORVA_ASSET + " wavinfo deep.wav 2>errors.txt; }");
+    EXPECT_NE(run.output.find("loaded=false"), std::string::npos) << run.output;
+    EXPECT_NE(
+        ReadBytes(Path("errors.txt")).find("SoundX::Load: deep.wav: more than 16 bits per sample at byte 34"),
+        std::string::npos)
+        << ReadBytes(Path("errors.txt"));
     EXPECT_FALSE(Exists(Path("debug.txt"))) << "no log file of its own";
 }
 

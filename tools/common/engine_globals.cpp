@@ -3,8 +3,9 @@
 #include "engine/winDX.h"
 
 WinDX Zorva;
-// A tool's problems go to its error stream; the game's debug.txt in the folder stays as it is.
-DebugLog debugLog(stderr);
+// Tools keep no log: the game's debug.txt in their folder stays as it is. A command that
+// wants the engine's log lines sends them to its error stream (DebugLog::Attach).
+DebugLog debugLog(nullptr);
 
 // No game runs inside a tool.
 void initialize() {}
