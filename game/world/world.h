@@ -52,12 +52,12 @@ public:
     Animation* GetAnimation() const { return animation; }
 
 protected:
-    int32_t kind;              // ObjectKind
-    int32_t id;                // the World's objectCount when the object was built; not unique
-    float x, y;                // world pixels of the reference point
-    Box* collisionBox;         // owned; blocks movement and takes hits
-    Box* imageBox;             // owned; the area the current picture covers
-    Animation* animation;      // not owned by this field: each kind says who owns it
+    int32_t kind;          // ObjectKind
+    int32_t id;            // the World's objectCount when the object was built; not unique
+    float x, y;            // world pixels of the reference point
+    Box* collisionBox;     // owned; blocks movement and takes hits
+    Box* imageBox;         // owned; the area the current picture covers
+    Animation* animation;  // not owned by this field: each kind says who owns it
 };
 
 // Scenery standing on a cell (a tree, a boulder): a whole-cell collision box and its own copy
@@ -88,6 +88,9 @@ public:
     Cell(const Cell&) = delete;
     Cell& operator=(const Cell&) = delete;
 
+    // Back to a new cell: no list nodes, no ground, not walkable, corner (0, 0).
+    void Clear();
+
     // Takes ownership of the ground animation (replacing any earlier one).
     void Set(int32_t x, int32_t y, bool walkable, Animation* ground);
     // Links the object in after the first one whose truncated Y is not greater than its own,
@@ -115,6 +118,14 @@ private:
     ObjectNode* imageList = nullptr;      // objects whose image box touches the cell, newest first
 };
 
+// The cells a box touches, rows and columns inclusive, already cut to the grid; empty
+// (first > last) when the box lies wholly outside it.
+struct CellRange {
+    int32_t firstRow, lastRow;
+    int32_t firstColumn, lastColumn;
+    bool IsEmpty() const { return firstRow > lastRow || firstColumn > lastColumn; }
+};
+
 class World {
 public:
     World() = default;
@@ -126,9 +137,16 @@ public:
     // Building. Each list takes new entries at its front.
     void AddObject(WorldObject* object);  // objects; objectCount + 1
     void AddAgent(Agent* agent);          // agents; agentCount + 1; then AddObject
-    void AddShot(Projectile* shot);       // shots; shotCount + 1; then AddObject
-    void AddVisionBlock(Box* block);      // vision blocks; takes ownership of the box
-    void RemoveAgent(Agent* agent);       // unlinks from agents (if there), then RemoveObject
+    // shots; shotCount + 1; then AddObject. A template only so that this header needs no
+    // projectile declarations: Shot is always Projectile, a kind of WorldObject.
+    template <typename Shot = Projectile>
+    void AddShot(Shot* shot) {
+        shots = new ShotNode{shot, shots};
+        ++shotCount;
+        AddObject(shot);
+    }
+    void AddVisionBlock(Box* block);  // vision blocks; takes ownership of the box
+    void RemoveAgent(Agent* agent);   // unlinks from agents (if there), then RemoveObject
     void RemoveObject(WorldObject* object);
     // Files the object in every cell its collision box (by InsertByY) and image box (at the
     // front) touch; cells outside the grid are skipped. A null object does nothing.
@@ -139,8 +157,17 @@ public:
     // tile objects and agents it builds; an agent owns its shots and puddles.
     void Adopt(WorldObject* object);
 
-    // Map files: tiles, then agents, then vision.
+    // Map files: tiles, then agents, then vision. False, with one "Map Error" box naming the
+    // file and line, when a file is missing or breaks a rule; the World is then left as it was.
     bool Load(const char* tilesPath, const char* agentsPath, const char* visionPath);
+
+    // The grid size (each cut to 0 … 50) with the pixel sizes, and every used cell's corner
+    // at (64 · column, 64 · row). Ground, walkable flags and lists stay as they are.
+    void SetGrid(int32_t rows, int32_t columns);
+    // Cell range of a box: each bound truncated to an int, divided by 64 rounding towards
+    // zero (x −10 gives column 0, −65 gives −1), both ends inclusive (a box ending on 128
+    // also enters column 2), then cut to the grid. Empty for a null box.
+    CellRange CellsUnder(const Box* box) const;
 
     // Queries; row and column must lie inside the grid.
     int32_t Rows() const { return rows; }
@@ -151,6 +178,7 @@ public:
     int32_t AgentCount() const { return agentCount; }
     int32_t ShotCount() const { return shotCount; }
     int32_t ActiveTeam() const { return activeTeam; }
+    int32_t TeamCount() const { return teamCount; }
     bool IsWalkable(int row, int column) const { return cells[row][column].IsWalkable(); }
     Cell& GetCell(int row, int column) { return cells[row][column]; }
     ObjectNode* CollisionList(int row, int column) const { return cells[row][column].CollisionList(); }
@@ -176,11 +204,16 @@ public:
 private:
     friend class MapLoader;
 
-    int32_t heightPx = 0;     // rows · 64
-    int32_t widthPx = 0;      // columns · 64
-    int32_t rows = 0;         // grid height in cells, 0 … 50
-    int32_t columns = 0;      // grid width in cells, 0 … 50
-    int32_t activeTeam = 0;   // the team SelectNextTeam handed control to last
+    // Back to a new World's state: destroys the adopted objects and the vision blocks, frees
+    // every list node and empties the cells. Clears playerAgent and shownTarget when they
+    // point at an adopted object, and currentWorld when it is this World.
+    void Clear();
+
+    int32_t heightPx = 0;    // rows · 64
+    int32_t widthPx = 0;     // columns · 64
+    int32_t rows = 0;        // grid height in cells, 0 … 50
+    int32_t columns = 0;     // grid width in cells, 0 … 50
+    int32_t activeTeam = 0;  // the team SelectNextTeam handed control to last
     int32_t teamCount = 2;
     int32_t objectCount = 0;  // objects ever added; the id of the next object built
     int32_t agentCount = 0;   // agents ever added
@@ -194,4 +227,9 @@ private:
     bool shadowsOn = true;        // draw the vision shadows
 
     std::vector<std::unique_ptr<WorldObject>> adopted;  // destroyed with the World
+
+    // Per-frame storage of the drawing, kept from frame to frame so that, once grown to what
+    // the level needs, a frame allocates nothing.
+    std::vector<WorldObject*> drawList;        // objects of the scanned cells, by increasing Y
+    std::vector<const Box*> shadowCandidates;  // vision blocks overlapping the view
 };

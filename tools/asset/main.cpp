@@ -17,6 +17,7 @@ const Command COMMANDS[] = {
     {"tiff2ppm", TiffToPpm, "tiff2ppm IN.tif OUT.ppm [ALPHA.pgm]"},
     {"ppm2tiff", PpmToTiff, "ppm2tiff IN.ppm OUT.tif"},
     {"wavinfo", WavInfo, "wavinfo FILE.wav"},
+    {"mapcheck", MapCheck, "mapcheck LEVELDIR"},
 };
 
 int Usage() {

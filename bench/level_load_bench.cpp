@@ -1,0 +1,162 @@
+// Loading a full-size level (50 × 50 cells, 25 tile types, 25 agent entries, 25 vision block
+// types) through the map loader, against only reading its three files into memory. Pictures
+// are left out (every frame shows one stand-in picture): they are loaded once per tile type
+// and measured by the TIFF benchmarks. BM_LoadLevel reports its time as a multiple of the
+// bare read measured in the same process ("x_read"); destroying the World is not timed.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/image.h"
+#include "game/flow/current.h"
+#include "game/world/map_loader.h"
+#include "game/world/world.h"
+
+namespace {
+
+constexpr int SIDE = 50;
+constexpr int TYPES = 25;
+
+std::string TilesText() {
+    std::string text = "50 50 25\n";
+    for (int type = 0; type < TYPES; ++type) {
+        const int frames = 1 + type % 4;
+        const int isObject = type >= 20 ? 1 : 0;
+        text += "tile type " + std::to_string(type) + "\n";
+        text += std::to_string(type % 3 != 1) + " " + std::to_string(frames) + " " +
+                std::to_string(isObject) + "\n";
+        for (int frame = 0; frame < frames; ++frame) {
+            text += "0 0 64 64 " + std::to_string(4 + frame) + " " + std::to_string(isObject) + "\n";
+            text += "Images\\Tiles\\picture" + std::to_string(type) + "-" + std::to_string(frame) + ".tif\n";
+        }
+    }
+    text += "grid\n";
+    for (int row = 0; row < SIDE; ++row) {
+        for (int column = 0; column < SIDE; ++column)
+            text += std::to_string((row * 7 + column * 3) % TYPES) + (column + 1 < SIDE ? " " : "\n");
+    }
+    return text;
+}
+
+std::string AgentsText() {
+    std::string text = "25\n";
+    for (int entry = 0; entry < TYPES; ++entry) {
+        text += "agent " + std::to_string(entry) + "\n";
+        text += std::to_string(entry % 6) + " " + std::to_string(entry == 0 ? 0 : 1) + " " +
+                std::to_string(2 + entry) + ".5 " + std::to_string(3 + entry) + ".5 0 4 300 1.2 100 10\n";
+    }
+    return text + "0\n";
+}
+
+std::string VisionText() {
+    std::string text = "50 50 25\n";
+    for (int type = 1; type <= TYPES; ++type)
+        text += "block " + std::to_string(type) + "\n" + std::to_string(1 + type % 3) + " " +
+                std::to_string(1 + type % 4) + "\n";
+    text += "grid\n";
+    for (int row = 0; row < SIDE; ++row) {
+        for (int column = 0; column < SIDE; ++column)
+            text += std::to_string((row + column) % 9 == 0 ? 1 + (row * column) % TYPES : 0) +
+                    (column + 1 < SIDE ? " " : "\n");
+    }
+    return text;
+}
+
+// The three files, written once into a temporary folder that is removed at exit.
+struct LevelFiles {
+    LevelFiles() {
+        char pattern[] = "/tmp/zorva-level-bench-XXXXXX";
+        if (mkdtemp(pattern) != nullptr) folder = pattern;
+        Write(tiles = folder + "/tiles-Bench.txt", TilesText());
+        Write(agents = folder + "/agents-Bench.txt", AgentsText());
+        Write(vision = folder + "/vision-Bench.txt", VisionText());
+    }
+    ~LevelFiles() {
+        for (const std::string* path : {&tiles, &agents, &vision}) unlink(path->c_str());
+        rmdir(folder.c_str());
+    }
+    static void Write(const std::string& path, const std::string& text) {
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        if (file == nullptr) return;
+        std::fwrite(text.data(), 1, text.size(), file);
+        std::fclose(file);
+    }
+    std::string folder = "/tmp", tiles, agents, vision;
+};
+
+const LevelFiles& Files() {
+    static LevelFiles files;
+    return files;
+}
+
+bool ReadAll(std::string* text) {
+    std::vector<MapProblem> problems;
+    const LevelFiles& files = Files();
+    return MapLoader::ReadFile(files.tiles.c_str(), text, &problems) &&
+           MapLoader::ReadFile(files.agents.c_str(), text + 1, &problems) &&
+           MapLoader::ReadFile(files.vision.c_str(), text + 2, &problems);
+}
+
+void BM_ReadFiles(benchmark::State& state) {
+    std::string text[3];
+    for (auto _ : state) {
+        if (!ReadAll(text)) state.SkipWithError("the level files cannot be read");
+        benchmark::DoNotOptimize(text[0].data());
+    }
+}
+BENCHMARK(BM_ReadFiles);
+
+// Stands in for the kinds table: every entry builds no agent, so the build stops at the
+// first one. The grid, tile objects and vision blocks are built in full, the agent entries
+// read and checked; constructing the agents themselves belongs to their kinds.
+Agent* BuildNoAgent(int32_t, int32_t, int32_t, float, float, int32_t, int32_t, float, float, float, float) {
+    return nullptr;
+}
+
+void BM_LoadLevel(benchmark::State& state) {
+    Image standIn;
+    const LevelFiles& files = Files();
+    std::string text[3];
+    // The bare read of the same files, timed in this process for the ratio.
+    constexpr int READS = 200;
+    const auto readStart = std::chrono::steady_clock::now();
+    for (int i = 0; i < READS; ++i) ReadAll(text);
+    const double readSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - readStart).count() / READS;
+
+    // Only the load is timed: the World is destroyed with the clock stopped.
+    int64_t loads = 0;
+    double loadSeconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        std::vector<MapProblem> problems;
+        TilesMap tiles;
+        AgentsMap agents;
+        VisionMap vision;
+        World* world = new World();
+        const bool read = ReadAll(text) &&
+                          MapLoader::ParseTiles(text[0], files.tiles.c_str(), &tiles, &problems) &&
+                          MapLoader::ParseAgents(text[1], files.agents.c_str(), tiles.rows, tiles.columns,
+                                                 &agents, &problems) &&
+                          MapLoader::ParseVision(text[2], files.vision.c_str(), &vision, &problems);
+        const MapLoader::Options options{BuildNoAgent, &standIn, false};
+        if (!read || !MapLoader::Build(*world, tiles, AgentsMap{}, vision, options, "", &problems))
+            state.SkipWithError("the level does not load");
+        benchmark::DoNotOptimize(world->ObjectCount());
+        loadSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ++loads;
+        state.PauseTiming();
+        delete world;
+        state.ResumeTiming();
+    }
+    if (loads > 0 && readSeconds > 0)
+        state.counters["x_read"] = loadSeconds / static_cast<double>(loads) / readSeconds;
+    currentWorld = nullptr;
+}
+BENCHMARK(BM_LoadLevel);
+
+}  // namespace

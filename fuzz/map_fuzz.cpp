@@ -1,0 +1,68 @@
+// libFuzzer target for the three map readers: an input is the tiles, agents and vision text
+// separated by NUL bytes (missing parts are empty). Each goes through its parse core in the
+// game's mode and in the map checker's; sound data is then built into a World, once with no
+// agents and once with a kinds table that builds nothing, which empties the World again.
+#include <cstdint>
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
+#include "engine/image.h"
+#include "game/flow/current.h"
+#include "game/world/map_loader.h"
+#include "game/world/world.h"
+
+namespace {
+
+Agent* BuildNothing(int32_t, int32_t, int32_t, float, float, int32_t, int32_t, float, float, float, float) {
+    return nullptr;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::string_view input(reinterpret_cast<const char*>(data), size);
+    std::string_view parts[3];
+    for (std::string_view& part : parts) {
+        const size_t end = input.find('\0');
+        part = input.substr(0, end);
+        input = end == std::string_view::npos ? std::string_view() : input.substr(end + 1);
+    }
+    std::vector<MapProblem> problems;
+    TilesMap tiles, allTiles;
+    AgentsMap agents, allAgents;
+    VisionMap vision, allVision;
+    const bool tilesOk = MapLoader::ParseTiles(parts[0], "tiles", &tiles, &problems);
+    MapLoader::ParseTiles(parts[0], "tiles", &allTiles, &problems, true);
+    const bool agentsOk =
+        MapLoader::ParseAgents(parts[1], "agents", tiles.rows, tiles.columns, &agents, &problems);
+    MapLoader::ParseAgents(parts[1], "agents", allTiles.rows, allTiles.columns, &allAgents, &problems, true);
+    const bool visionOk = MapLoader::ParseVision(parts[2], "vision", &vision, &problems);
+    MapLoader::ParseVision(parts[2], "vision", &allVision, &problems, true);
+    for (const MapProblem& problem : problems)
+        if (problem.Format().empty()) __builtin_trap();
+    if (!tilesOk || !visionOk) return 0;
+
+    Image standIn;
+    MapLoader::Options options{BuildNothing, &standIn, false};
+    {
+        World world;
+        if (!MapLoader::Build(world, tiles, AgentsMap{}, vision, options, "agents", &problems))
+            __builtin_trap();
+        // Every cell of the grid has its ground; walk the lists the build filled.
+        for (int row = 0; row < world.Rows(); ++row)
+            for (int column = 0; column < world.Columns(); ++column) {
+                if (world.GetCell(row, column).Ground() == nullptr) __builtin_trap();
+                for (ObjectNode* node = world.CollisionList(row, column); node != nullptr; node = node->next)
+                    node->object->Animate();
+            }
+    }
+    if (agentsOk) {
+        World world;
+        if (MapLoader::Build(world, tiles, agents, vision, options, "agents", &problems)) __builtin_trap();
+        if (world.Objects() != nullptr || world.Rows() != 0) __builtin_trap();
+    }
+    currentWorld = nullptr;
+    playerAgent = nullptr;
+    return 0;
+}

@@ -1,0 +1,120 @@
+// The three map files of a level (tiles, agents, vision): a parse core per file that turns
+// text into checked map data or names the file, line and problem, and the build step that
+// fills a World from that data. World::Load, the map checker and the fuzz target share both.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/geometry.h"
+
+class Agent;
+class Image;
+class World;
+
+// One thing wrong with a map file, shown as "FILE:LINE: text".
+struct MapProblem {
+    std::string file;      // the path as the caller gave it
+    int32_t line = 0;      // 1-based; 0 when the file could not be read at all
+    std::string text;      // what is wrong, without the file and line
+    bool warning = false;  // allowed by the format, but probably not meant
+
+    std::string Format() const;
+};
+
+// The limits of the format; a value outside them is a problem of the file.
+constexpr int32_t MAP_MAX_TYPES = 25;         // tile types, agent entries, vision block types
+constexpr int32_t MAP_MAX_NAME = 99;          // characters of a picture file name
+constexpr int32_t MAP_MAX_FRAME_SIDE = 4096;  // frame width and height, pixels
+constexpr int32_t MAP_MAX_OFFSET = 4096;      // |frame x| and |frame y|, pixels
+constexpr int32_t MAP_MAX_DURATION = 100000;  // frame duration, game frames
+constexpr long MAP_MAX_FILE_BYTES = 4 << 20;  // larger files are refused before reading
+
+// One frame of a tile type, as written in the file (before the object shift).
+struct TileFrame {
+    int32_t x, y;           // offset from the cell's top-left corner, pixels
+    int32_t width, height;  // pixels
+    int32_t duration;       // game frames
+    int32_t mode;           // DrawMode
+    std::string picture;    // file name, as written
+    int32_t pictureLine;    // line of the picture name
+};
+
+struct TileType {
+    bool walkable = false;  // agents may walk on the cell
+    int32_t isObject = 0;   // nonzero: an object on the cell; exactly 1 also shifts by −32
+    std::vector<TileFrame> frames;
+};
+
+struct TilesMap {
+    int32_t rows = 0, columns = 0;  // 1 … 50 each
+    std::vector<TileType> types;    // 1 … 25
+    std::vector<uint8_t> grid;      // rows × columns type numbers, row by row
+    bool complete = false;          // every value was read (a broken one may stand as 0)
+};
+
+// One agent entry, with the values its constructor takes (position already in pixels).
+struct AgentEntry {
+    int32_t kind, team;
+    float x, y;  // world pixels: the file's cells × 64
+    int32_t state, direction;
+    float sightRange, fieldOfView, awarenessRadius, attackDamage;
+    int32_t line;  // of the entry's first value
+};
+
+struct AgentsMap {
+    std::vector<AgentEntry> entries;  // file order; the first is the player's agent
+    bool complete = false;            // every value was read
+};
+
+struct VisionMap {
+    int32_t rows = 0, columns = 0;  // this file's own grid size
+    int32_t sizeLine = 1;           // line of the grid size
+    std::vector<Box> blocks;        // in reading order (the World's list reverses it)
+    bool complete = false;          // every value was read
+};
+
+// Builds the agent of an entry's kind code, or null when the code names no kind.
+using AgentFactory = Agent* (*)(int32_t kind, int32_t id, int32_t team, float x, float y, int32_t state,
+                                int32_t direction, float sightRange, float fieldOfView, float awarenessRadius,
+                                float attackDamage);
+
+class MapLoader {
+public:
+    struct Options {
+        AgentFactory buildAgent;          // the kinds table; tests may pass their own
+        Image* pictureStandIn = nullptr;  // when set, every frame shows it instead of loading its file
+        bool collectAll = false;          // go on after problems that leave the reading in step
+    };
+    static Options GameOptions();
+
+    // Reads a whole file; false with a problem when it is missing, unreadable or too large.
+    static bool ReadFile(const char* path, std::string* text, std::vector<MapProblem>* problems);
+
+    // Parse cores: text in, checked data out. On a problem, append it and return false;
+    // with collectAll, the reading goes on past problems of single values to report them
+    // all, and the map receives what was read (see its `complete`). The agents parser checks
+    // the positions against a grid of rows × columns; 0 × 0 skips that check.
+    static bool ParseTiles(std::string_view text, const char* path, TilesMap* map,
+                           std::vector<MapProblem>* problems, bool collectAll = false);
+    static bool ParseAgents(std::string_view text, const char* path, int32_t rows, int32_t columns,
+                            AgentsMap* map, std::vector<MapProblem>* problems, bool collectAll = false);
+    static bool ParseVision(std::string_view text, const char* path, VisionMap* map,
+                            std::vector<MapProblem>* problems, bool collectAll = false);
+
+    // Fills an empty World from checked data: the cells and tile objects, the agents (the
+    // first entry's agent becomes playerAgent), the vision blocks. The World is current
+    // while its agents are built. False, with the World emptied and playerAgent and
+    // currentWorld as they were, when the first entry builds no agent.
+    static bool Build(World& world, const TilesMap& tiles, const AgentsMap& agents, const VisionMap& vision,
+                      const Options& options, const char* agentsPath, std::vector<MapProblem>* problems);
+
+    // Read, parse and build the three files in that order; no message box.
+    static bool Load(World& world, const char* tilesPath, const char* agentsPath, const char* visionPath,
+                     const Options& options, std::vector<MapProblem>* problems);
+};
+
+// The one "Map Error" box for a problem (and its debug log line).
+void ShowMapError(const MapProblem& problem);

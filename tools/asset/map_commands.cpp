@@ -1,0 +1,179 @@
+// mapcheck: reads a level's three map files with the game's own parse cores and lists every
+// problem as FILE:LINE: problem, then checks what the game would only notice later: the
+// tile pictures, agents placed where they cannot move, and vision grids of another size.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/file.h"
+#include "engine/image.h"
+#include "engine/platform/headless/headless.h"
+#include "engine/tiff.h"
+#include "game/agents/agent_kinds.h"
+#include "game/world/map_loader.h"
+#include "game/world/world.h"
+#include "tools/asset/commands.h"
+
+namespace {
+
+std::string Say(const char* format, int a, int b, int c = 0, int d = 0) {
+    char buffer[256];
+    std::snprintf(buffer, sizeof buffer, format, a, b, c, d);
+    return buffer;
+}
+
+// The three file paths of a level folder, joined with the separator the folder was given with.
+struct LevelFiles {
+    std::string tiles, agents, vision;
+};
+
+LevelFiles FilesOf(std::string folder) {
+    while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
+    const size_t cut = folder.find_last_of("/\\");
+    const std::string name = cut == std::string::npos ? folder : folder.substr(cut + 1);
+    const char separator =
+        folder.find('\\') != std::string::npos && folder.find('/') == std::string::npos ? '\\' : '/';
+    const std::string prefix = folder + separator;
+    return {prefix + "tiles-" + name + ".txt", prefix + "agents-" + name + ".txt",
+            prefix + "vision-" + name + ".txt"};
+}
+
+// Runs the game's TIFF decoder on an open file. Its own output (a box, or a line on standard
+// output for a layout the game ends on) is kept out of the listing; the box's reason, when
+// there is one, comes back as ": reason".
+bool Decodes(File& file, const char* name, std::string* reason) {
+    const size_t boxesBefore = platform::HeadlessBackend().MessageBoxes().size();
+    std::fflush(stdout);
+    const int savedOut = dup(STDOUT_FILENO);
+    const int devNull = open("/dev/null", O_WRONLY);
+    if (devNull >= 0) dup2(devNull, STDOUT_FILENO);
+    Image image;
+    const int result = DecodeTiff(file, name, &image);
+    std::fflush(stdout);
+    if (savedOut >= 0) dup2(savedOut, STDOUT_FILENO);
+    if (savedOut >= 0) close(savedOut);
+    if (devNull >= 0) close(devNull);
+    const std::vector<platform::RecordedBox>& boxes = platform::HeadlessBackend().MessageBoxes();
+    if (boxes.size() > boxesBefore) {
+        // "TIF Load Error: NAME: reason.\n"
+        std::string text = boxes.back().text;
+        const std::string lead = std::string(name) + ": ";
+        const size_t at = text.find(lead);
+        if (at != std::string::npos) text = text.substr(at + lead.size());
+        while (!text.empty() && (text.back() == '\n' || text.back() == '.')) text.pop_back();
+        *reason = ": " + text;
+    }
+    return result == TIFF_LOADED;
+}
+
+// Each distinct picture once, at the first frame that names it: missing, or not loadable.
+void CheckPictures(const TilesMap& tiles, const std::string& path, std::vector<MapProblem>* problems) {
+    std::set<std::string> seen;
+    for (const TileType& type : tiles.types) {
+        for (const TileFrame& frame : type.frames) {
+            if (!seen.insert(frame.picture).second) continue;
+            const char* name = frame.picture.c_str();
+            File file;
+            if (File::Exists(name) == FILE_NOTFOUND || file.Open(name, FILE_READ | FILE_RANDOM) != FILE_OK) {
+                problems->push_back(
+                    MapProblem{path, frame.pictureLine, "picture \"" + frame.picture + "\" is missing"});
+                continue;
+            }
+            std::string reason;
+            if (!Decodes(file, name, &reason))
+                problems->push_back(MapProblem{path, frame.pictureLine,
+                                               "picture \"" + frame.picture + "\" does not load" + reason});
+        }
+    }
+}
+
+// Agents whose reference point lies on a cell that blocks them: not walkable, or holding a
+// tile object (whose whole-cell box blocks movement). Kinds that build nothing after the
+// first entry are skipped by the game: a warning.
+void CheckAgents(const TilesMap& tiles, const AgentsMap& agents, const std::string& path,
+                 std::vector<MapProblem>* problems) {
+    for (size_t index = 0; index < agents.entries.size(); ++index) {
+        const AgentEntry& entry = agents.entries[index];
+        const int i = static_cast<int>(index);
+        if (entry.kind < KIND_HERO || entry.kind > KIND_STONE) {
+            problems->push_back(MapProblem{
+                path, entry.line,
+                Say("agent entry %d has kind %d, which builds no agent: it is skipped", i, entry.kind),
+                true});
+            continue;
+        }
+        const int row = static_cast<int>(entry.y) / CELL_SIZE, column = static_cast<int>(entry.x) / CELL_SIZE;
+        if (tiles.rows < 1 || row < 0 || row >= tiles.rows || column < 0 || column >= tiles.columns) continue;
+        const TileType& type = tiles.types[tiles.grid[static_cast<size_t>(row * tiles.columns + column)]];
+        if (type.isObject != 0)
+            problems->push_back(
+                MapProblem{path, entry.line,
+                           Say("agent entry %d stands on row %d, column %d, which holds a tile object", i,
+                               row, column)});
+        else if (!type.walkable)
+            problems->push_back(MapProblem{
+                path, entry.line,
+                Say("agent entry %d stands on row %d, column %d, which is not walkable", i, row, column)});
+    }
+}
+
+}  // namespace
+
+int MapCheck(int argc, char** argv) {
+    if (argc != 1) {
+        std::fprintf(stderr, "usage: zorva-asset mapcheck LEVELDIR\n");
+        return 2;
+    }
+    // The readers' own boxes (a picture that does not load) are not printed: the problem
+    // lines say it.
+    platform::HeadlessConfig quiet;
+    quiet.printMessageBoxes = false;
+    platform::HeadlessBackend().Reset(quiet);
+
+    const LevelFiles files = FilesOf(argv[0]);
+    std::vector<MapProblem> problems;
+    std::string text;
+    TilesMap tiles;
+    AgentsMap agents;
+    VisionMap vision;
+    // Each file is read to its end where its problems allow, so that one run lists them all;
+    // the further checks use a file's values only when all of them were read.
+    if (MapLoader::ReadFile(files.tiles.c_str(), &text, &problems))
+        MapLoader::ParseTiles(text, files.tiles.c_str(), &tiles, &problems, true);
+    if (tiles.complete) CheckPictures(tiles, files.tiles, &problems);
+    if (MapLoader::ReadFile(files.agents.c_str(), &text, &problems))
+        MapLoader::ParseAgents(text, files.agents.c_str(), tiles.complete ? tiles.rows : 0,
+                               tiles.complete ? tiles.columns : 0, &agents, &problems, true);
+    if (tiles.complete && agents.complete) CheckAgents(tiles, agents, files.agents, &problems);
+    if (MapLoader::ReadFile(files.vision.c_str(), &text, &problems))
+        MapLoader::ParseVision(text, files.vision.c_str(), &vision, &problems, true);
+    if (tiles.complete && vision.complete && (vision.rows != tiles.rows || vision.columns != tiles.columns))
+        problems.push_back(MapProblem{files.vision, vision.sizeLine,
+                                      Say("the vision grid is %d × %d cells but the tiles grid is %d × %d",
+                                          vision.rows, vision.columns, tiles.rows, tiles.columns),
+                                      true});
+    // File by file, in line order.
+    auto rank = [&](const MapProblem& problem) {
+        return problem.file == files.tiles ? 0 : problem.file == files.agents ? 1 : 2;
+    };
+    std::stable_sort(problems.begin(), problems.end(), [&](const MapProblem& a, const MapProblem& b) {
+        return rank(a) != rank(b) ? rank(a) < rank(b) : a.line < b.line;
+    });
+
+    int count = 0;
+    for (const MapProblem& problem : problems) {
+        std::printf("%s\n", problem.Format().c_str());
+        if (!problem.warning) ++count;
+    }
+    if (count == 0) {
+        std::printf("ok\n");
+        return 0;
+    }
+    std::printf("%d problems\n", count);
+    return 1;
+}
