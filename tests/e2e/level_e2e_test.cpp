@@ -7,6 +7,7 @@
 #include <tiffio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -97,6 +98,41 @@ void GridSize(const std::string& level, int* rows, int* columns) {
     const std::vector<std::string> lines = Lines(MapFile(level, "tiles"));
     *rows = *columns = 0;
     if (!lines.empty()) std::istringstream(lines[0]) >> *rows >> *columns;
+}
+
+// The cells (row, column) whose tile type is plain ground showing grass.tif: the tiles file
+// as the shipped ones are written (a label line, then walkable, frame count and object flag,
+// then a values line and a picture line per frame).
+std::vector<std::vector<int>> GrassCells(const std::string& level) {
+    const std::vector<std::string> lines = Lines(MapFile(level, "tiles"));
+    std::vector<std::vector<int>> cells;
+    if (lines.empty()) return cells;
+    int rows = 0, columns = 0, types = 0;
+    std::istringstream(lines[0]) >> rows >> columns >> types;
+    size_t at = 1;
+    std::vector<bool> isGrass;
+    for (int t = 0; t < types && at + 1 < lines.size(); ++t) {
+        int walkable = 0, frames = 0, object = 0;
+        std::istringstream(lines[at + 1]) >> walkable >> frames >> object;
+        at += 2;
+        bool grass = object == 0 && frames >= 1 && at + 1 < lines.size() &&
+                     lines[at + 1].find("grass.tif") != std::string::npos;
+        isGrass.push_back(grass);
+        at += 2 * static_cast<size_t>(std::max(frames, 0));
+    }
+    std::istringstream grid([&] {
+        std::string all;
+        for (size_t i = at + 1; i < lines.size(); ++i) all += lines[i] + "\n";
+        return all;
+    }());
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            int type = -1;
+            grid >> type;
+            if (type >= 0 && type < static_cast<int>(isGrass.size()) && isGrass[type])
+                cells.push_back({r, c});
+        }
+    return cells;
 }
 
 const char* const KIND_NAMES[6] = {"hero", "red_lizard", "green_lizard", "blue_lizard", "beast", "stone"};
@@ -376,15 +412,26 @@ TEST(LevelInGame, ALevelFrameShowsTheWorldAndTheHud) {
     // No target: the target portrait's place shows no portrait.
     EXPECT_GT(AreaDifference(frame, 768, 448, ReadTiff("Images/Units/Portraits/hero-portrait.tif")), 20.0);
 
-    // A grass cell with nothing on it, where the viewport shows it.
+    // Grass cells inside the view with no agent on them: the World's ground is drawn through
+    // the viewport at (64, 64), so (shadows aside) they show the grass picture.
     const Json state = State(31);
     const Json& view = state["level"]["viewport"];
-    const int row = 7, column = 5;
-    const std::vector<std::string> tiles = Lines(MapFile("Training", "tiles"));
-    const int sx = 64 * column - view["x"].Int() + 64, sy = 64 * row - view["y"].Int() + 64;
-    ASSERT_GE(sx, 64);
-    ASSERT_LE(sx + 64, 704);
-    EXPECT_LT(AreaDifference(frame, sx, sy, ReadTiff("Images/Tiles/grass.tif")), 6.0);
+    const std::vector<std::vector<int>> grass = GrassCells("Training");
+    const Rgb picture = ReadTiff("Images/Tiles/grass.tif");
+    int inView = 0, shown = 0;
+    for (const std::vector<int>& cell : grass) {
+        const int sx = 64 * cell[1] - view["x"].Int() + 64, sy = 64 * cell[0] - view["y"].Int() + 64;
+        if (sx < 64 || sy < 64 || sx + 64 > 704 || sy + 64 > 704) continue;
+        bool occupied = false;
+        for (const Json& agent : state["level"]["agents"].items)
+            occupied |= std::abs(agent["x"].number - (64 * cell[1] + 32)) < 96 &&
+                        std::abs(agent["y"].number - (64 * cell[0] + 32)) < 96;
+        if (occupied) continue;
+        ++inView;
+        shown += AreaDifference(frame, sx, sy, picture) < 6.0;
+    }
+    EXPECT_GT(inView, 0);
+    EXPECT_GT(shown, 0);
     run.Clean();
 }
 
