@@ -293,7 +293,9 @@ struct Playback {
 };
 Playback PlaybackOf(const SoundX& sound) {
     Playback state;
+    // A slot left from an earlier engine object may now belong to another sound.
     if (sound.bufferIndex < 0 || sound.bufferIndex >= Zorva.sound.count) return state;
+    if (Zorva.sound.sounds[sound.bufferIndex] != &sound) return state;
     const int id = Zorva.sound.buffers[sound.bufferIndex];
     Zorva.sound.mixer->IsPlaying(id, &state.playing);
     Zorva.sound.mixer->GetCurrentPosition(id, &state.position);
