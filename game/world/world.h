@@ -160,6 +160,13 @@ public:
     // Map files: tiles, then agents, then vision. False, with one "Map Error" box naming the
     // file and line, when a file is missing or breaks a rule; the World is then left as it was.
     bool Load(const char* tilesPath, const char* agentsPath, const char* visionPath);
+    // One file each, into the World as it stands (Load uses none of them: it checks all three
+    // files before it builds anything). Each reads and checks its whole file first; a broken
+    // one shows the box and changes nothing. The agents are placed on the grid LoadTiles
+    // made (their positions are checked against it) and are built by the kinds table.
+    bool LoadTiles(const char* path);
+    bool LoadAgents(const char* path);
+    bool LoadVision(const char* path);
 
     // The grid size (each cut to 0 … 50) with the pixel sizes, and every used cell's corner
     // at (64 · column, 64 · row). Ground, walkable flags and lists stay as they are.

@@ -640,4 +640,26 @@ TEST_F(WorldLoad, GameKindsTableBuildsTheHeroAsThePlayer) {
     EXPECT_TRUE(Boxes().empty()) << Boxes()[0].text;
 }
 
+TEST_F(WorldLoad, SingleFileLoadersBuildStepByStepAndABrokenFileChangesNothing) {
+    if (Zorva.status != INIT_DONE) Zorva.Initialize(0, 1024, 768);
+    const std::string tiles = Write("tiles.txt", TILES);
+    const std::string agents = Write("agents.txt", AGENTS);
+    const std::string vision = Write("vision.txt", VISION);
+    const std::string broken = Write("broken.txt", Replace(VISION, "0 0 0 0 1\n", "0 0 0 0 5\n"));
+    World world;
+    ASSERT_TRUE(world.LoadTiles(tiles.c_str()));
+    EXPECT_EQ(world.Rows(), 2);
+    EXPECT_EQ(world.ObjectCount(), 2);
+    ASSERT_TRUE(world.LoadAgents(agents.c_str()));
+    ASSERT_NE(playerAgent, nullptr);
+    EXPECT_EQ(playerAgent->Id(), 2) << "after the two tile objects";
+    EXPECT_FALSE(world.LoadVision(broken.c_str()));
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, broken + ":8: block type 5 is outside 0…2");
+    EXPECT_EQ(world.VisionBlocks(), nullptr);
+    ASSERT_TRUE(world.LoadVision(vision.c_str()));
+    ASSERT_NE(world.VisionBlocks(), nullptr);
+    EXPECT_EQ(world.VisionBlocks()->object->TopLeft().x, 256.0f);
+}
+
 }  // namespace
