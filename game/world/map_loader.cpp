@@ -8,6 +8,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "engine/debuglog.h"
@@ -319,6 +320,11 @@ bool MapLoader::ReadFile(const char* path, std::string* text, std::vector<MapPro
         problems->push_back(MapProblem{path, 0, what, false});
         return false;
     };
+    // A folder (or a device) opens as a stream on this system but has no text to read.
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(HostPath(path), error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        return fail("the path names a folder or a device, not a file");
     File file;
     if (file.Open(path, FILE_READ | FILE_RANDOM) != FILE_OK) return fail("cannot open the file");
     const long size = file.Size();

@@ -568,6 +568,15 @@ TEST_F(WorldLoad, BrokenFileIsOneBoxWithItsPathAsGiven) {
     EXPECT_EQ(world.Rows(), 0) << "nothing was built from a broken map";
 }
 
+TEST_F(WorldLoad, FolderInPlaceOfAFileIsRefused) {
+    const std::string folderPath = folder + "/tiles.txt";
+    std::filesystem::create_directory(folderPath);
+    World world;
+    EXPECT_FALSE(world.Load(folderPath.c_str(), folderPath.c_str(), folderPath.c_str()));
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, folderPath + ":0: the path names a folder or a device, not a file");
+}
+
 TEST_F(WorldLoad, FileLargerThanTheLimitIsRefusedBeforeReading) {
     const std::string tiles = Write("tiles.txt", std::string(MAP_MAX_FILE_BYTES + 1, ' '));
     World world;
