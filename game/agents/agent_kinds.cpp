@@ -1,6 +1,7 @@
 // The kinds table: one case per kind of agent the agents file may name.
 #include "game/agents/agent_kinds.h"
 
+#include "game/agents/beast.h"
 #include "game/agents/blue_lizard.h"
 #include "game/agents/green_lizard.h"
 #include "game/agents/hero.h"
@@ -22,6 +23,9 @@ Agent* BuildAgent(int32_t kind, int32_t id, int32_t team, float x, float y, int3
         case KIND_BLUE_LIZARD:
             return new BlueLizard(id, team, x, y, state, direction, sightRange, fieldOfView, awarenessRadius,
                                   attackDamage);
+        case KIND_BEAST:
+            return new Beast(id, team, x, y, state, direction, sightRange, fieldOfView, awarenessRadius,
+                             attackDamage);
         default:
             (void)id, (void)team, (void)x, (void)y, (void)state, (void)direction;
             (void)sightRange, (void)fieldOfView, (void)awarenessRadius, (void)attackDamage;
