@@ -6,6 +6,7 @@
 #include "game/agents/green_lizard.h"
 #include "game/agents/hero.h"
 #include "game/agents/red_lizard.h"
+#include "game/agents/stone.h"
 
 Agent* BuildAgent(int32_t kind, int32_t id, int32_t team, float x, float y, int32_t state, int32_t direction,
                   float sightRange, float fieldOfView, float awarenessRadius, float attackDamage) {
@@ -25,6 +26,9 @@ Agent* BuildAgent(int32_t kind, int32_t id, int32_t team, float x, float y, int3
                                   attackDamage);
         case KIND_BEAST:
             return new Beast(id, team, x, y, state, direction, sightRange, fieldOfView, awarenessRadius,
+                             attackDamage);
+        case KIND_STONE:
+            return new Stone(id, team, x, y, state, direction, sightRange, fieldOfView, awarenessRadius,
                              attackDamage);
         default:
             (void)id, (void)team, (void)x, (void)y, (void)state, (void)direction;
