@@ -101,6 +101,11 @@ public:
     virtual void ClientOrigin(WindowHandle window, int* x, int* y) = 0;   // on the desktop
     virtual WindowHandle ForegroundWindow() = 0;
     virtual void ShowSystemCursor(bool show) = 0;
+    // Sets the window's caption (UTF-8); the game names the level being played there.
+    virtual void SetWindowTitle(WindowHandle window, const char* title) {
+        (void)window;
+        (void)title;
+    }
 
     // --- messages -------------------------------------------------------------------
     // Takes the next message without waiting for one; may yield the processor for at

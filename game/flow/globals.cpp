@@ -16,5 +16,4 @@ Image menu_cursor;
 SoundX menu_music;
 DebugLog debugLog;
 
-int32_t game_state = 0;
-int32_t last_frame_clock = 0;
+// game_state and last_frame_clock live in game_state.cpp.

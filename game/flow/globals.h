@@ -1,5 +1,6 @@
-// The game's global objects and who owns them. They are all defined in globals.cpp, in the
-// order static construction must create them: the engine object first, the debug log last.
+// The game's global objects and who owns them. Those with constructors are defined in
+// globals.cpp, in the order static construction must create them: the engine object first,
+// the debug log last; the two plain state words in game_state.cpp.
 #pragma once
 
 #include <cstdint>

@@ -193,7 +193,7 @@ WindowHandle HeadlessPlatform::CreateAppWindow(bool popup, bool temporary, int x
                                                int outerHeight) {
     if (Fails(temporary ? INITWINTEMP_FAILED : INITWINREAL_FAILED)) return 0;
     WindowHandle handle = nextWindow++;
-    windows[handle] = Window{popup, x, y, outerWidth, outerHeight, false};
+    windows[handle] = Window{popup, x, y, outerWidth, outerHeight, false, ""};
     return handle;
 }
 
@@ -236,6 +236,16 @@ void HeadlessPlatform::ClientOrigin(WindowHandle window, int* x, int* y) {
 WindowHandle HeadlessPlatform::ForegroundWindow() { return foreground; }
 
 void HeadlessPlatform::ShowSystemCursor(bool show) { cursorShown += show ? 1 : -1; }
+
+void HeadlessPlatform::SetWindowTitle(WindowHandle window, const char* title) {
+    auto found = windows.find(window);
+    if (found != windows.end()) found->second.title = title != nullptr ? title : "";
+}
+
+std::string HeadlessPlatform::WindowTitle(WindowHandle window) const {
+    auto found = windows.find(window);
+    return found != windows.end() ? found->second.title : std::string();
+}
 
 bool HeadlessPlatform::PeekNextMessage(Message* message) {
     QueueDueEvents();

@@ -72,6 +72,8 @@ public:
     bool PullAudio(int16_t* stereoOut, int frames);
     int AudioRate() const { return audioOpen ? config.audioRate : 0; }
     int CursorShown() const { return cursorShown; }
+    // The caption last set on a window; empty for an unknown window.
+    std::string WindowTitle(WindowHandle window) const;
     int Presents() const { return presents; }
 
     // Platform
@@ -87,6 +89,7 @@ public:
     void ClientOrigin(WindowHandle window, int* x, int* y) override;
     WindowHandle ForegroundWindow() override;
     void ShowSystemCursor(bool show) override;
+    void SetWindowTitle(WindowHandle window, const char* title) override;
     bool PeekNextMessage(Message* message) override;
     void PostQuit(int exitCode) override;
     void DefaultWindowProcedure(WindowHandle window, const Message& message) override;
@@ -117,6 +120,7 @@ private:
         bool popup = false;
         int x = 0, y = 0, outerWidth = 0, outerHeight = 0;
         bool shown = false;
+        std::string title;  // the caption, as set by SetWindowTitle
     };
     bool Fails(int status) const { return config.failStatus == status; }
     void QueueDueEvents();

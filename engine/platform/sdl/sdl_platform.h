@@ -64,6 +64,7 @@ public:
     void ClientOrigin(WindowHandle window, int* x, int* y) override;
     WindowHandle ForegroundWindow() override;
     void ShowSystemCursor(bool show) override;
+    void SetWindowTitle(WindowHandle window, const char* title) override;
     void ShowMessageBox(const char* text, const char* caption) override;
     uint32_t Milliseconds() override;
 

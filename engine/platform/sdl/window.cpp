@@ -127,6 +127,12 @@ WindowHandle SdlPlatform::ForegroundWindow() {
 
 // Showing and hiding count, as the classic cursor display counter does: the cursor shows
 // while shows minus hides is 0 or more.
+void SdlPlatform::SetWindowTitle(WindowHandle window, const char* title) {
+    auto found = windows.find(window);
+    if (found == windows.end() || found->second.sdl == nullptr) return;
+    SDL_SetWindowTitle(found->second.sdl, title != nullptr ? title : "");
+}
+
 void SdlPlatform::ShowSystemCursor(bool show) {
     cursorCount += show ? 1 : -1;
     if (videoReady) SDL_ShowCursor(cursorCount >= 0 ? SDL_ENABLE : SDL_DISABLE);
