@@ -1,10 +1,12 @@
 // The game's side of the engine contract: initialize() once, run_frame() whenever the
 // engine's loop is idle. A frame runs only when 34 ms or more have passed; it then runs
-// the menu or the level in play, draws, keeps the music going, acts on Escape and presents.
+// the menu or enters, updates and draws the level in play, keeps the music going, acts on
+// Escape (leaving a level reloads it) and presents.
 #include "game/flow/game.h"
 
 #include "engine/winDX.h"
 #include "game/flow/globals.h"
+#include "game/flow/level.h"
 #include "game/flow/menu.h"
 
 const char* const MENU_CURSOR_FILE = "Images\\Interface\\crosshair.tif";
@@ -16,23 +18,72 @@ constexpr double FRAME_SECONDS = 0.03333333333333333;  // the double nearest 1/3
 constexpr uint8_t KEY_ESCAPE = 27;
 constexpr int CURSOR_HOTSPOT = 12;  // the crosshair's centre, from its top-left corner
 constexpr float MENU_MUSIC_VOLUME = 2.0f;
+// The window's caption while no level is played: none, as the engine creates the window.
+const char* const MENU_WINDOW_TITLE = "";
 
-// A level chosen on the menu (screen codes 4 to 6) is entered here. The levels are not part
-// of the game yet, so the menu goes back to the select screen: the click has sounded and the
-// menu's cooldown keeps a held key from choosing again at once.
+// The level being played, or null on the menu.
+const GameLevelEntry* LevelInPlay() { return GameLevelFor(game_state); }
+
+void ShowWindowTitle(const char* title) { platform::Current().SetWindowTitle(Zorva.window, title); }
+
+// Loads a level from its three map files. False when they failed; their loader has shown
+// why in its box.
+bool LoadLevel(const GameLevelEntry& entry) {
+    return entry.level->LoadFromFiles(entry.tilesFile, entry.agentsFile, entry.visionFile);
+}
+
+// A level chosen on the menu (screen codes 4 to 6) is entered here. A level whose map files
+// failed is never entered: it is loaded again, which shows its error again (or, when its
+// files were mended meanwhile, builds it), and otherwise the menu stays on the select screen.
 void EnterChosenLevel() {
-    int32_t screen = menu.GetScreen();
-    if (screen >= MENU_START_TRAINING && screen <= MENU_START_STONE) menu.SetScreen(MENU_SELECT);
+    const int32_t screen = menu.GetScreen();
+    if (screen < MENU_START_TRAINING || screen > MENU_START_STONE) return;
+    const int32_t state = screen - MENU_START_TRAINING + 1;
+    const GameLevelEntry& entry = *GameLevelFor(state);
+    if (!entry.level->IsLoaded() && !LoadLevel(entry)) {
+        menu.SetScreen(MENU_SELECT);
+        return;
+    }
+    game_state = state;
+    entry.level->RestoreGlobals();
+    menu.SetScreen(MENU_PLAYING);
+    Zorva.StopSound(&menu_music);
+    ShowWindowTitle(entry.windowTitle);
 }
 
 void DrawFrame() {
-    if (game_state != 0) return;
+    if (const GameLevelEntry* entry = LevelInPlay()) {
+        entry->level->Draw();
+        return;
+    }
     menu.Draw();
     Zorva.DrawMasked(Zorva.GetMouseX() - CURSOR_HOTSPOT, Zorva.GetMouseY() - CURSOR_HOTSPOT, &menu_cursor);
 }
 
+void KeepMusicPlaying() {
+    if (const GameLevelEntry* entry = LevelInPlay())
+        entry->level->PlayMusic();
+    else
+        Zorva.PlaySound(&menu_music, true, MENU_MUSIC_VOLUME, 0.0f);
+}
+
+// Escape in a level: back to the select screen with the level reloaded from its files, so
+// it starts afresh next time, and the menu music from its beginning.
+void LeaveLevel(const GameLevelEntry& entry) {
+    entry.level->StopMusic();
+    game_state = 0;
+    menu.SetScreen(MENU_SELECT);
+    LoadLevel(entry);
+    Zorva.PlaySound(&menu_music, false, MENU_MUSIC_VOLUME, 0.0f);
+    ShowWindowTitle(MENU_WINDOW_TITLE);
+}
+
 void HandleEscape(platform::Platform& system) {
-    if (Zorva.ReadChar() != KEY_ESCAPE || game_state != 0) return;
+    if (Zorva.ReadChar() != KEY_ESCAPE) return;
+    if (const GameLevelEntry* entry = LevelInPlay()) {
+        LeaveLevel(*entry);
+        return;
+    }
     switch (menu.GetScreen()) {
         case MENU_TITLE:
             system.PostQuit(0);
@@ -50,7 +101,26 @@ void HandleEscape(platform::Platform& system) {
 
 }  // namespace
 
-void load_levels() { menu.Init(); }
+const GameLevelEntry GAME_LEVELS[3] = {
+    {&training_level, "Training", "Maps\\Training\\tiles-Training.txt", "Maps\\Training\\agents-Training.txt",
+     "Maps\\Training\\vision-Training.txt", "Zorva \u2014 Training"},
+    {&beast_level, "Beast", "Maps\\Beast\\tiles-Beast.txt", "Maps\\Beast\\agents-Beast.txt",
+     "Maps\\Beast\\vision-Beast.txt", "Zorva \u2014 Beast"},
+    {&stone_level, "Stone", "Maps\\Stone\\tiles-Stone.txt", "Maps\\Stone\\agents-Stone.txt",
+     "Maps\\Stone\\vision-Stone.txt", "Zorva \u2014 Stone"},
+};
+
+const GameLevelEntry* GameLevelFor(int32_t state) {
+    if (state < 1 || state > 3) return nullptr;
+    return &GAME_LEVELS[state - 1];
+}
+
+void (*afterFrame)() = nullptr;
+
+void load_levels() {
+    menu.Init();
+    for (const GameLevelEntry& entry : GAME_LEVELS) LoadLevel(entry);
+}
 
 void initialize() {
     Zorva.Initialize(0, 1024, 768);
@@ -77,11 +147,13 @@ void run_frame() {
 
     if (game_state == 0) menu.Update();
     EnterChosenLevel();
+    if (const GameLevelEntry* entry = LevelInPlay()) entry->level->Update();
     if (Zorva.LockBackBuffer()) {
         DrawFrame();
         Zorva.UnlockBackBuffer();
     }
-    if (game_state == 0) Zorva.PlaySound(&menu_music, true, MENU_MUSIC_VOLUME, 0.0f);
+    KeepMusicPlaying();
     HandleEscape(system);
     Zorva.ViewUpdate();
+    if (afterFrame != nullptr) afterFrame();
 }

@@ -10,5 +10,26 @@ extern const char* const MENU_MUSIC_FILE;
 // True when at least 34 ms (1/30 s, in whole milliseconds) passed between last and now.
 bool FrameGateOpen(int32_t now, int32_t last);
 
-// Prepares the menu and loads the levels (initialize() step 2).
+class GameLevel;
+
+// One of the three levels with its map files (relative to the working directory) and the
+// window title shown while it is played.
+struct GameLevelEntry {
+    GameLevel* level;
+    const char* name;
+    const char* tilesFile;
+    const char* agentsFile;
+    const char* visionFile;
+    const char* windowTitle;  // "Zorva — <name>", UTF-8
+};
+// Training, Beast and Stone: game_state 1, 2 and 3.
+extern const GameLevelEntry GAME_LEVELS[3];
+// The entry of a game_state value, or null for the menu (0) and anything else.
+const GameLevelEntry* GameLevelFor(int32_t state);
+
+// Called at the end of every frame that ran, when set: tools look at the game's state here
+// (the headless driver writes its state dumps).
+extern void (*afterFrame)();
+
+// Prepares the menu and loads the three levels from their map files (initialize() step 2).
 void load_levels();

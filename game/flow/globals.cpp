@@ -10,7 +10,9 @@
 
 RunDirectory runDirectory;
 WinDX Zorva;
-// (the three levels come here, before the menu)
+GameLevel training_level;
+GameLevel beast_level;
+GameLevel stone_level;
 Menu menu;
 Image menu_cursor;
 SoundX menu_music;

@@ -7,7 +7,15 @@
 
 #include "engine/image.h"
 #include "engine/wav.h"
+#include "game/flow/level.h"
 #include "game/flow/menu.h"
+
+// The three levels, constructed in this order before the menu: each constructor makes its
+// own Viewport and Controls current, so all three end up recording the Stone level's pair
+// when initialize() loads them. Live for the run; each owns the World it loaded last.
+extern GameLevel training_level;
+extern GameLevel beast_level;
+extern GameLevel stone_level;
 
 // The title, intro and level-select screens. Loaded by initialize(); lives for the run.
 extern Menu menu;

@@ -138,25 +138,30 @@ TEST(MenuInGame, EscapeGoesBackOneScreenAndEndsOnTheTitle) {
     CheckScreens(expected);
 }
 
-// Through every screen by mouse and keys, choosing each level by key and by click: every
-// picture and sound loads (no message box) and, with no levels yet, the game stays on the
-// select screen after a choice.
+// Through every screen by mouse and keys, choosing each level by key and by click and
+// leaving it with Escape: every picture, sound and map loads (no message box), a chosen
+// level is shown at once, and Escape returns to the select screen. The menu's cooldown,
+// set by each choice, runs only while the menu is shown.
 TEST(MenuInGame, AWholeRunThroughTheMenuShowsNoMessageBox) {
-    std::vector<Expect> expected = {{12, "introScreen"}, {22, "gameSelect"}, {33, "gameSelect"},
-                                    {45, "gameSelect"},  {57, "gameSelect"}, {70, "gameSelect"}};
+    std::vector<Expect> expected = {{12, "introScreen"}, {22, "gameSelect"}, {33, ""},  {38, "gameSelect"},
+                                    {51, ""},            {56, "gameSelect"}, {67, ""},  {72, "gameSelect"},
+                                    {85, "gameSelect"},  {86, ""}};
     HeadlessRun run = Headless(
         "1 mouse 512 400\n"
         "2 button left down\n3 button left up\n"                        // too early: cooldown
         "11 button left down\n12 button left up\n"                      // title -> intro
         "21 key down 32\n22 key up 32\n"                                // intro -> select
         "32 key down 49\n33 key up 49\n"                                // Training by key
-        "44 mouse 870 385\n44 button left down\n45 button left up\n"    // Beast by click
-        "56 key down 51\n57 key up 51\n"                                // Stone by key
-        "68 mouse 145 140\n68 button right down\n69 button right up\n"  // right: nothing
-        "69 mouse 20 750\n69 button left down\n70 button left up\n",    // Stone's corner
-        80, Frames(expected));
+        "36 key down 27\n37 key up 27\n"                                // back in frame 37
+        "50 mouse 870 385\n50 button left down\n51 button left up\n"    // Beast by click
+        "54 key down 27\n55 key up 27\n"                                // back in frame 55
+        "66 key down 51\n67 key up 51\n"                                // Stone by key
+        "70 key down 27\n71 key up 27\n"                                // back in frame 71
+        "84 mouse 145 140\n84 button right down\n85 button right up\n"  // right: nothing
+        "85 mouse 20 750\n85 button left down\n86 button left up\n",    // Stone's corner
+        90, Frames(expected));
     EXPECT_EQ(run.output.find("MESSAGEBOX"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("frames=80 status=19 exit=0"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("frames=90 status=19 exit=0"), std::string::npos) << run.output;
     CheckScreens(expected);
 }
 

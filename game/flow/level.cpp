@@ -1,0 +1,227 @@
+// Loading a level, swapping its globals in and out, its simulation step in the fixed order
+// (controls, event board, agents, shots, toggles), its drawing order and its music. The
+// heads-up display's parts of GameLevel live in hud.cpp.
+#include "game/flow/level.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/winDX.h"
+#include "game/agents/agent.h"
+#include "game/agents/agent_kinds.h"
+#include "game/agents/event_board.h"
+#include "game/agents/projectile.h"
+#include "game/flow/controls.h"
+#include "game/flow/current.h"
+#include "game/world/map_loader.h"
+#include "game/world/viewport.h"
+#include "game/world/world.h"
+
+const char* const LEVEL_MUSIC_FILE = "Sounds\\Background\\music1.wav";
+
+namespace {
+
+constexpr int VIEW_SCREEN_X = 64, VIEW_SCREEN_Y = 64;  // where the World is shown
+constexpr int VIEW_WIDTH = 640, VIEW_HEIGHT = 640;
+constexpr float MUSIC_VOLUME = 1.5f;
+
+// Copies a World list into `pass` (list order), so the walk that follows never reads a list
+// node that the step before freed: a unit killed by another leaves the agent list at once.
+template <typename T>
+void Snapshot(ListNode<T>* head, std::vector<T*>& pass) {
+    pass.clear();
+    for (ListNode<T>* node = head; node != nullptr; node = node->next) pass.push_back(node->object);
+}
+
+template <typename T>
+bool InList(ListNode<T>* head, const T* object) {
+    for (ListNode<T>* node = head; node != nullptr; node = node->next)
+        if (node->object == object) return true;
+    return false;
+}
+
+}  // namespace
+
+Level::~Level() { Release(); }
+
+// Frees what the last load built. The globals are cleared where they point into it, so no
+// current pointer outlives its object; every agent's target points into the same World and
+// goes with it.
+void Level::Release() {
+    if (builtWorld == nullptr) return;
+    if (currentWorld == builtWorld.get()) {
+        currentWorld = nullptr;
+        playerAgent = nullptr;
+        shownTarget = nullptr;
+    }
+    if (eventBoard == builtBoard.get()) eventBoard = nullptr;
+    world = nullptr;
+    board = nullptr;
+    player = target = nullptr;
+    loadedAgents.clear();
+    builtBoard.reset();
+    builtWorld.reset();
+}
+
+bool Level::LoadFromFiles(const char* tilesPath, const char* agentsPath, const char* visionPath) {
+    Release();
+    // The target shown belongs to the World just released (or to no World yet).
+    shownTarget = nullptr;
+    playerAgent = nullptr;
+    auto built = std::make_unique<World>();
+    currentWorld = built.get();
+    if (!built->Load(tilesPath, agentsPath, visionPath)) {
+        // The loader has shown its "Map Error" box. Nothing of the half-built World stays,
+        // and no global points into it.
+        currentWorld = nullptr;
+        playerAgent = nullptr;
+        return false;
+    }
+    builtWorld = std::move(built);
+    LoadInterface();
+    builtBoard = std::make_unique<EventBoard>(currentWorld);
+    eventBoard = builtBoard.get();
+    SaveGlobals();
+    RecordLoadOrder(agentsPath);
+    return true;
+}
+
+// Right after loading, the agent list holds every agent the file built, newest first. The
+// file's entries give each its position and kind: an entry whose kind has no class built
+// nothing and is passed over. (Should the file not read the same again, the agents keep
+// their build order, numbered from 0, of unknown kind.)
+void Level::RecordLoadOrder(const char* agentsPath) {
+    std::vector<Agent*> built;
+    for (AgentNode* node = builtWorld->Agents(); node != nullptr; node = node->next)
+        built.push_back(node->object);
+    std::reverse(built.begin(), built.end());
+
+    std::string text;
+    std::vector<MapProblem> problems;
+    AgentsMap entries;
+    loadedAgents.clear();
+    size_t next = 0;
+    if (MapLoader::ReadFile(agentsPath, &text, &problems) &&
+        MapLoader::ParseAgents(text, agentsPath, 0, 0, &entries, &problems)) {
+        for (size_t i = 0; i < entries.entries.size() && next < built.size(); ++i) {
+            const int32_t kind = entries.entries[i].kind;
+            if (kind < KIND_HERO || kind > KIND_STONE) continue;
+            loadedAgents.push_back(LoadedAgent{static_cast<int32_t>(i), kind, built[next++]});
+        }
+    }
+    if (next == built.size() && loadedAgents.size() == built.size()) return;
+    loadedAgents.clear();
+    for (size_t i = 0; i < built.size(); ++i)
+        loadedAgents.push_back(LoadedAgent{static_cast<int32_t>(i), -1, built[i]});
+}
+
+const LoadedAgent* Level::Find(const Agent* agent) const {
+    if (agent == nullptr) return nullptr;
+    for (const LoadedAgent& loaded : loadedAgents)
+        if (loaded.agent == agent) return &loaded;
+    return nullptr;
+}
+
+void Level::SaveGlobals() {
+    world = currentWorld;
+    viewport = currentViewport;
+    controls = currentControls;
+    player = playerAgent;
+    target = shownTarget;
+    board = eventBoard;
+}
+
+void Level::RestoreGlobals() {
+    currentWorld = world;
+    currentViewport = viewport;
+    currentControls = controls;
+    playerAgent = player;
+    shownTarget = target;
+    eventBoard = board;
+}
+
+void Level::Update() {
+    if (currentWorld == nullptr) return;
+    if (currentControls != nullptr) currentControls->Update();
+    if (eventBoard != nullptr) eventBoard->Update();
+    UpdateAgents();
+    UpdateShots();
+    UpdateToggles();
+}
+
+// Every agent of the list, in list order: its update, then its collision test and
+// resolution. An agent that left the list during this pass (killed by one before it) is
+// skipped, as a walk of the list itself would skip it.
+void Level::UpdateAgents() {
+    Snapshot(currentWorld->Agents(), agentPass);
+    for (Agent* agent : agentPass) {
+        if (!InList(currentWorld->Agents(), agent)) continue;
+        agent->Update(agent == playerAgent);
+        if (agent->Collides()) agent->ResolveCollision();
+    }
+}
+
+void Level::UpdateShots() {
+    Snapshot(currentWorld->Shots(), shotPass);
+    for (Projectile* shot : shotPass) {
+        if (!InList(currentWorld->Shots(), shot)) continue;
+        shot->Move();
+        if (shot->IsActive()) shot->CheckHits();
+    }
+}
+
+void Level::Draw() {
+    DrawBackground();
+    if (currentWorld != nullptr) {
+        currentWorld->Draw();
+        currentWorld->Animate();
+    }
+    DrawOverlay();
+    DrawInterface();
+}
+
+GameLevel::GameLevel()
+    : ownViewport(std::make_unique<Viewport>(0, 0, VIEW_SCREEN_X, VIEW_SCREEN_Y, VIEW_WIDTH, VIEW_HEIGHT)),
+      ownControls(std::make_unique<Controls>(0)) {
+    currentViewport = ownViewport.get();
+    currentControls = ownControls.get();
+    music.Load(LEVEL_MUSIC_FILE);
+}
+
+GameLevel::~GameLevel() {
+    if (currentViewport == ownViewport.get()) currentViewport = nullptr;
+    if (currentControls == ownControls.get()) currentControls = nullptr;
+}
+
+// Called every frame: a playing track goes on, a finished one starts again from its start.
+void GameLevel::PlayMusic() { Zorva.PlaySound(&music, true, MUSIC_VOLUME, 0.0f); }
+
+void GameLevel::StopMusic() { Zorva.StopSound(&music); }
+
+// A held key acts once per TOGGLE_COOLDOWN frames; the cooldowns keep falling while idle,
+// so the first press after a pause acts at once.
+void GameLevel::UpdateToggles() {
+    --teammateCooldown;
+    --teamCooldown;
+    --visionDebugCooldown;
+    --shadowsCooldown;
+    if (currentControls == nullptr || currentWorld == nullptr) return;
+    if (currentControls->KeyR() && teammateCooldown <= 0) {
+        shownTarget = nullptr;
+        currentWorld->SelectNextAgent();
+        teammateCooldown = TOGGLE_COOLDOWN;
+    }
+    if (currentControls->KeyT() && teamCooldown <= 0) {
+        shownTarget = nullptr;
+        currentWorld->SelectNextTeam();
+        teamCooldown = TOGGLE_COOLDOWN;
+    }
+    if (currentControls->KeyB() && visionDebugCooldown <= 0) {
+        currentWorld->SetShowSightDebug(!currentWorld->ShowSightDebug());
+        visionDebugCooldown = TOGGLE_COOLDOWN;
+    }
+    if (currentControls->KeyV() && shadowsCooldown <= 0) {
+        currentWorld->SetShadowsOn(!currentWorld->ShadowsOn());
+        shadowsCooldown = TOGGLE_COOLDOWN;
+    }
+}

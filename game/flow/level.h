@@ -1,0 +1,143 @@
+// A level: one playable map with everything that lives on it. Level builds a World from
+// three map files, keeps its own copy of the six current-level globals and makes them
+// current when the game enters it; per frame it runs the simulation in a fixed order and
+// draws the World with the heads-up display. GameLevel is the game's one concrete level.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/image.h"
+#include "engine/wav.h"
+
+class World;
+class Viewport;
+class Controls;
+class Agent;
+class EventBoard;
+class Projectile;
+struct HudPanel;
+
+// An agent the agents file built: its entry's position in the file and its kind code.
+struct LoadedAgent {
+    int32_t index;  // the entry's position in the agents file, from 0
+    int32_t kind;   // AgentKind
+    Agent* agent;   // owned by the level's World
+};
+
+// Frames a held R, T, B or V waits before it acts again.
+constexpr int32_t TOGGLE_COOLDOWN = 10;
+// The level music, shared by every level.
+extern const char* const LEVEL_MUSIC_FILE;
+
+class Level {
+public:
+    Level() = default;
+    Level(const Level&) = delete;
+    Level& operator=(const Level&) = delete;
+
+    // The seven slots, in this order; the base does nothing for the first two.
+    virtual void PlayMusic() {}
+    virtual void StopMusic() {}
+    virtual void LoadInterface() = 0;   // the heads-up display's pictures
+    virtual void UpdateToggles() = 0;   // the debug keys, at the end of every Update
+    virtual void DrawBackground() = 0;  // first in Draw
+    virtual void DrawOverlay() = 0;     // after the World
+    virtual void DrawInterface() = 0;   // last
+    // Frees the World and event board this level built.
+    virtual ~Level();
+
+    // Builds a new World and event board from the three map files and makes them current,
+    // releasing the ones built by the previous load. False when the map files failed (their
+    // loader has shown why): the level then holds no World and must not be entered.
+    bool LoadFromFiles(const char* tilesPath, const char* agentsPath, const char* visionPath);
+    // Copies the six current-level globals into this level, and back.
+    void SaveGlobals();
+    void RestoreGlobals();
+    // One simulation step and one drawing of the current level; call them only on the level
+    // that was restored last.
+    void Update();
+    void Draw();
+
+    bool IsLoaded() const { return builtWorld != nullptr; }
+    World* GetWorld() const { return world; }
+    Viewport* GetViewport() const { return viewport; }
+    Controls* GetControls() const { return controls; }
+    Agent* GetPlayer() const { return player; }
+    Agent* GetTarget() const { return target; }
+    EventBoard* GetBoard() const { return board; }
+    // The agents the agents file built, in file order, the dead ones too. Recorded by every
+    // load: the World's agent list only keeps the living, newest first.
+    const std::vector<LoadedAgent>& LoadedAgents() const { return loadedAgents; }
+    // The load record of an agent of this level; null for none or another level's.
+    const LoadedAgent* Find(const Agent* agent) const;
+
+protected:
+    World* world = nullptr;        // currentWorld while this level is played
+    Viewport* viewport = nullptr;  // currentViewport, likewise
+    Controls* controls = nullptr;  // currentControls, likewise
+    Agent* player = nullptr;       // playerAgent, likewise
+    Agent* target = nullptr;       // shownTarget, likewise
+    EventBoard* board = nullptr;   // eventBoard, likewise
+
+private:
+    void Release();
+    void RecordLoadOrder(const char* agentsPath);
+    void UpdateAgents();
+    void UpdateShots();
+
+    // What the last successful load built; freed by the next load and by the destructor.
+    std::unique_ptr<World> builtWorld;
+    std::unique_ptr<EventBoard> builtBoard;
+    std::vector<LoadedAgent> loadedAgents;  // in agents-file order
+    std::vector<Agent*> agentPass;          // this frame's agent list, reused to spare allocations
+    std::vector<Projectile*> shotPass;      // likewise for the shots
+};
+
+class GameLevel : public Level {
+public:
+    // Creates a Viewport and a Controls object, makes them current and loads the music.
+    GameLevel();
+    ~GameLevel() override;
+
+    void PlayMusic() override;
+    void StopMusic() override;
+    void LoadInterface() override;  // hud.cpp
+    void UpdateToggles() override;
+    void DrawBackground() override;  // hud.cpp
+    void DrawOverlay() override {}
+    void DrawInterface() override;  // hud.cpp
+
+    int32_t TeammateCooldown() const { return teammateCooldown; }
+    int32_t TeamCooldown() const { return teamCooldown; }
+    int32_t VisionDebugCooldown() const { return visionDebugCooldown; }
+    int32_t ShadowsCooldown() const { return shadowsCooldown; }
+    SoundX& Music() { return music; }
+    // The camera and input object this level's constructor made (and the level frees).
+    Viewport* OwnViewport() const { return ownViewport.get(); }
+    Controls* OwnControls() const { return ownControls.get(); }
+
+protected:
+    int32_t teammateCooldown = TOGGLE_COOLDOWN;     // frames until R may act again
+    int32_t teamCooldown = TOGGLE_COOLDOWN;         // frames until T may act again
+    int32_t visionDebugCooldown = TOGGLE_COOLDOWN;  // frames until B may act again
+    int32_t shadowsCooldown = TOGGLE_COOLDOWN;      // frames until V may act again
+    Image background;                               // tiled behind everything
+    Image border;                                   // masked frame around the play area
+    Image lifeMeter;                                // frame of a health bar
+    Image life;                                     // one column of a filled health bar
+    Image empty;                                    // one column of an empty health bar
+    Image crosshair;                                // masked mouse pointer
+    Image staminaMeter;                             // frame of a stamina bar
+    Image stamina;                                  // one column of a filled stamina bar
+    SoundX music;
+
+private:
+    void DrawPanel(Agent* agent, const HudPanel& panel);  // hud.cpp
+
+    // The camera and input object this level's constructor made. The levels share the one
+    // made last (each constructor makes its own current), but each frees its own.
+    std::unique_ptr<Viewport> ownViewport;
+    std::unique_ptr<Controls> ownControls;
+};
