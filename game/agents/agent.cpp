@@ -102,9 +102,33 @@ void Agent::Draw() {
     shown->Draw(X() - view.ViewX() + view.ScreenX(), Y() - view.ViewY() + view.ScreenY());
 }
 
+namespace {
+
+bool SameBox(const Box& a, const Box& b) {
+    const Vec2 a0 = a.TopLeft(), a3 = a.BottomRight(), b0 = b.TopLeft(), b3 = b.BottomRight();
+    return a0.x == b0.x && a0.y == b0.y && a3.x == b3.x && a3.y == b3.y;
+}
+
+}  // namespace
+
+void RefileImageBox(WorldObject& object, bool filed) {
+    Box* imageBox = object.ImageBox();
+    const Box before = *imageBox;
+    object.UpdateImageBox();
+    if (!filed || currentWorld == nullptr || SameBox(before, *imageBox)) return;
+    // The cells are found from the boxes as they are now: take the object out under the box
+    // it was filed with and file it again under the new one, so no cell keeps a stale entry.
+    const Box after = *imageBox;
+    *imageBox = before;
+    currentWorld->RemoveFromCells(&object);
+    *imageBox = after;
+    currentWorld->PlaceInCells(&object);
+}
+
 void Agent::Animate() {
     if (animation == nullptr) return;
-    UpdateImageBox();
+    // A dead agent is in no cell and stays out.
+    RefileImageBox(*this, IsAlive());
     animation->Tick();
     // The hero's dodge is its own hurt animation, so it advances two ticks a frame.
     if (hurtAnimation != nullptr) hurtAnimation->Tick();
@@ -144,6 +168,8 @@ void Agent::Update(bool playerControlled) {
     else
         Think();
     UpdateCollisionBox();
+    // Filed under the picture at its new place, the box it will be taken out under next.
+    UpdateImageBox();
     if (currentWorld != nullptr) currentWorld->PlaceInCells(this);
 }
 
@@ -297,6 +323,7 @@ void Agent::ResolveCollision() {
             UpdateCollisionBox();
         }
     }
+    UpdateImageBox();
     if (currentWorld != nullptr) currentWorld->PlaceInCells(this);
 }
 

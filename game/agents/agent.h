@@ -38,6 +38,12 @@ enum AgentState : int32_t {
 // a sound failure at every hit.
 void PlayUnitSound(SoundX& sound);
 
+// Recomputes an object's image box and, when it changed and the object is filed in the
+// current World's cells (`filed`), files it again under the new box. The World finds an
+// object's cells from its boxes as they are when it is removed, so a box that changed while
+// the object was filed would leave stale entries behind in the cells it covered before.
+void RefileImageBox(WorldObject& object, bool filed);
+
 // The constants each kind gives the base at construction.
 struct AgentKindValues {
     int32_t health;            // maximum and starting health

@@ -59,6 +59,7 @@ private:
     void ShootAtAim();
     void ShootAtTarget();
 
+protected:
     Animation* animations[HERO_STATES][HERO_GROUPS] = {};      // owned
     Animation* hurtAnimations[HERO_STATES][HERO_GROUPS] = {};  // owned, except the dodge's, which
                                                                // is the dodge animation itself

@@ -29,7 +29,7 @@ void Projectile::Draw() {
 
 void Projectile::Animate() {
     if (!active || animation == nullptr) return;
-    UpdateImageBox();
+    RefileImageBox(*this, true);
     animation->Tick();
 }
 
@@ -46,6 +46,7 @@ void Projectile::Move() {
     x += dirX * speed;
     y += dirY * speed;
     UpdateCollisionBox();
+    UpdateImageBox();  // filed where it is now, as Fire does
     if (currentWorld != nullptr) currentWorld->PlaceInCells(this);
 }
 

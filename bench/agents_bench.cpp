@@ -1,0 +1,224 @@
+// One level frame of the agents: 25 agents acting alone on a 50 × 50 level (thinking,
+// walking, colliding and sliding, shooting) and ten shots in flight, as the level runs them.
+// Counters: the median frame ("median_ms"), a bare copy of one 1,024 × 768 16-bit frame
+// measured in the same process ("frame_copy_ms", as BM_FrameCopy does it) and their ratio
+// ("x_frame_copy").
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/platform/headless/headless.h"
+#include "engine/rundir.h"
+#include "engine/winDX.h"
+#include "game/agents/agent.h"
+#include "game/agents/agent_kinds.h"
+#include "game/agents/projectile.h"
+#include "game/flow/current.h"
+#include "game/world/map_loader.h"
+#include "game/world/world.h"
+
+namespace {
+
+constexpr int SIDE = 50;  // cells
+constexpr int AGENTS = 25;
+constexpr int SHOTS = 10;
+constexpr float SHOT_DAMAGE = 1.0f;
+constexpr size_t FRAME_PIXELS = 1024 * 768;
+
+// Grass everywhere, walled round, with short walls every few cells to slide along.
+std::string TilesText() {
+    std::string text = "50 50 2\nfloor\n1 1 0\n0 0 64 64 1 0\nImages\\Tiles\\grass.tif\n";
+    text += "wall\n0 1 0\n0 0 64 64 1 0\nImages\\Tiles\\wall.tif\ngrid\n";
+    for (int row = 0; row < SIDE; ++row) {
+        for (int column = 0; column < SIDE; ++column) {
+            const bool edge = row == 0 || column == 0 || row == SIDE - 1 || column == SIDE - 1;
+            const bool inner = row % 6 == 3 && column % 7 < 3;
+            text += (edge || inner) ? '1' : '0';
+            text += column + 1 < SIDE ? ' ' : '\n';
+        }
+    }
+    return text;
+}
+
+// Two teams in a loose crowd, so that most agents see an enemy and walk, shoot and collide.
+// The kinds cycle through the table (heroes stand in for kinds that are not built).
+std::string AgentsText() {
+    std::string text = std::to_string(AGENTS) + "\n";
+    for (int entry = 0; entry < AGENTS; ++entry) {
+        const int row = 8 + (entry / 5) * 3, column = 8 + (entry % 5) * 3 + (entry / 5) % 2;
+        text += "agent " + std::to_string(entry) + "\n";
+        text += std::to_string(entry % 6) + " " + std::to_string(entry % 2) + " " + std::to_string(column) +
+                ".5 " + std::to_string(row) + ".5 0 " + std::to_string(1 + entry % 8) + " 300 1.5 120 2\n";
+    }
+    return text + "0\n";
+}
+
+std::string VisionText() { return "1 1 0\ngrid\n0\n"; }
+
+Agent* BuildOrHero(int32_t kind, int32_t id, int32_t team, float x, float y, int32_t state, int32_t direction,
+                   float sightRange, float fieldOfView, float awarenessRadius, float attackDamage) {
+    Agent* agent = BuildAgent(kind, id, team, x, y, state, direction, sightRange, fieldOfView,
+                              awarenessRadius, attackDamage);
+    if (agent != nullptr) return agent;
+    return BuildAgent(KIND_HERO, id, team, x, y, state, direction, sightRange, fieldOfView, awarenessRadius,
+                      attackDamage);
+}
+
+// A shot without pictures or sound.
+class BenchShot : public Projectile {
+public:
+    BenchShot(int32_t id, int32_t team) : Projectile(id, id, team, SHOT_DAMAGE, 10.0f) { Start(); }
+    void LoadAnimation() override {}
+};
+
+struct Level {
+    std::unique_ptr<World> world = std::make_unique<World>();
+    std::vector<std::unique_ptr<BenchShot>> shots;
+    bool built = false;
+};
+
+bool Build(Level& level) {
+    std::vector<MapProblem> problems;
+    TilesMap tiles;
+    AgentsMap agents;
+    VisionMap vision;
+    const MapLoader::Options options{BuildOrHero, nullptr, false};
+    if (!MapLoader::ParseTiles(TilesText(), "tiles-Bench.txt", &tiles, &problems) ||
+        !MapLoader::ParseAgents(AgentsText(), "agents-Bench.txt", tiles.rows, tiles.columns, &agents,
+                                &problems) ||
+        !MapLoader::ParseVision(VisionText(), "vision-Bench.txt", &vision, &problems) ||
+        !MapLoader::Build(*level.world, tiles, agents, vision, options, "agents-Bench.txt", &problems))
+        return false;
+    currentWorld = level.world.get();
+    playerAgent = nullptr;  // every agent acts alone
+    for (int i = 0; i < SHOTS; ++i) {
+        level.shots.push_back(std::make_unique<BenchShot>(level.world->ObjectCount(), i % 2));
+        level.world->AddShot(level.shots.back().get());
+    }
+    return true;
+}
+
+// Shots that hit something fly again from a spot on the map, in one of eight directions.
+void Refire(Level& level, int frame) {
+    for (size_t i = 0; i < level.shots.size(); ++i) {
+        BenchShot& shot = *level.shots[i];
+        if (shot.IsActive()) continue;
+        const int spot = static_cast<int>(i) * 7 + frame;
+        float dx = 0, dy = 0;
+        level.world->Agents()->object->DirectionVector(1 + spot % 8, dx, dy);
+        shot.Fire(static_cast<float>(96 + (spot * 37) % 2900), static_cast<float>(96 + (spot * 53) % 2900),
+                  dx, dy);
+    }
+}
+
+// The level's frame for the agents: every agent's update with its collision test and
+// resolution in list order, every shot's flight and hit test, and the animation tick.
+void AgentsFrame(World& world) {
+    for (AgentNode* node = world.Agents(); node != nullptr;) {
+        Agent* agent = node->object;
+        node = node->next;
+        agent->Update(false);
+        if (agent->Collides()) agent->ResolveCollision();
+    }
+    for (ShotNode* node = world.Shots(); node != nullptr; node = node->next) {
+        node->object->Move();
+        if (node->object->IsActive()) node->object->CheckHits();
+    }
+    for (AgentNode* node = world.Agents(); node != nullptr; node = node->next) node->object->Animate();
+}
+
+// Keeps the crowd at full strength: nobody dies, so every frame has 25 agents.
+void Heal(World& world) {
+    for (AgentNode* node = world.Agents(); node != nullptr; node = node->next)
+        node->object->ChangeHealth(1000);
+}
+
+double FrameCopySeconds() {
+    std::vector<uint16_t> source(FRAME_PIXELS, 0x1234), target(FRAME_PIXELS);
+    constexpr int COPIES = 200;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < COPIES; ++i) {
+        std::memcpy(target.data(), source.data(), FRAME_PIXELS * sizeof(uint16_t));
+        benchmark::DoNotOptimize(target.data());
+        benchmark::ClobberMemory();
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / COPIES;
+}
+
+// The level is built once (25 agents load their pictures and sounds) and played on from
+// one run of the benchmark to the next.
+Level* Prepared(benchmark::State& state) {
+    static Level* level = nullptr;
+    static int frame = 0;
+    if (level != nullptr) return level;
+    // The agents load their pictures and sounds from the run directory.
+    if (!HoldsAssets(".") && chdir(ZORVA_RUN_DIR) != 0) {
+        state.SkipWithError("no run directory with the game's files");
+        return nullptr;
+    }
+    if (Zorva.status != INIT_DONE) {
+        platform::HeadlessConfig config;
+        config.printMessageBoxes = false;
+        platform::HeadlessBackend().Reset(config);
+        Zorva.Initialize(0, 1024, 768);
+    }
+    level = new Level();
+    if (!Build(*level)) {
+        state.SkipWithError("the level does not build");
+        return nullptr;
+    }
+    // Past the first frames, where everybody turns to its first target at once.
+    for (; frame < 30; ++frame) {
+        Refire(*level, frame);
+        AgentsFrame(*level->world);
+        Heal(*level->world);
+    }
+    return level;
+}
+
+void BM_AgentsUpdate(benchmark::State& state) {
+    Level* level = Prepared(state);
+    if (level == nullptr) return;
+    currentWorld = level->world.get();
+    World& world = *level->world;
+    const double copySeconds = FrameCopySeconds();
+    std::vector<double> frames;
+    frames.reserve(1 << 16);
+    int frame = 1000;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        Refire(*level, frame);
+        AgentsFrame(world);
+        frames.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        Heal(world);
+        ++frame;
+    }
+    if (!frames.empty() && copySeconds > 0) {
+        std::nth_element(frames.begin(), frames.begin() + frames.size() / 2, frames.end());
+        const double median = frames[frames.size() / 2];
+        state.counters["median_ms"] = median * 1000.0;
+        state.counters["frame_copy_ms"] = copySeconds * 1000.0;
+        state.counters["x_frame_copy"] = median / copySeconds;
+    }
+    // What the crowd was doing at the end: agents in the World, how many of them were not
+    // standing, and shots in flight.
+    int agents = 0, busy = 0, flying = 0;
+    for (AgentNode* node = world.Agents(); node != nullptr; node = node->next) {
+        ++agents;
+        busy += node->object->State() != Stand ? 1 : 0;
+    }
+    for (ShotNode* node = world.Shots(); node != nullptr; node = node->next)
+        flying += node->object->IsActive() ? 1 : 0;
+    state.counters["agents"] = agents;
+    state.counters["agents_busy"] = busy;
+    state.counters["shots_flying"] = flying;
+}
+BENCHMARK(BM_AgentsUpdate);
+
+}  // namespace
