@@ -1,8 +1,10 @@
 // The engine's blitters against SDL2's on the same pictures and positions: 64 × 64 sprites
 // (sixteen different pictures, rotated, at 256 positions spread over a 1,024 × 768 16-bit
 // screen, some of them cut by its edges) for each draw purpose, and a full-screen picture.
-// SDL's twins: RGB565 copy, RGB565 colour-key blit, ARGB8888 per-pixel alpha blend onto
-// RGB565 and ARGB8888 additive blend.
+// SDL's twins, each its best path for the job with the sprites prepared once: RGB565 copy,
+// RGB565 colour key with run-length acceleration, per-pixel alpha from ARGB8888 with
+// run-length acceleration (encoded once for the RGB565 screen: opaque runs in its format),
+// and ARGB8888 additive blend (SDL has no faster additive path onto RGB565).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -94,7 +96,13 @@ struct Scene {
             sdlPlain[i] = Rgb565Surface(plain[i]);
             sdlMasked[i] = Rgb565Surface(masked[i]);  // the same words; 0 is the colour key
             SDL_SetColorKey(sdlMasked[i], SDL_TRUE, 0);
+            SDL_SetSurfaceRLE(sdlMasked[i], 1);
             sdlAlpha[i] = Argb8888Surface(p, SDL_BLENDMODE_BLEND);
+            SDL_SetSurfaceRLE(sdlAlpha[i], 1);
+            // The run-length form is made on the first blit: do it here, outside the timing.
+            SDL_Rect warmUp{0, 0, SPRITE, SPRITE};
+            SDL_BlitSurface(sdlMasked[i], nullptr, screen, &warmUp);
+            SDL_BlitSurface(sdlAlpha[i], nullptr, screen, &warmUp);
             sdlAdd[i] = Argb8888Surface(p, SDL_BLENDMODE_ADD);
         }
         Prepare(MakePicture(3, SCREEN_WIDTH, SCREEN_HEIGHT), false, DRAW_PLAIN, &full);

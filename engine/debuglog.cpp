@@ -2,8 +2,20 @@
 
 DebugLog::DebugLog() {
     file = nullptr;
+    borrowed = false;
     Open("debug.txt");
     Write("* Debugging Output *\n");
+}
+
+DebugLog::DebugLog(std::FILE* stream) {
+    file = stream;
+    borrowed = true;
+}
+
+void DebugLog::Attach(std::FILE* stream) {
+    Close();
+    file = stream;
+    borrowed = true;
 }
 
 DebugLog::~DebugLog() { Close(); }
@@ -15,12 +27,13 @@ void DebugLog::Open(const char* path) {
 }
 
 void DebugLog::Write(const char* message, const char* extra) {
-    if (file == nullptr) return;
-    std::fprintf(file, "%s  %s", message, extra);
+    if (file == nullptr || message == nullptr) return;
+    std::fprintf(file, "%s  %s", message, extra != nullptr ? extra : "");
     std::fflush(file);
 }
 
 void DebugLog::Close() {
-    if (file != nullptr) std::fclose(file);
+    if (file != nullptr && !borrowed) std::fclose(file);
     file = nullptr;
+    borrowed = false;
 }

@@ -7,17 +7,24 @@
 
 class DebugLog {
 public:
-    DebugLog();   // opens "debug.txt" and writes the heading line
+    DebugLog();  // opens "debug.txt" and writes the heading line
+    // Opens no file: tools run in the game's folder and must leave its debug.txt alone.
+    // Writes go to a stream the log does not own (a tool's stderr), or nowhere for nullptr.
+    explicit DebugLog(std::FILE* stream);
     ~DebugLog();  // closes
 
     void Open(const char* path);
-    // Writes message, two blanks, then extra; flushes.
+    // From now on writes to a stream the log does not own (closed here: never).
+    void Attach(std::FILE* stream);
+    // Writes message, two blanks, then extra; flushes. A null message writes nothing; a
+    // null extra counts as empty.
     void Write(const char* message, const char* extra = "");
     void Close();
     bool IsOpen() const { return file != nullptr; }
 
 private:
     std::FILE* file;  // zero before construction: static storage starts zeroed
+    bool borrowed;    // the stream belongs to someone else: never closed here
 };
 
 extern DebugLog debugLog;

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstring>
+#include <new>
 
 #include "engine/debuglog.h"
 #include "engine/ending.h"
@@ -43,6 +44,7 @@ File::File(const char* path, int openFlags) { Open(path, openFlags); }
 File::~File() { Close(); }
 
 int File::Exists(const char* path) {
+    if (path == nullptr) return FILE_NOTFOUND;
     std::FILE* probe = std::fopen(HostPath(path).c_str(), "r");
     if (probe == nullptr) return FILE_NOTFOUND;
     std::fclose(probe);
@@ -50,6 +52,10 @@ int File::Exists(const char* path) {
 }
 
 int File::Open(const char* path, int openFlags) {
+    if (path == nullptr) {
+        Log("File::Open: No file name given.\n");
+        return FILE_NOTFOUND;
+    }
     char built[5] = {};
     if (openFlags & FILE_APPEND) {
         if (openFlags & FILE_READ) EndWith("File::Open: Cannot open file in both APPEND and READ modes.\n");
@@ -119,7 +125,10 @@ int File::Open(const char* path, int openFlags) {
         if (built[in] != 't') streamMode[out++] = built[in];
     stream = std::fopen(HostPath(path).c_str(), streamMode);
     if (stream == nullptr) EndWith("File::Open: Unable to open file (reason unknown)\n");
-    std::setvbuf(stream, nullptr, _IOFBF, STREAM_BUFFER_BYTES);
+    // The C library ignores the size when it is to find the buffer itself (it takes the
+    // file system's block, 4 KiB): the buffer is given, or the stream keeps its own.
+    streamBuffer.reset(new (std::nothrow) char[STREAM_BUFFER_BYTES]);
+    if (streamBuffer != nullptr) std::setvbuf(stream, streamBuffer.get(), _IOFBF, STREAM_BUFFER_BYTES);
     return FILE_OK;
 }
 
@@ -130,16 +139,22 @@ void File::AttachStream(std::FILE* memoryStream, int openFlags, const char* stre
     name = streamName;
 }
 
-void File::Close() {
+int File::Close() {
+    int result = FILE_OK;
     if (stream != nullptr) {
-        std::fflush(stream);
-        std::fclose(stream);
+        // Writes wait in the stream's buffer: a full disk shows only here.
+        bool flushed = std::fflush(stream) == 0 && !std::ferror(stream);
+        bool closed = std::fclose(stream) == 0;
+        if (!flushed || !closed) result = FILE_WRITEERROR;
         stream = nullptr;
     }
+    streamBuffer.reset();  // only once the stream that used it is closed
     flags = FILE_NOTOPEN;
+    return result;
 }
 
 int File::Read(int count, void* buffer) {
+    if (stream == nullptr) return FILE_READERROR;
     int result = (flags & FILE_READ) ? FILE_OK : FILE_NOTREAD;
     if (count <= 0) return result;
     size_t got = std::fread(buffer, static_cast<size_t>(count), 1, stream);
@@ -149,6 +164,7 @@ int File::Read(int count, void* buffer) {
 }
 
 int File::Write(int count, const void* buffer) {
+    if (stream == nullptr) return FILE_WRITEERROR;
     int result = MayWrite(flags) ? FILE_OK : FILE_NOTWRITE;
     if (count <= 0) return result;
     size_t put = std::fwrite(buffer, static_cast<size_t>(count), 1, stream);
@@ -167,6 +183,10 @@ int File::WriteWord(uint32_t value) {
 int File::WriteLong(uint32_t value) { return Write(4, &value); }
 
 int File::ReadChar(char* target) {
+    if (stream == nullptr) {
+        *target = static_cast<char>(0xFF);
+        return FILE_READERROR;
+    }
     int c = std::fgetc(stream);
     *target = static_cast<char>(c == EOF ? 0xFF : c);
     if (!(flags & FILE_READ)) return FILE_NOTREAD;
@@ -176,6 +196,7 @@ int File::ReadChar(char* target) {
 }
 
 int File::WriteChar(char c) {
+    if (stream == nullptr) return FILE_WRITEERROR;
     std::fputc(static_cast<unsigned char>(c), stream);
     if (!MayWrite(flags)) return FILE_NOTWRITE;
     if (std::ferror(stream)) return FILE_WRITEERROR;
@@ -183,22 +204,31 @@ int File::WriteChar(char c) {
 }
 
 int File::ReadLine(char* buffer) {
+    if (stream == nullptr) {
+        buffer[0] = '\0';
+        return FILE_READERROR;
+    }
     if (std::fgets(buffer, 500, stream) == nullptr) buffer[0] = '\0';
     return std::feof(stream) ? 1 : 0;
 }
 
 int File::WriteString(const char* text) {
+    if (stream == nullptr) return FILE_WRITEERROR;
     std::fputs(text, stream);
     return FILE_OK;
 }
 
 int File::Seek(long position) {
+    if (stream == nullptr) return -1;
     if (position == -1) return std::fseek(stream, 0, SEEK_SET);
     if (position == -2) return std::fseek(stream, 0, SEEK_END);
     return std::fseek(stream, position, SEEK_SET);
 }
 
-int32_t File::Tell() { return static_cast<int32_t>(std::ftell(stream)); }
+int32_t File::Tell() {
+    if (stream == nullptr) return -1;
+    return static_cast<int32_t>(std::ftell(stream));
+}
 
 long File::Size() {
     if (stream == nullptr) return -1;
@@ -212,7 +242,6 @@ long File::Size() {
 // --- ByteOrder ---------------------------------------------------------------------
 
 namespace {
-
 
 uint8_t U8(uint8_t raw) { return raw; }
 int8_t S8(uint8_t raw) { return static_cast<int8_t>(raw); }

@@ -5,17 +5,18 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 enum FileFlag : int {
     FILE_NOTOPEN = 1,
-    FILE_RANDOM = 2,       // binary stream
-    FILE_SEQUENTIAL = 4,   // text stream
+    FILE_RANDOM = 2,      // binary stream
+    FILE_SEQUENTIAL = 4,  // text stream
     FILE_READ = 8,
     FILE_WRITE = 16,
     FILE_APPEND = 32,
     FILE_AUTOCREATE = 64,
-    FILE_LEAVEEOF = 128,   // with FILE_APPEND: append only, no reading
+    FILE_LEAVEEOF = 128,  // with FILE_APPEND: append only, no reading
 };
 
 enum FileStatus : int {
@@ -40,10 +41,15 @@ public:
     File(const File&) = delete;
     File& operator=(const File&) = delete;
 
-    // 0, or FILE_NOTFOUND for a missing file; invalid flags end the program.
+    // 0, or FILE_NOTFOUND for a missing file or a null path; invalid flags end the program.
     int Open(const char* path, int flags);
-    void Close();
-    static int Exists(const char* path);
+    // Flushes and closes. FILE_WRITEERROR when buffered writes could not be flushed or the
+    // stream reported an error on closing: what was written did not all reach the file.
+    int Close();
+    static int Exists(const char* path);  // FILE_NOTFOUND for a null path
+
+    // On a closed File the reads give FILE_READERROR, the writes FILE_WRITEERROR, Seek a
+    // non-zero result and Tell -1; nothing is touched.
 
     int Read(int count, void* buffer);
     int Write(int count, const void* buffer);
@@ -53,11 +59,11 @@ public:
     int WriteLong(uint32_t value);
     int ReadChar(char* target);
     int WriteChar(char c);
-    int ReadLine(char* buffer);  // buffer of at least 500 bytes
+    int ReadLine(char* buffer);  // buffer of at least 500 bytes; FILE_READERROR when closed
     int WriteString(const char* text);
-    int Seek(long position);     // -1 start, -2 end, else bytes from the start
+    int Seek(long position);  // -1 start, -2 end, else bytes from the start
     int32_t Tell();
-    long Size();                 // bytes in the file; -1 when closed
+    long Size();  // bytes in the file; -1 when closed
 
     int Flags() const { return flags; }
     const char* Name() const { return name.c_str(); }
@@ -71,9 +77,10 @@ public:
 
 private:
     int flags = FILE_NOTOPEN;
-    std::string name;        // the path of the last Open; any length
+    std::string name;  // the path of the last Open; any length
     char mode[5] = {};
     std::FILE* stream = nullptr;
+    std::unique_ptr<char[]> streamBuffer;  // the stream's buffer while it is open
 };
 
 enum ByteOrderKind : int { LBF = 0, MBF = 1 };

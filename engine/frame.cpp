@@ -10,6 +10,7 @@ WinDX::WinDX() = default;
 WinDX::~WinDX() {
     delete[] sound.sounds;
     delete[] sound.buffers;
+    delete[] sound.silenced;
 }
 
 bool WinDX::SetStatus(int code) {

@@ -1,5 +1,6 @@
 #include "engine/image.h"
 
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -51,7 +52,8 @@ bool Image::Allocate(int newWidth, int newHeight, int newFormat) {
     if (newFormat & FORMAT_RESERVED_BITS) return false;
     int bytesPerPixel = BytesPerPixel(newFormat);
     if (bytesPerPixel == 0) return false;
-    if (newWidth < 1 || newHeight < 1 || newWidth > IMAGE_MAX_SIDE || newHeight > IMAGE_MAX_SIDE) return false;
+    if (newWidth < 1 || newHeight < 1 || newWidth > IMAGE_MAX_SIDE || newHeight > IMAGE_MAX_SIDE)
+        return false;
     size_t count = static_cast<size_t>(newWidth) * static_cast<size_t>(newHeight);
     uint8_t* newPixels = new (std::nothrow) uint8_t[count * bytesPerPixel];
     // Every format that reaches here is non-zero, so the alpha plane is always replaced.
@@ -103,23 +105,42 @@ void Image::GetPixel(int x, int y, int* r, int* g, int* b) const {
     *b = (word & pixelFormat.blueMask) >> pixelFormat.blueShift;
 }
 
+// Preparation works on the new picture while the old one is still whole, so a reload that
+// fails anywhere (a bad file, no memory) never touches a picture already prepared: doing
+// that twice would premultiply its colours again and invert its transparency back.
 void Image::Load(const char* path, int newPurpose) {
-    LoadTiff(path, this);
-    SetPurpose(newPurpose);
+    Image loaded;
+    bool ready = LoadTiff(path, &loaded);
+    if (ready && !loaded.SetPurpose(newPurpose)) {
+        char problem[128];
+        std::snprintf(problem, sizeof problem, "there is not enough memory to prepare %d x %d pixels",
+                      loaded.width, loaded.height);
+        ShowTiffLoadError(path, problem);
+        ready = false;
+    }
+    if (!ready) {
+        // Drawing checks the purpose first: an image without a picture is then skipped quietly.
+        if (pixels == nullptr) purpose = static_cast<uint8_t>(newPurpose);
+        return;
+    }
+    TakeBuffers(loaded);
+    purpose = loaded.purpose;
 }
 
-void Image::SetPurpose(int newPurpose) {
+bool Image::SetPurpose(int newPurpose) {
     purpose = static_cast<uint8_t>(newPurpose);
-    if (pixels == nullptr) return;
-    ConvertTo16Bit();
+    if (pixels == nullptr) return true;
+    if (!ConvertTo16Bit()) return false;
     if (purpose == DRAW_MASKED) MakeMasked();
-    if (purpose == DRAW_ALPHA || purpose == DRAW_ADD) PrepareAlpha();
+    if (purpose == DRAW_ALPHA || purpose == DRAW_ADD) return PrepareAlpha();
+    return true;
 }
 
-void Image::ConvertTo16Bit() {
-    if (!(format & FORMAT_24BIT)) return;
+bool Image::ConvertTo16Bit() {
+    if (!(format & FORMAT_24BIT)) return true;
     size_t count = PixelCount();
-    uint16_t* words = new uint16_t[count];
+    uint16_t* words = new (std::nothrow) uint16_t[count];
+    if (words == nullptr) return false;
     const PixelFormat& f = pixelFormat;
     const uint8_t* rgb = pixels;
     for (size_t i = 0; i < count; ++i, rgb += 3) {
@@ -130,6 +151,7 @@ void Image::ConvertTo16Bit() {
     delete[] pixels;
     pixels = reinterpret_cast<uint8_t*>(words);
     format = static_cast<uint8_t>((format & ~FORMAT_24BIT) | FORMAT_16BIT);
+    return true;
 }
 
 void Image::MakeMasked() {
@@ -145,14 +167,16 @@ void Image::MakeMasked() {
     format = static_cast<uint8_t>((format & ~FORMAT_ALPHA) | FORMAT_MASKED);
 }
 
-void Image::PrepareAlpha() {
+bool Image::PrepareAlpha() {
     const PixelFormat& f = pixelFormat;
     uint16_t* words = Words();
     size_t count = PixelCount();
     bool fromPlane = (format & FORMAT_ALPHA) && alpha != nullptr;
     if (!fromPlane) {
+        uint8_t* plane = new (std::nothrow) uint8_t[count];
+        if (plane == nullptr) return false;
         delete[] alpha;
-        alpha = new uint8_t[count];
+        alpha = plane;
         format = static_cast<uint8_t>(format | FORMAT_ALPHA);
     }
     for (size_t i = 0; i < count; ++i) {
@@ -166,4 +190,5 @@ void Image::PrepareAlpha() {
                                          (((a * b) >> 8) << f.blueShift));
         alpha[i] = static_cast<uint8_t>(255 - a);
     }
+    return true;
 }

@@ -27,6 +27,9 @@ constexpr int FORMAT_RESERVED_BITS = 2 | 4 | 8;
 
 // Largest width and height an image may have (the TIFF reader refuses larger files).
 constexpr int IMAGE_MAX_SIDE = 16384;
+// Largest number of pixels a picture read from a file may have (64 M): far above any of
+// the game's, and below what loading and preparing it would ask of memory at once.
+constexpr uint64_t IMAGE_MAX_PIXELS = 64ull << 20;
 
 class Image {
 public:
@@ -35,10 +38,14 @@ public:
     Image(const Image&) = delete;
     Image& operator=(const Image&) = delete;
 
-    // Reads the TIFF file, then SetPurpose(purpose). A file that cannot be read leaves the
-    // previous contents (its reader has shown why); SetPurpose still runs.
+    // Reads the TIFF file into a picture of its own, prepares that for the purpose and only
+    // then replaces the contents. A file that cannot be read, or a picture there is no
+    // memory to prepare, leaves the image exactly as it was (the box says why); an image
+    // that holds no picture still takes the purpose.
     void Load(const char* path, int purpose);
-    void SetPurpose(int purpose);
+    // Prepares the pixels for the purpose. False when memory for the prepared form could
+    // not be had; the purpose is stored either way.
+    bool SetPurpose(int purpose);
     // Replaces the buffers; contents undefined. False (image unchanged) for a format
     // with the reserved bits 2, 4 or 8, a format without exactly one of the bits 16 and
     // 32, a side outside 1 to IMAGE_MAX_SIDE, or memory that cannot be had.
@@ -66,7 +73,7 @@ public:
     size_t PixelCount() const { return static_cast<size_t>(width) * static_cast<size_t>(height); }
 
 private:
-    void ConvertTo16Bit();
+    bool ConvertTo16Bit();
     void MakeMasked();
-    void PrepareAlpha();
+    bool PrepareAlpha();
 };

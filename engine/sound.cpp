@@ -2,7 +2,8 @@
 // and their mixer buffers, and the four operations the game calls. A sound gets its
 // buffer on its first play; its samples are copied in whenever they changed (dirty).
 // Every failure is reported through ReportError and the layer carries on; a buffer that
-// could not be created, read or locked is never played.
+// could not be created is never played, one whose capabilities or lock failed stays silent
+// until its sound is loaded again.
 #include <cstdint>
 #include <cstring>
 
@@ -104,22 +105,31 @@ int WinDX::RegisterSound(SoundX* newSound) {
         const int32_t capacity = sound.capacity + TABLE_GROWTH;
         SoundX** sounds = new SoundX*[capacity];
         int32_t* buffers = new int32_t[capacity];
+        bool* silenced = new bool[capacity];
         for (int32_t i = 0; i < sound.count; ++i) {
             sounds[i] = sound.sounds[i];
             buffers[i] = sound.buffers[i];
+            silenced[i] = sound.silenced[i];
         }
         delete[] sound.sounds;
         delete[] sound.buffers;
+        delete[] sound.silenced;
         sound.sounds = sounds;
         sound.buffers = buffers;
+        sound.silenced = silenced;
         sound.capacity = capacity;
     }
     const int32_t slot = sound.count;
     sound.sounds[slot] = newSound;
-    if (slot == 0) {
-        sound.commonRate = newSound->samplesPerSecond;
-        sound.commonBits = newSound->bitsPerSample;
-        sound.commonChannels = newSound->channels;
+    if (!sound.formatFixed) {
+        // A sound without frames (no samples, or a load that failed) has no format to give:
+        // fixing 0/0/0 would make every later sound a mismatch and silence the game.
+        if (newSound->frames > 0) {
+            sound.commonRate = newSound->samplesPerSecond;
+            sound.commonBits = newSound->bitsPerSample;
+            sound.commonChannels = newSound->channels;
+            sound.formatFixed = true;
+        }
     } else {
         // One report per difference; the buffer is still made in the common format.
         if (newSound->channels != sound.commonChannels) ReportError(SOUNDMATCH_FAILED);
@@ -127,6 +137,7 @@ int WinDX::RegisterSound(SoundX* newSound) {
         if (newSound->samplesPerSecond != sound.commonRate) ReportError(SOUNDMATCH_FAILED);
     }
     sound.buffers[slot] = -1;
+    sound.silenced[slot] = false;
     MixerBufferId id = -1;
     if (sound.mixer == nullptr || sound.mixer->CreateBuffer(DescribeBuffer(sound, *newSound), &id) < 0) {
         ReportError(SOUNDCREATE_FAILED);
@@ -148,6 +159,10 @@ void WinDX::UploadSound(SoundX* target) {
     if (id < 0) return;  // creation failed and was reported: this buffer does not exist
     Mixer& mixer = *sound.mixer;
 
+    // A failure below is shown once; the sound then stays silent until it is loaded again
+    // (which marks it dirty), rather than showing a box on every play.
+    sound.silenced[slot] = true;
+    target->dirty = false;
     platform::BufferCaps caps;
     if (mixer.GetCaps(id, &caps) != platform::MIXER_OK) {
         ReportError(SOUNDCAPS_FAILED);
@@ -180,19 +195,20 @@ void WinDX::UploadSound(SoundX* target) {
     if (bytes > regionBytes) bytes = regionBytes;
     if (bytes > 0) std::memcpy(region, target->data, bytes);
     mixer.Unlock(id, region, regionBytes);
-    target->dirty = false;
+    sound.silenced[slot] = false;
 }
 
 namespace {
 
 // Uploads the sound when it has no buffer here or changed since; returns its mixer buffer,
-// or -1 when there is none to use (sound off, creation, capabilities or lock failed).
+// or -1 when there is none to use (sound off, creation failed, or capabilities or lock
+// failed since it was last loaded).
 MixerBufferId ReadyBuffer(WinDX& engine, SoundX* target) {
     SoundGroup& group = engine.sound;
     if (!group.ready || group.mixer == nullptr || target == nullptr) return -1;
     if (SlotOf(group, target) < 0 || target->dirty) engine.UploadSound(target);
     const int32_t slot = SlotOf(group, target);
-    if (slot < 0 || target->dirty) return -1;
+    if (slot < 0 || target->dirty || group.silenced[slot]) return -1;
     return group.buffers[slot];
 }
 

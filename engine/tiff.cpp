@@ -25,7 +25,8 @@ constexpr const char* NOT_FOUND_TEXT =
     ".TIF File Not Found: %s\n\nMake sure paths and names of TIF images are correct. If you started the game "
     "outside of Visual C++, make sure the executable is in the correct location to find images.";
 constexpr const char* COMPRESSION_TEXT =
-    "TIF Load Error: LZW Compression not supported.\n\nZorva does not support LZW compressed TIF images. Save "
+    "TIF Load Error: LZW Compression not supported.\n\nZorva does not support LZW compressed TIF images. "
+    "Save "
     "your TIF image again and be sure that the LZW compression option is turned off.\n";
 constexpr const char* CORRUPT_LINE = "Load:Tiff: File is corrupted, or is not a .TIFF file.\n";
 constexpr const char* UNKNOWN_MODE_LINE = "Load:Tiff: Unknown TIFF mode.\n";
@@ -78,17 +79,28 @@ struct Layout {
 
 const char* TagName(uint16_t tag) {
     switch (tag) {
-        case TAG_WIDTH: return "ImageWidth";
-        case TAG_LENGTH: return "ImageLength";
-        case TAG_BITS: return "BitsPerSample";
-        case TAG_COMPRESSION: return "Compression";
-        case TAG_PHOTOMETRIC: return "PhotometricInterpretation";
-        case TAG_STRIP_OFFSETS: return "StripOffsets";
-        case TAG_SAMPLES: return "SamplesPerPixel";
-        case TAG_ROWS_PER_STRIP: return "RowsPerStrip";
-        case TAG_STRIP_BYTES: return "StripByteCounts";
-        case TAG_PLANAR: return "PlanarConfiguration";
-        default: return "ExtraSamples";
+        case TAG_WIDTH:
+            return "ImageWidth";
+        case TAG_LENGTH:
+            return "ImageLength";
+        case TAG_BITS:
+            return "BitsPerSample";
+        case TAG_COMPRESSION:
+            return "Compression";
+        case TAG_PHOTOMETRIC:
+            return "PhotometricInterpretation";
+        case TAG_STRIP_OFFSETS:
+            return "StripOffsets";
+        case TAG_SAMPLES:
+            return "SamplesPerPixel";
+        case TAG_ROWS_PER_STRIP:
+            return "RowsPerStrip";
+        case TAG_STRIP_BYTES:
+            return "StripByteCounts";
+        case TAG_PLANAR:
+            return "PlanarConfiguration";
+        default:
+            return "ExtraSamples";
     }
 }
 
@@ -100,7 +112,7 @@ int TypeSize(uint16_t type) {
 
 class TiffReader {
 public:
-    TiffReader(File& file, const char* path) : file(file), path(path) {}
+    TiffReader(File& file, const char* path) : file(file), path(path != nullptr ? path : "") {}
 
     // Decodes into `decoded`; TIFF_LOADED leaves the picture there.
     int Decode(Image* decoded);
@@ -122,6 +134,8 @@ private:
     int CheckFormat(Layout* layout);
     int CheckSamples(Layout* layout, uint32_t photometric);
     int CheckStrips(Layout* layout, std::vector<uint32_t>* offsets);
+    int WholeFileStrip(const Layout& layout, const std::vector<uint32_t>& offsets,
+                       std::vector<uint32_t>* byteCounts);
     int ReadStrips(const Layout& layout, const std::vector<uint32_t>& offsets, Image* decoded);
     int ReadTriples(const Layout& layout, const std::vector<uint32_t>& offsets, Image* decoded);
     void ConvertRow(const Layout& layout, const uint8_t* row, uint8_t* rgb, uint8_t* alpha) const;
@@ -142,9 +156,7 @@ int TiffReader::Fail(const char* problem, ...) {
     va_start(args, problem);
     std::vsnprintf(what, sizeof what, problem, args);
     va_end(args);
-    char text[1024];
-    std::snprintf(text, sizeof text, "TIF Load Error: %s: %s.\n", path, what);
-    platform::Current().ShowMessageBox(text, CAPTION);
+    ShowTiffLoadError(path, what);
     return TIFF_FAILED;
 }
 
@@ -176,8 +188,9 @@ int TiffReader::ReadHeader(uint32_t* directory) {
     if (size < 0) return Fail("the file cannot be read");
     fileSize = static_cast<uint64_t>(size);
     uint8_t header[8];
-    if (fileSize < sizeof header) return Fail("the file has %llu bytes, fewer than a TIFF header's 8",
-                                              static_cast<unsigned long long>(fileSize));
+    if (fileSize < sizeof header)
+        return Fail("the file has %llu bytes, fewer than a TIFF header's 8",
+                    static_cast<unsigned long long>(fileSize));
     if (!ReadAt(0, sizeof header, header)) return Fail("the header cannot be read");
     // "II" is little-endian; every other mark is taken as big-endian.
     order.SetOrder(header[0] == 'I' && header[1] == 'I' ? LBF : MBF);
@@ -188,18 +201,30 @@ int TiffReader::ReadHeader(uint32_t* directory) {
 
 Field* TiffReader::Slot(uint16_t tag) {
     switch (tag) {
-        case TAG_WIDTH: return &width;
-        case TAG_LENGTH: return &length;
-        case TAG_BITS: return &bits;
-        case TAG_COMPRESSION: return &compression;
-        case TAG_PHOTOMETRIC: return &photometric;
-        case TAG_STRIP_OFFSETS: return &stripOffsets;
-        case TAG_SAMPLES: return &samples;
-        case TAG_ROWS_PER_STRIP: return &rowsPerStrip;
-        case TAG_STRIP_BYTES: return &stripBytes;
-        case TAG_PLANAR: return &planar;
-        case TAG_EXTRA_SAMPLES: return &extraSamples;
-        default: return nullptr;
+        case TAG_WIDTH:
+            return &width;
+        case TAG_LENGTH:
+            return &length;
+        case TAG_BITS:
+            return &bits;
+        case TAG_COMPRESSION:
+            return &compression;
+        case TAG_PHOTOMETRIC:
+            return &photometric;
+        case TAG_STRIP_OFFSETS:
+            return &stripOffsets;
+        case TAG_SAMPLES:
+            return &samples;
+        case TAG_ROWS_PER_STRIP:
+            return &rowsPerStrip;
+        case TAG_STRIP_BYTES:
+            return &stripBytes;
+        case TAG_PLANAR:
+            return &planar;
+        case TAG_EXTRA_SAMPLES:
+            return &extraSamples;
+        default:
+            return nullptr;
     }
 }
 
@@ -241,8 +266,8 @@ int TiffReader::ReadDirectory(uint32_t directory) {
 // A single SHORT or LONG value; the SHORT lies in the first half of the value field.
 int TiffReader::Scalar(const Field& field, uint32_t* value) {
     if ((field.type != TYPE_SHORT && field.type != TYPE_LONG) || field.count != 1)
-        return Fail("tag %u (%s) has type %u and count %u, not one SHORT or LONG", field.tag, TagName(field.tag),
-                    field.type, field.count);
+        return Fail("tag %u (%s) has type %u and count %u, not one SHORT or LONG", field.tag,
+                    TagName(field.tag), field.type, field.count);
     *value = field.type == TYPE_SHORT ? U16(field.raw) : U32(field.raw);
     return TIFF_LOADED;
 }
@@ -272,15 +297,22 @@ int TiffReader::Array(const Field& field, std::vector<uint32_t>* values) {
 }
 
 int TiffReader::CheckFormat(Layout* layout) {
-    const Field* needed[] = {&width, &length, &bits, &stripOffsets, &stripBytes};
-    const uint16_t neededTags[] = {TAG_WIDTH, TAG_LENGTH, TAG_BITS, TAG_STRIP_OFFSETS, TAG_STRIP_BYTES};
-    for (int i = 0; i < 5; ++i)
+    // StripByteCounts may be absent from a one-strip file (CheckStrips decides).
+    const Field* needed[] = {&width, &length, &bits, &stripOffsets};
+    const uint16_t neededTags[] = {TAG_WIDTH, TAG_LENGTH, TAG_BITS, TAG_STRIP_OFFSETS};
+    for (int i = 0; i < 4; ++i)
         if (!needed[i]->present) return Fail("tag %u (%s) is missing", neededTags[i], TagName(neededTags[i]));
     uint32_t w = 0, h = 0;
     if (int result = Scalar(width, &w)) return result;
     if (int result = Scalar(length, &h)) return result;
     if (w < 1 || h < 1 || w > IMAGE_MAX_SIDE || h > IMAGE_MAX_SIDE)
         return Fail("the size %u x %u is outside 1 to %d pixels a side", w, h, IMAGE_MAX_SIDE);
+    // The decoded picture and its preparation take up to 6 bytes a pixel at once.
+    uint64_t pixelCount = static_cast<uint64_t>(w) * h;
+    if (pixelCount > IMAGE_MAX_PIXELS)
+        return Fail("the size %u x %u is %llu pixels, more than the %llu (64 M) a picture may have", w, h,
+                    static_cast<unsigned long long>(pixelCount),
+                    static_cast<unsigned long long>(IMAGE_MAX_PIXELS));
     layout->width = static_cast<int>(w);
     layout->height = static_cast<int>(h);
 
@@ -294,7 +326,8 @@ int TiffReader::CheckFormat(Layout* layout) {
     uint32_t photometricValue = bits.count == 1 ? BLACK_IS_ZERO : PHOTOMETRIC_RGB;  // when the tag is absent
     if (photometric.present)
         if (int result = Scalar(photometric, &photometricValue)) return result;
-    if (photometricValue == PALETTE) return Fail("palette images (PhotometricInterpretation 3) are not supported");
+    if (photometricValue == PALETTE)
+        return Fail("palette images (PhotometricInterpretation 3) are not supported");
     return CheckSamples(layout, photometricValue);
 }
 
@@ -313,8 +346,9 @@ int TiffReader::CheckSamples(Layout* layout, uint32_t photometricValue) {
     std::vector<uint32_t> sampleBits;
     if (int result = Array(bits, &sampleBits)) return result;
     for (uint32_t i = 1; i < count; ++i)
-        if (sampleBits[i] != sampleBits[0]) return Fail("samples of different widths (%u and %u bits) are not supported",
-                                                        sampleBits[0], sampleBits[i]);
+        if (sampleBits[i] != sampleBits[0])
+            return Fail("samples of different widths (%u and %u bits) are not supported", sampleBits[0],
+                        sampleBits[i]);
     uint32_t sampleWidth = sampleBits[0];
     bool whole = sampleWidth == 8 || sampleWidth == 16 || sampleWidth == 32;
     if (count == 1) {
@@ -325,7 +359,8 @@ int TiffReader::CheckSamples(Layout* layout, uint32_t photometricValue) {
         layout->whiteIsZero = photometricValue == WHITE_IS_ZERO;
     } else {
         if (photometricValue != PHOTOMETRIC_RGB)
-            return Fail("PhotometricInterpretation %u does not fit %u samples per pixel", photometricValue, count);
+            return Fail("PhotometricInterpretation %u does not fit %u samples per pixel", photometricValue,
+                        count);
         if (!whole) return Fail("%u bits per sample are not supported", sampleWidth);
         layout->colour = RGB;
         layout->alpha = count == 4;
@@ -354,16 +389,21 @@ int TiffReader::CheckStrips(Layout* layout, std::vector<uint32_t>* offsets) {
     layout->stripCount = (static_cast<uint32_t>(layout->height) + rows - 1) / rows;
     const Field* arrays[] = {&stripOffsets, &stripBytes};
     for (const Field* field : arrays) {
+        if (!field->present) continue;
         if (field->count < layout->stripCount)
-            return Fail("%s lists %u strips for %u: strip %u does not exist", TagName(field->tag), field->count,
-                        layout->stripCount, field->count);
+            return Fail("%s lists %u strips for %u: strip %u does not exist", TagName(field->tag),
+                        field->count, layout->stripCount, field->count);
         if (field->count > layout->stripCount)
             return Fail("%s lists %u strips, the image has %u", TagName(field->tag), field->count,
                         layout->stripCount);
     }
     std::vector<uint32_t> byteCounts;
     if (int result = Array(stripOffsets, offsets)) return result;
-    if (int result = Array(stripBytes, &byteCounts)) return result;
+    if (stripBytes.present) {
+        if (int result = Array(stripBytes, &byteCounts)) return result;
+    } else if (int result = WholeFileStrip(*layout, *offsets, &byteCounts)) {
+        return result;
+    }
     for (uint32_t strip = 0; strip < layout->stripCount; ++strip) {
         uint64_t first = static_cast<uint64_t>(strip) * rows;
         uint64_t stripRows = std::min<uint64_t>(rows, layout->height - first);
@@ -372,14 +412,33 @@ int TiffReader::CheckStrips(Layout* layout, std::vector<uint32_t>* offsets) {
         uint64_t have = byteCounts[strip];
         if (have == 0) return Fail("strip %u is empty (StripByteCounts 0)", strip);
         if (offset + have > fileSize)
-            return Fail("strip %u (offset %llu, %llu bytes) runs past the end of the file (%llu bytes)", strip,
-                        static_cast<unsigned long long>(offset), static_cast<unsigned long long>(have),
+            return Fail("strip %u (offset %llu, %llu bytes) runs past the end of the file (%llu bytes)",
+                        strip, static_cast<unsigned long long>(offset), static_cast<unsigned long long>(have),
                         static_cast<unsigned long long>(fileSize));
         if (have < need)
             return Fail("strip %u holds %llu bytes, its %llu rows need %llu", strip,
                         static_cast<unsigned long long>(have), static_cast<unsigned long long>(stripRows),
                         static_cast<unsigned long long>(need));
     }
+    return TIFF_LOADED;
+}
+
+// Without StripByteCounts a single strip runs from its offset to the end of the file, as
+// other readers take it; its rows must fit there. Several strips have no such reading.
+int TiffReader::WholeFileStrip(const Layout& layout, const std::vector<uint32_t>& offsets,
+                               std::vector<uint32_t>* byteCounts) {
+    if (layout.stripCount != 1)
+        return Fail("tag %u (%s) is missing", TAG_STRIP_BYTES, TagName(TAG_STRIP_BYTES));
+    uint64_t offset = offsets[0];
+    uint64_t rest = offset < fileSize ? fileSize - offset : 0;
+    uint64_t need = static_cast<uint64_t>(layout.height) * layout.bytesPerRow;
+    if (rest < need)
+        return Fail(
+            "tag %u (%s) is missing and the %d rows need %llu bytes, the file holds %llu after offset %llu",
+            TAG_STRIP_BYTES, TagName(TAG_STRIP_BYTES), layout.height, static_cast<unsigned long long>(need),
+            static_cast<unsigned long long>(rest), static_cast<unsigned long long>(offset));
+    // Clamped to the field's width: still at least the rows' need, which is below 2^28.
+    byteCounts->assign(1, static_cast<uint32_t>(std::min<uint64_t>(rest, UINT32_MAX)));
     return TIFF_LOADED;
 }
 
@@ -403,7 +462,8 @@ void TiffReader::ConvertRow(const Layout& layout, const uint8_t* row, uint8_t* r
         }
         case GREY: {
             const uint8_t* p = row + msb;
-            for (int x = 0; x < w; ++x, p += layout.sampleBytes, rgb += 3) rgb[0] = rgb[1] = rgb[2] = *p ^ invert;
+            for (int x = 0; x < w; ++x, p += layout.sampleBytes, rgb += 3)
+                rgb[0] = rgb[1] = rgb[2] = *p ^ invert;
             return;
         }
         case BILEVEL:
@@ -425,7 +485,8 @@ int TiffReader::ReadStrips(const Layout& layout, const std::vector<uint32_t>& of
     size_t rgbRow = static_cast<size_t>(layout.width) * 3;
     for (uint32_t strip = 0; strip < layout.stripCount; ++strip) {
         // Every strip was checked to hold its rows inside the file.
-        if (file.Seek(static_cast<long>(offsets[strip])) != 0) return Fail("strip %u cannot be reached", strip);
+        if (file.Seek(static_cast<long>(offsets[strip])) != 0)
+            return Fail("strip %u cannot be reached", strip);
         int first = static_cast<int>(strip * layout.rowsPerStrip);
         int last = std::min<int>(first + static_cast<int>(layout.rowsPerStrip), layout.height);
         for (int y = first; y < last; ++y) {
@@ -475,6 +536,12 @@ int TiffReader::Decode(Image* decoded) {
 
 }  // namespace
 
+void ShowTiffLoadError(const char* path, const char* problem) {
+    char text[1024];
+    std::snprintf(text, sizeof text, "TIF Load Error: %s: %s.\n", path != nullptr ? path : "", problem);
+    platform::Current().ShowMessageBox(text, CAPTION);
+}
+
 int DecodeTiff(File& file, const char* path, Image* image) {
     TiffReader reader(file, path);
     Image decoded;
@@ -497,7 +564,7 @@ bool LoadTiff(const char* path, Image* image) {
     File file;
     if (file.Open(path, FILE_READ | FILE_RANDOM) != FILE_OK) {
         char text[1024];
-        std::snprintf(text, sizeof text, NOT_FOUND_TEXT, path);
+        std::snprintf(text, sizeof text, NOT_FOUND_TEXT, path != nullptr ? path : "");
         platform::Current().ShowMessageBox(text, CAPTION);
         return false;
     }
@@ -538,7 +605,7 @@ bool SaveTiff(const char* path, const Image* image) {
     uint32_t w = static_cast<uint32_t>(image->width);
     uint32_t h = static_cast<uint32_t>(image->height);
     const Entry entries[] = {
-        {254, TYPE_LONG, 1, 0},                        // NewSubfileType
+        {254, TYPE_LONG, 1, 0},  // NewSubfileType
         {TAG_WIDTH, TYPE_SHORT, 1, w},
         {TAG_LENGTH, TYPE_SHORT, 1, h},
         {TAG_BITS, TYPE_SHORT, 3, BITS_OFFSET},
@@ -548,15 +615,15 @@ bool SaveTiff(const char* path, const Image* image) {
         {TAG_SAMPLES, TYPE_SHORT, 1, 3},
         {TAG_ROWS_PER_STRIP, TYPE_SHORT, 1, h},
         {TAG_STRIP_BYTES, TYPE_LONG, 1, h * 3 * w},
-        {282, TYPE_RATIONAL, 1, XRES_OFFSET},          // XResolution
-        {283, TYPE_RATIONAL, 1, YRES_OFFSET},          // YResolution
-        {296, TYPE_SHORT, 1, 2},                       // ResolutionUnit: inch
-        {320, TYPE_SHORT, 0, 0},                       // ColorMap, empty
+        {282, TYPE_RATIONAL, 1, XRES_OFFSET},  // XResolution
+        {283, TYPE_RATIONAL, 1, YRES_OFFSET},  // YResolution
+        {296, TYPE_SHORT, 1, 2},               // ResolutionUnit: inch
+        {320, TYPE_SHORT, 0, 0},               // ColorMap, empty
     };
     File file;
     if (file.Open(path, FILE_AUTOCREATE | FILE_WRITE | FILE_RANDOM) != FILE_OK) return false;
-    bool ok = file.Write(2, "II") == FILE_OK && file.WriteWord(42) == FILE_OK && file.WriteLong(8) == FILE_OK &&
-              file.WriteWord(14) == FILE_OK;
+    bool ok = file.Write(2, "II") == FILE_OK && file.WriteWord(42) == FILE_OK &&
+              file.WriteLong(8) == FILE_OK && file.WriteWord(14) == FILE_OK;
     for (const Entry& entry : entries) ok = ok && WriteEntry(file, entry);
     ok = ok && file.WriteLong(0) == FILE_OK;  // no next directory
     for (int i = 0; i < 3; ++i) ok = ok && file.WriteWord(8) == FILE_OK;
@@ -564,6 +631,7 @@ bool SaveTiff(const char* path, const Image* image) {
     size_t rowBytes = static_cast<size_t>(w) * 3;
     for (uint32_t y = 0; y < h && ok; ++y)
         ok = file.Write(static_cast<int>(rowBytes), image->pixels + y * rowBytes) == FILE_OK;
-    file.Close();
-    return ok;
+    // The pixels wait in the stream's buffer: only closing tells whether they reached the disk.
+    bool closed = file.Close() == FILE_OK;
+    return ok && closed;
 }

@@ -25,6 +25,9 @@ bool LoadTiffFrom(File& file, const char* path, Image* image);
 // leaves the image unchanged.
 bool LoadTiff(const char* path, Image* image);
 
+// The "TIF Load Error" box for the file at path: "TIF Load Error: PATH: PROBLEM.\n".
+void ShowTiffLoadError(const char* path, const char* problem);
+
 // Writes the image's 3-byte pixels (format bit 32) as an 8-bit RGB file in one strip with
 // a fixed 204-byte header. False, writing nothing, for an image without such pixels.
 bool SaveTiff(const char* path, const Image* image);

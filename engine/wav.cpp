@@ -195,9 +195,10 @@ bool SoundX::Load(const char* path) {
     File file;
     if (file.Open(path, FILE_READ | FILE_RANDOM) == FILE_NOTFOUND) {
         // File::Open has logged its own line.
-        const size_t length = sizeof NOT_FOUND_TEXT + std::strlen(path);
+        const char* shown = path != nullptr ? path : "";
+        const size_t length = sizeof NOT_FOUND_TEXT + std::strlen(shown);
         std::unique_ptr<char[]> text(new char[length]);
-        std::snprintf(text.get(), length, NOT_FOUND_TEXT, path);
+        std::snprintf(text.get(), length, NOT_FOUND_TEXT, shown);
         platform::Current().ShowMessageBox(text.get(), BOX_TITLE);
         EndProgram(-1);
     }

@@ -35,10 +35,12 @@ struct SoundGroup {
     int32_t commonRate = 0;      // samples per second, fixed by the first buffered sound
     int32_t commonBits = 0;      // bits per sample, likewise
     int32_t commonChannels = 0;  // likewise
+    bool formatFixed = false;    // a sound with frames has fixed the common format
     int32_t count = 0;           // used slots
     int32_t capacity = 0;        // allocated slots; grows by 10
     SoundX** sounds = nullptr;   // slot i: the sound whose bufferIndex is i
     int32_t* buffers = nullptr;  // slot i: its mixer buffer, or -1 when creation failed
+    bool* silenced = nullptr;    // slot i: capabilities or lock failed; silent until loaded again
 };
 
 constexpr int ROW_TABLE_SIZE = 1024;

@@ -54,9 +54,9 @@ TEST(Sdl, StartsInAVirtualDisplayCentredAtTheGamesSizeAndClosesOnTerminate) {
     std::string inner = "timeout --preserve-status -k 3 -s TERM 4 ./zorva & pid=$!; sleep 2; ";
     if (measure) inner += "xwininfo -root -tree; ";
     inner += "wait $pid; echo zorva-exit=$?";
-    ShellRun run = RunShell(std::string("cd ") + ZORVA_RUN_DIR +
-                            " && " + SANITIZER_SETTINGS +
-                            "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x1024x24' sh -c '" + inner + "'");
+    ShellRun run =
+        RunShell(std::string("cd ") + ZORVA_RUN_DIR + " && " + SANITIZER_SETTINGS +
+                 "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x1024x24' sh -c '" + inner + "'");
     EXPECT_NE(run.output.find("zorva-exit=0"), std::string::npos) << run.output;
     ExpectNoSanitizerReport(run.output);
 
@@ -72,6 +72,8 @@ TEST(Sdl, StartsInAVirtualDisplayCentredAtTheGamesSizeAndClosesOnTerminate) {
     // (1280 − 1024) / 2 = 128, (1024 − 768) / 2 = 128.
     if (measure) {
         EXPECT_NE(run.output.find("1024x768+128+128"), std::string::npos) << run.output;
+        // Found by its title, as window lists and tools find it.
+        EXPECT_NE(run.output.find("\"Zorva\": ("), std::string::npos) << run.output;
     }
 }
 
@@ -79,15 +81,15 @@ TEST(Sdl, StartsInAVirtualDisplayCentredAtTheGamesSizeAndClosesOnTerminate) {
 // written to the error stream instead, and the program ends.
 TEST(Sdl, WithoutADisplayTheStartupBoxGoesToTheErrorStream) {
     if (!GameBuilt()) GTEST_SKIP() << "zorva is not built";
-    ShellRun run = RunShell(std::string("cd ") + ZORVA_RUN_DIR +
-                            " && " + SANITIZER_SETTINGS +
+    ShellRun run = RunShell(std::string("cd ") + ZORVA_RUN_DIR + " && " + SANITIZER_SETTINGS +
                             "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy"
                             " timeout -k 3 20 ./zorva");
     EXPECT_EQ(run.exitStatus, 1) << run.output;
     ExpectNoSanitizerReport(run.output);
-    EXPECT_NE(run.output.find("Zorva: Unable to start Zorva.\n\nError: INITCLASS_FAILED (Cannot Initialize Window "
-                              "Class)"),
-              std::string::npos)
+    EXPECT_NE(
+        run.output.find("Zorva: Unable to start Zorva.\n\nError: INITCLASS_FAILED (Cannot Initialize Window "
+                        "Class)"),
+        std::string::npos)
         << run.output;
 }
 

@@ -1,6 +1,8 @@
 // Drawing on the headless back surface, on 5-6-5 and 5-5-5 displays: the shared clipping at
 // every edge for each blitter, each blitter's per-pixel result worked by hand from its rule,
 // the wrong-purpose report, tiles, lines, circles, pixels, rectangles, clearing and text.
+#include "engine/blitters.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/blitters.h"
 #include "engine/image.h"
 #include "engine/pixelformat.h"
 #include "engine/winDX.h"
@@ -112,11 +113,16 @@ const char* BlitterName(Blitter blitter) {
     return NAMES[blitter];
 }
 
-class ClipTest : public testing::TestWithParam<std::tuple<bool, Blitter, ClipCase>> {};
+// Back surfaces whose rows are their width apart, and ones with 7 words of padding after
+// each row: a blitter stepping rows by the width instead of the pitch fails the second.
+constexpr int PADDED_PITCH = (W + 7) * 2;
+
+class ClipTest : public testing::TestWithParam<std::tuple<bool, Blitter, ClipCase, int>> {};
 
 TEST_P(ClipTest, DrawsExactlyTheVisiblePartFromTheRightSourcePixel) {
-    auto [format555, blitter, c] = GetParam();
-    StartScreen(format555);
+    auto [format555, blitter, c, pitch] = GetParam();
+    StartScreen(format555, W, H, pitch);
+    ASSERT_EQ(Zorva.rowLength, pitch == 0 ? W : pitch / 2);
     bool wholeScreen = c.clip[0] == -1;
     if (!wholeScreen) Zorva.SetClip(c.clip[0], c.clip[1], c.clip[2], c.clip[3]);
     int left = wholeScreen ? 0 : std::max(c.clip[0], 0), top = wholeScreen ? 0 : std::max(c.clip[1], 0);
@@ -125,15 +131,25 @@ TEST_P(ClipTest, DrawsExactlyTheVisiblePartFromTheRightSourcePixel) {
 
     const int purposes[] = {DRAW_PLAIN, DRAW_MASKED, DRAW_ALPHA, DRAW_ADD};
     // A transparency that varies, so that a wrong source offset shows in the alpha plane too.
-    auto transparency = [](int x, int y) { return static_cast<uint8_t>((x * 13 + y * 7) % 3 == 0 ? 255 : x * 9); };
+    auto transparency = [](int x, int y) {
+        return static_cast<uint8_t>((x * 13 + y * 7) % 3 == 0 ? 255 : x * 9);
+    };
     Image image;
     MakeImage(&image, c.w, c.h, purposes[blitter], ImageWord, transparency);
     int result = 0;
     switch (blitter) {
-        case PLAIN: result = Zorva.DrawPlain(c.x, c.y, &image); break;
-        case MASKED: result = Zorva.DrawMasked(c.x, c.y, &image); break;
-        case ALPHA: result = Zorva.DrawAlpha(c.x, c.y, &image); break;
-        case ADD: result = Zorva.DrawAdd(c.x, c.y, &image); break;
+        case PLAIN:
+            result = Zorva.DrawPlain(c.x, c.y, &image);
+            break;
+        case MASKED:
+            result = Zorva.DrawMasked(c.x, c.y, &image);
+            break;
+        case ALPHA:
+            result = Zorva.DrawAlpha(c.x, c.y, &image);
+            break;
+        case ADD:
+            result = Zorva.DrawAdd(c.x, c.y, &image);
+            break;
     }
     EXPECT_EQ(result, 1);
     int wrong = 0;
@@ -152,17 +168,27 @@ TEST_P(ClipTest, DrawsExactlyTheVisiblePartFromTheRightSourcePixel) {
                 if (blitter == ADD) expected = AddRule(d, s, t, format555);
             }
             if (At(sx, sy) != expected && ++wrong <= 5)
-                ADD_FAILURE() << "pixel (" << sx << ", " << sy << ") is " << At(sx, sy) << ", expected " << expected;
+                ADD_FAILURE() << "pixel (" << sx << ", " << sy << ") is " << At(sx, sy) << ", expected "
+                              << expected;
         }
+    // The padding after each row is never drawn on, unless the clip rectangle itself
+    // reaches into it (it is the surface's own memory).
+    bool paddingClipped = wholeScreen || c.clip[2] < W;
+    for (int sy = 0; sy < H && paddingClipped; ++sy)
+        for (int sx = W; sx < Zorva.rowLength; ++sx)
+            if (At(sx, sy) != Background(sx, sy) && ++wrong <= 5)
+                ADD_FAILURE() << "padding (" << sx << ", " << sy << ") was drawn on";
     EXPECT_EQ(wrong, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Edges, ClipTest,
                          testing::Combine(testing::Bool(), testing::Values(PLAIN, MASKED, ALPHA, ADD),
-                                          testing::ValuesIn(CLIP_CASES)),
+                                          testing::ValuesIn(CLIP_CASES), testing::Values(0, PADDED_PITCH)),
                          [](const testing::TestParamInfo<ClipTest::ParamType>& info) {
                              return std::string(std::get<0>(info.param) ? "555_" : "565_") +
-                                    BlitterName(std::get<1>(info.param)) + "_" + std::get<2>(info.param).label;
+                                    BlitterName(std::get<1>(info.param)) + "_" +
+                                    std::get<2>(info.param).label +
+                                    (std::get<3>(info.param) != 0 ? "_padded" : "");
                          });
 
 TEST(Clip, TopLeftAtMinusFiveShowsTheImageFromFiveFive) {
@@ -211,32 +237,60 @@ struct BlendTable {
 void PrintTo(const BlendTable& c, std::ostream* os) { *os << c.label; }
 
 const BlendTable BLEND_TABLES[] = {
-    {"plain", false, PLAIN, {{0x1234, 0x0000, 0, 0x0000}, {0x1234, 0xFFFF, 0, 0xFFFF}, {0, 0x0841, 0, 0x0841}}},
-    {"masked_565", false, MASKED, {{0x1234, 0x0000, 0, 0x1234}, {0x1234, 0x0001, 0, 0x0001}, {0x1234, 0xFFFF, 0, 0xFFFF}}},
+    {"plain",
+     false,
+     PLAIN,
+     {{0x1234, 0x0000, 0, 0x0000}, {0x1234, 0xFFFF, 0, 0xFFFF}, {0, 0x0841, 0, 0x0841}}},
+    {"masked_565",
+     false,
+     MASKED,
+     {{0x1234, 0x0000, 0, 0x1234}, {0x1234, 0x0001, 0, 0x0001}, {0x1234, 0xFFFF, 0, 0xFFFF}}},
     {"masked_555", true, MASKED, {{0x1234, 0x0000, 0, 0x1234}, {0x0000, 0x7C00, 0, 0x7C00}}},
     // t = 0 replaces the destination; t = 255 leaves it. White at t = 128: blue (31·128)>>8 =
     // 15, green (0x7E0·128)>>8 = 0x3F0 & 0x7E0 = 0x3E0, red 0x7C00 & 0xF800 = 0x7800, sum
     // 0x7BEF, plus 0x0841 = 0x8430. White at t = 254 plus 0xFFFF: 0xF7DE + 0xFFFF wraps to
     // 0xF7DD. 0x1234 at t = 64: blue 20 → 5, green 0x220 → 0x88 & 0x7E0 = 0x80, red 0x1000 →
     // 0x400 & 0xF800 = 0.
-    {"alpha_565", false, ALPHA,
-     {{0xFFFF, 0x1234, 0, 0x1234}, {0xABCD, 0x1234, 255, 0xABCD}, {0xFFFF, 0x0841, 128, 0x8430},
-      {0xFFFF, 0xFFFF, 254, 0xF7DD}, {0x1234, 0x0000, 64, 0x0085}}},
+    {"alpha_565",
+     false,
+     ALPHA,
+     {{0xFFFF, 0x1234, 0, 0x1234},
+      {0xABCD, 0x1234, 255, 0xABCD},
+      {0xFFFF, 0x0841, 128, 0x8430},
+      {0xFFFF, 0xFFFF, 254, 0xF7DD},
+      {0x1234, 0x0000, 64, 0x0085}}},
     // 5-5-5: white 0x7FFF at 128: 15 | 0x1E0 | 0x3C00 = 0x3DEF, plus 0x0421 = 0x4210. 0xFFFF
     // at 254: 0x1E | (0x3D8 & 0x3E0 = 0x3C0) | (0x7B08 & 0x7C00 = 0x7800) = 0x7BDE, plus
     // 0xFFFF wraps to 0x7BDD. 0x1234 at 64: 5 | 0x80 | 0x400 = 0x485.
-    {"alpha_555", true, ALPHA,
-     {{0x7FFF, 0x1234, 0, 0x1234}, {0x2345, 0x1234, 255, 0x2345}, {0x7FFF, 0x0421, 128, 0x4210},
-      {0xFFFF, 0xFFFF, 254, 0x7BDD}, {0x1234, 0x0000, 64, 0x0485}}},
+    {"alpha_555",
+     true,
+     ALPHA,
+     {{0x7FFF, 0x1234, 0, 0x1234},
+      {0x2345, 0x1234, 255, 0x2345},
+      {0x7FFF, 0x0421, 128, 0x4210},
+      {0xFFFF, 0xFFFF, 254, 0x7BDD},
+      {0x1234, 0x0000, 64, 0x0485}}},
     // Full red onto full red stays full red; green and blue saturate without carrying;
     // 0x0821 + 0x0841 adds each channel: 0x1000 | 0x0060 | 2. t = 255 or a black source: nothing.
-    {"add_565", false, ADD,
-     {{0xF800, 0xF800, 0, 0xF800}, {0x0400, 0x0400, 0, 0x07E0}, {0x0010, 0x0010, 0, 0x001F},
-      {0x0821, 0x0841, 100, 0x1062}, {0x1234, 0x0841, 255, 0x1234}, {0x1234, 0x0000, 0, 0x1234},
+    {"add_565",
+     false,
+     ADD,
+     {{0xF800, 0xF800, 0, 0xF800},
+      {0x0400, 0x0400, 0, 0x07E0},
+      {0x0010, 0x0010, 0, 0x001F},
+      {0x0821, 0x0841, 100, 0x1062},
+      {0x1234, 0x0841, 255, 0x1234},
+      {0x1234, 0x0000, 0, 0x1234},
       {0xFFFF, 0xFFFF, 0, 0xFFFF}}},
-    {"add_555", true, ADD,
-     {{0x7C00, 0x7C00, 0, 0x7C00}, {0x0200, 0x0200, 0, 0x03E0}, {0x0010, 0x0010, 0, 0x001F},
-      {0x0421, 0x0421, 7, 0x0842}, {0x1234, 0x0421, 255, 0x1234}, {0x1234, 0x0000, 0, 0x1234},
+    {"add_555",
+     true,
+     ADD,
+     {{0x7C00, 0x7C00, 0, 0x7C00},
+      {0x0200, 0x0200, 0, 0x03E0},
+      {0x0010, 0x0010, 0, 0x001F},
+      {0x0421, 0x0421, 7, 0x0842},
+      {0x1234, 0x0421, 255, 0x1234},
+      {0x1234, 0x0000, 0, 0x1234},
       {0x7FFF, 0x7FFF, 0, 0x7FFF}}},
 };
 
@@ -244,10 +298,14 @@ class BlendTest : public testing::TestWithParam<BlendTable> {};
 
 int Draw(Blitter blitter, int x, int y, const Image& image) {
     switch (blitter) {
-        case PLAIN: return Zorva.DrawPlain(x, y, &image);
-        case MASKED: return Zorva.DrawMasked(x, y, &image);
-        case ALPHA: return Zorva.DrawAlpha(x, y, &image);
-        case ADD: return Zorva.DrawAdd(x, y, &image);
+        case PLAIN:
+            return Zorva.DrawPlain(x, y, &image);
+        case MASKED:
+            return Zorva.DrawMasked(x, y, &image);
+        case ALPHA:
+            return Zorva.DrawAlpha(x, y, &image);
+        case ADD:
+            return Zorva.DrawAdd(x, y, &image);
     }
     return -1;
 }
@@ -266,8 +324,9 @@ TEST_P(BlendTest, EachPixelFollowsTheRule) {
     for (int y = 0; y < rows; ++y)
         for (int x = 0; x < N; ++x) Zorva.pixels[Zorva.rowStart[1 + y] + 2 + x] = caseAt(x, y).d;
     Image image;
-    MakeImage(&image, N, rows, purposes[table.blitter], [&](int x, int y) { return caseAt(x, y).s; },
-              [&](int x, int y) { return caseAt(x, y).t; });
+    MakeImage(
+        &image, N, rows, purposes[table.blitter], [&](int x, int y) { return caseAt(x, y).s; },
+        [&](int x, int y) { return caseAt(x, y).t; });
     EXPECT_EQ(Draw(table.blitter, 2, 1, image), 1);
     for (int y = 0; y < rows; ++y)
         for (int x = 0; x < N; ++x)
@@ -290,8 +349,11 @@ TEST(BlendOtherFormat, OtherLayoutsUseTheirOwnMasks) {
         for (int x = 0; x < 9; ++x) EXPECT_EQ(At(x, row), word) << "row " << row << " pixel " << x;
     };
     Image alpha, add;
-    MakeImage(&alpha, 9, 1, DRAW_ALPHA, [](int, int) { return uint16_t{0x0001}; }, [](int, int) { return uint8_t{128}; });
-    MakeImage(&add, 9, 1, DRAW_ADD, [](int, int) { return uint16_t{0x0888}; }, [](int, int) { return uint8_t{0}; });
+    MakeImage(
+        &alpha, 9, 1, DRAW_ALPHA, [](int, int) { return uint16_t{0x0001}; },
+        [](int, int) { return uint8_t{128}; });
+    MakeImage(
+        &add, 9, 1, DRAW_ADD, [](int, int) { return uint16_t{0x0888}; }, [](int, int) { return uint8_t{0}; });
 
     SetPixelFormat(0x0F00, 0x00F0, 0x000F);
     InstallDrawRoutines(&Zorva.routines);
@@ -330,16 +392,26 @@ TEST_P(MisuseTest, ReportsStatus33DrawsNothingAndReturns0) {
     const MisuseCase& c = GetParam();
     platform::HeadlessPlatform& backend = StartScreen(false);
     Image image;
-    if (c.purpose >= 0) MakeImage(&image, 3, 3, c.purpose, [](int, int) { return uint16_t{0xFFFF}; },
-                                  [](int, int) { return uint8_t{0}; });
+    if (c.purpose >= 0)
+        MakeImage(
+            &image, 3, 3, c.purpose, [](int, int) { return uint16_t{0xFFFF}; },
+            [](int, int) { return uint8_t{0}; });
     const Image* passed = c.purpose >= 0 ? &image : nullptr;
     int result = c.tiled ? Zorva.DrawTiled(0, 0, passed) : 0;
     if (!c.tiled) {
         switch (c.op) {
-            case PLAIN: result = Zorva.DrawPlain(1, 1, passed); break;
-            case MASKED: result = Zorva.DrawMasked(1, 1, passed); break;
-            case ALPHA: result = Zorva.DrawAlpha(1, 1, passed); break;
-            case ADD: result = Zorva.DrawAdd(1, 1, passed); break;
+            case PLAIN:
+                result = Zorva.DrawPlain(1, 1, passed);
+                break;
+            case MASKED:
+                result = Zorva.DrawMasked(1, 1, passed);
+                break;
+            case ALPHA:
+                result = Zorva.DrawAlpha(1, 1, passed);
+                break;
+            case ADD:
+                result = Zorva.DrawAdd(1, 1, passed);
+                break;
         }
     }
     EXPECT_EQ(result, 0);
@@ -441,7 +513,8 @@ TEST(Tiled, StaysInsideTheClipRectangle) {
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
             bool inside = x >= 2 && x <= 7 && y >= 3 && y <= 5;
-            ASSERT_EQ(At(x, y), inside ? ImageWord((x + 1) % 3, (y + 1) % 2) : Background(x, y)) << x << ", " << y;
+            ASSERT_EQ(At(x, y), inside ? ImageWord((x + 1) % 3, (y + 1) % 2) : Background(x, y))
+                << x << ", " << y;
         }
 }
 
@@ -491,17 +564,16 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, LineTest,
     testing::Combine(
         testing::Bool(),
-        testing::Values(
-            LineCase{"single_point", 10, 10, 10, 10, {{10, 10}}},
-            LineCase{"shallow", 1, 1, 6, 3, {{1, 1}, {2, 1}, {3, 2}, {4, 2}, {5, 3}, {6, 3}}},
-            LineCase{"shallow_reversed", 6, 3, 1, 1, {{1, 1}, {2, 1}, {3, 2}, {4, 2}, {5, 3}, {6, 3}}},
-            LineCase{"steep", 1, 1, 3, 6, {{1, 1}, {1, 2}, {2, 3}, {2, 4}, {3, 5}, {3, 6}}},
-            LineCase{"diagonal", 1, 1, 4, 4, {{1, 1}, {2, 2}, {3, 3}, {4, 4}}},
-            LineCase{"along_row_0", 0, 0, 20, 0, {}},
-            LineCase{"along_column_0", 0, 5, 0, 9, {}},
-            LineCase{"from_left_of_screen", -2, 2, 2, 2, {{1, 2}, {2, 2}}},
-            LineCase{"over_right_edge", 1020, 5, 1030, 5, Row(5, 1020, 1023)},
-            LineCase{"over_bottom_edge", 5, 765, 5, 770, {{5, 765}, {5, 766}, {5, 767}}})),
+        testing::Values(LineCase{"single_point", 10, 10, 10, 10, {{10, 10}}},
+                        LineCase{"shallow", 1, 1, 6, 3, {{1, 1}, {2, 1}, {3, 2}, {4, 2}, {5, 3}, {6, 3}}},
+                        LineCase{
+                            "shallow_reversed", 6, 3, 1, 1, {{1, 1}, {2, 1}, {3, 2}, {4, 2}, {5, 3}, {6, 3}}},
+                        LineCase{"steep", 1, 1, 3, 6, {{1, 1}, {1, 2}, {2, 3}, {2, 4}, {3, 5}, {3, 6}}},
+                        LineCase{"diagonal", 1, 1, 4, 4, {{1, 1}, {2, 2}, {3, 3}, {4, 4}}},
+                        LineCase{"along_row_0", 0, 0, 20, 0, {}}, LineCase{"along_column_0", 0, 5, 0, 9, {}},
+                        LineCase{"from_left_of_screen", -2, 2, 2, 2, {{1, 2}, {2, 2}}},
+                        LineCase{"over_right_edge", 1020, 5, 1030, 5, Row(5, 1020, 1023)},
+                        LineCase{"over_bottom_edge", 5, 765, 5, 770, {{5, 765}, {5, 766}, {5, 767}}})),
     [](const testing::TestParamInfo<LineTest::ParamType>& info) {
         return std::string(std::get<0>(info.param) ? "555_" : "565_") + std::get<1>(info.param).label;
     });
@@ -535,11 +607,12 @@ void PrintTo(const CircleCase& c, std::ostream* os) { *os << c.label; }
 
 // Radius 3 by the midpoint steps: (0, 3), then d = 1 at (1, 3), then (2, 2); mirrored eight ways.
 Points Radius3(int cx, int cy) {
-    const int offsets[][2] = {{0, 3}, {0, -3}, {3, 0}, {-3, 0}, {1, 3}, {-1, 3}, {1, -3}, {-1, -3},
+    const int offsets[][2] = {{0, 3}, {0, -3}, {3, 0},  {-3, 0},  {1, 3}, {-1, 3}, {1, -3}, {-1, -3},
                               {3, 1}, {-3, 1}, {3, -1}, {-3, -1}, {2, 2}, {-2, 2}, {2, -2}, {-2, -2}};
     Points points;
     for (const auto& o : offsets)
-        if (cx + o[0] > 0 && cy + o[1] > 0 && cx + o[0] < 1024 && cy + o[1] < 768) points.insert({cx + o[0], cy + o[1]});
+        if (cx + o[0] > 0 && cy + o[1] > 0 && cx + o[0] < 1024 && cy + o[1] < 768)
+            points.insert({cx + o[0], cy + o[1]});
     return points;
 }
 
@@ -595,11 +668,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, RectangleTest,
                          testing::Values(RectangleCase{"inside", 2, 3, 5, 4, 2, 3, 5, 4},
                                          RectangleCase{"single_pixel", 7, 7, 7, 7, 7, 7, 7, 7},
                                          RectangleCase{"over_top_left", -3, -3, 1, 1, 0, 0, 1, 1},
-                                         RectangleCase{"over_bottom_right", W - 2, H - 1, W + 9, H + 9, W - 2, H - 1,
-                                                       W - 1, H - 1},
+                                         RectangleCase{"over_bottom_right", W - 2, H - 1, W + 9, H + 9, W - 2,
+                                                       H - 1, W - 1, H - 1},
                                          RectangleCase{"off_the_surface", 30, 30, 40, 40, 1, 0, 0, 0},
                                          RectangleCase{"corners_swapped", 5, 5, 2, 2, 1, 0, 0, 0},
-                                         RectangleCase{"right_of_the_surface", W + 6, 2, W + 16, 4, 1, 0, 0, 0},
+                                         RectangleCase{"right_of_the_surface", W + 6, 2, W + 16, 4, 1, 0, 0,
+                                                       0},
                                          RectangleCase{"left_right_swapped", 5, 2, 2, 4, 1, 0, 0, 0}),
                          [](const testing::TestParamInfo<RectangleCase>& info) { return info.param.label; });
 

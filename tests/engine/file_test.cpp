@@ -1,11 +1,13 @@
 // File: the open rules as one table, typed reads and writes, seeking, lines, ByteOrder.
+#include "engine/file.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "engine/file.h"
+#include "engine/debuglog.h"
 #include "tests/engine/harness.h"
 
 namespace {
@@ -54,8 +56,8 @@ const OpenCase OPEN_CASES[] = {
      "File::Open: Must open file using FILE_APPEND, FILE_READ, or FILE_WRITE.\n"},
     {"notopen_ends", FILE_NOTOPEN | FILE_READ | FILE_RANDOM, Prior::Present, Outcome::Ends, "",
      "File::Open: Cannot open a file using FILE_NOTOPEN command!!\n"},
-    {"random_and_sequential_end", FILE_READ | FILE_RANDOM | FILE_SEQUENTIAL, Prior::Present, Outcome::Ends, "",
-     "File::Open: Cannot open in SEQUENTIAL and RANDOM access modes.\n"},
+    {"random_and_sequential_end", FILE_READ | FILE_RANDOM | FILE_SEQUENTIAL, Prior::Present, Outcome::Ends,
+     "", "File::Open: Cannot open in SEQUENTIAL and RANDOM access modes.\n"},
     {"no_access_mode_ends", FILE_READ, Prior::Present, Outcome::Ends, "",
      "File::Open: Must open in SEQUENTIAL or RANDOM access mode.\n"},
     // A missing file is reported before a missing access mode would end the program.
@@ -208,10 +210,76 @@ TEST(File, BackslashesAndLongPathsWork) {
     File out;
     ASSERT_EQ(out.Open(windowsPath.c_str(), FILE_AUTOCREATE | FILE_WRITE | FILE_RANDOM), FILE_OK);
     out.Close();
-    EXPECT_EQ(File::Exists((dir + "/and-a-file-with-a-long-name-as-well-to-be-sure.bin").c_str()), FILE_EXISTS);
+    EXPECT_EQ(File::Exists((dir + "/and-a-file-with-a-long-name-as-well-to-be-sure.bin").c_str()),
+              FILE_EXISTS);
     EXPECT_EQ(File::Exists(windowsPath.c_str()), FILE_EXISTS);
     std::string rm = "rm -rf " + dir;
     ASSERT_EQ(std::system(rm.c_str()), 0);
+}
+
+// Writes that never reach the disk: the stream buffers them, so the failure shows only when
+// the buffer is flushed on closing. /dev/full takes the open and refuses every byte.
+TEST(File, CloseReportsWritesThatNeverReachedTheDisk) {
+    harness::FreshEngine();
+    File file;
+    ASSERT_EQ(file.Open("/dev/full", FILE_WRITE | FILE_RANDOM), FILE_OK);
+    EXPECT_EQ(file.Write(5, "lost!"), FILE_OK) << "buffered: the failure is not known yet";
+    EXPECT_EQ(file.Close(), FILE_WRITEERROR);
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_EQ(file.Flags(), FILE_NOTOPEN);
+    EXPECT_EQ(file.Close(), FILE_OK) << "closing a closed file";
+
+    ASSERT_EQ(file.Open("kept.bin", FILE_AUTOCREATE | FILE_WRITE | FILE_RANDOM), FILE_OK);
+    EXPECT_EQ(file.Write(4, "kept"), FILE_OK);
+    EXPECT_EQ(file.Close(), FILE_OK);
+    EXPECT_EQ(harness::ReadFile("kept.bin"), "kept");
+    std::remove("kept.bin");
+}
+
+// A null path is a file that does not exist; a closed File refuses every read and write
+// with an error status and touches nothing.
+TEST(File, NullPathsAndClosedFilesGiveErrorStatuses) {
+    harness::FreshEngine();
+    EXPECT_EQ(File::Exists(nullptr), FILE_NOTFOUND);
+    const int openings[] = {FILE_READ | FILE_RANDOM, FILE_AUTOCREATE | FILE_WRITE | FILE_RANDOM,
+                            FILE_READ | FILE_WRITE | FILE_AUTOCREATE | FILE_RANDOM,
+                            FILE_APPEND | FILE_AUTOCREATE | FILE_SEQUENTIAL};
+    for (int flags : openings) {
+        File file;
+        EXPECT_EQ(file.Open(nullptr, flags), FILE_NOTFOUND) << flags;
+        EXPECT_FALSE(file.IsOpen());
+    }
+
+    File closed;
+    char buffer[500] = "untouched";
+    uint32_t value = 0;
+    char c = 'q';
+    EXPECT_EQ(closed.Read(4, &value), FILE_READERROR);
+    EXPECT_EQ(closed.ReadWord(&value), FILE_READERROR);
+    EXPECT_EQ(closed.ReadLong(&value), FILE_READERROR);
+    EXPECT_EQ(closed.ReadChar(&c), FILE_READERROR);
+    EXPECT_EQ(closed.ReadLine(buffer), FILE_READERROR);
+    EXPECT_STREQ(buffer, "") << "an empty line comes back";
+    EXPECT_EQ(closed.Write(4, "data"), FILE_WRITEERROR);
+    EXPECT_EQ(closed.WriteWord(1), FILE_WRITEERROR);
+    EXPECT_EQ(closed.WriteLong(1), FILE_WRITEERROR);
+    EXPECT_EQ(closed.WriteChar('x'), FILE_WRITEERROR);
+    EXPECT_EQ(closed.WriteString("text"), FILE_WRITEERROR);
+    EXPECT_NE(closed.Seek(0), 0);
+    EXPECT_NE(closed.Seek(-2), 0);
+    EXPECT_EQ(closed.Tell(), -1);
+    EXPECT_EQ(closed.Size(), -1);
+}
+
+// The log takes no null text and carries on.
+TEST(DebugLogNull, NullMessageWritesNothing) {
+    harness::FreshEngine();
+    std::string before = harness::DebugLogText();
+    debugLog.Write(nullptr);
+    debugLog.Write(nullptr, "extra");
+    EXPECT_EQ(harness::DebugLogText(), before);
+    debugLog.Write("line", nullptr);
+    EXPECT_EQ(harness::DebugLogText(), before + "line  ");
 }
 
 TEST(ByteOrder, SixteenAndThirtyTwoBitSlotsInBothOrders) {

@@ -1,12 +1,15 @@
 // Image: allocation and its refused formats, blank images, single pixels, and the
 // preparation for each draw purpose on 5-6-5 and 5-5-5 displays, with values worked by hand
 // from the conversion rules.
-#include <gtest/gtest.h>
+#include "engine/image.h"
 
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
-#include "engine/image.h"
 #include "engine/pixelformat.h"
 #include "engine/tiff.h"
 #include "tests/engine/harness.h"
@@ -18,7 +21,8 @@ void Use565() { SetPixelFormat(0xF800, 0x07E0, 0x001F); }
 void Use555() { SetPixelFormat(0x7C00, 0x03E0, 0x001F); }
 
 // An image of 3-byte triples as the TIFF reader leaves it; alpha given or none.
-void MakeTriples(Image* image, int w, int h, const std::vector<uint8_t>& rgb, const std::vector<uint8_t>& alpha) {
+void MakeTriples(Image* image, int w, int h, const std::vector<uint8_t>& rgb,
+                 const std::vector<uint8_t>& alpha) {
     ASSERT_TRUE(image->Allocate(w, h, alpha.empty() ? FORMAT_24BIT : FORMAT_24BIT | FORMAT_ALPHA));
     std::memcpy(image->pixels, rgb.data(), rgb.size());
     if (!alpha.empty()) std::memcpy(image->alpha, alpha.data(), alpha.size());
@@ -73,9 +77,11 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ImageAllocateRefused,
     testing::Values(RefusedAllocation{"bit2", 2, 2, 2}, RefusedAllocation{"bit4", 2, 2, 4},
                     RefusedAllocation{"bit8", 2, 2, 8}, RefusedAllocation{"bit2_with_triples", 2, 2, 32 | 2},
-                    RefusedAllocation{"bit4_with_words", 2, 2, 16 | 4}, RefusedAllocation{"bit8_alpha", 2, 2, 33 | 8},
-                    RefusedAllocation{"no_pixel_layout", 2, 2, 1}, RefusedAllocation{"both_layouts", 2, 2, 48},
-                    RefusedAllocation{"zero_width", 0, 2, 32}, RefusedAllocation{"negative_height", 2, -1, 32},
+                    RefusedAllocation{"bit4_with_words", 2, 2, 16 | 4},
+                    RefusedAllocation{"bit8_alpha", 2, 2, 33 | 8},
+                    RefusedAllocation{"no_pixel_layout", 2, 2, 1},
+                    RefusedAllocation{"both_layouts", 2, 2, 48}, RefusedAllocation{"zero_width", 0, 2, 32},
+                    RefusedAllocation{"negative_height", 2, -1, 32},
                     RefusedAllocation{"too_wide", 16385, 1, 16}, RefusedAllocation{"too_high", 1, 16385, 16}),
     [](const testing::TestParamInfo<RefusedAllocation>& info) { return info.param.label; });
 
@@ -202,7 +208,10 @@ class ImageAlphaPreparation : public testing::TestWithParam<AlphaCase> {};
 
 TEST_P(ImageAlphaPreparation, PremultipliesAndStoresTransparency) {
     const AlphaCase& c = GetParam();
-    if (c.format555) Use555(); else Use565();
+    if (c.format555)
+        Use555();
+    else
+        Use565();
     Image image;
     MakeTriples(&image, static_cast<int>(c.rgb.size() / 3), 1, c.rgb, c.alpha);
     image.SetPurpose(c.purpose);
@@ -217,18 +226,38 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ImageAlphaPreparation,
     testing::Values(
         // With a plane: a = 128 gives (128·31)>>8 = 15 and (128·63)>>8 = 31; a = 255 gives 30 and 62.
-        AlphaCase{"plane_565", false, DRAW_ALPHA, {255, 255, 255, 255, 255, 255, 255, 255, 255}, {128, 255, 0},
-                  {(15 << 11) | (31 << 5) | 15, (30 << 11) | (62 << 5) | 30, 0}, {127, 0, 255}},
-        AlphaCase{"plane_555_add", true, DRAW_ADD, {255, 255, 255, 255, 255, 255}, {128, 255},
-                  {(15 << 10) | (15 << 5) | 15, (30 << 10) | (30 << 5) | 30}, {127, 0}},
+        AlphaCase{"plane_565",
+                  false,
+                  DRAW_ALPHA,
+                  {255, 255, 255, 255, 255, 255, 255, 255, 255},
+                  {128, 255, 0},
+                  {(15 << 11) | (31 << 5) | 15, (30 << 11) | (62 << 5) | 30, 0},
+                  {127, 0, 255}},
+        AlphaCase{"plane_555_add",
+                  true,
+                  DRAW_ADD,
+                  {255, 255, 255, 255, 255, 255},
+                  {128, 255},
+                  {(15 << 10) | (15 << 5) | 15, (30 << 10) | (30 << 5) | 30},
+                  {127, 0}},
         // Without a plane, white on 5-6-5: k = 4·125/3 = 166, channels (166·31)>>8 = 20,
         // (166·63)>>8 = 40, transparency 89. Black: k = 0, fully transparent.
-        AlphaCase{"brightness_565", false, DRAW_ALPHA, {255, 255, 255, 0, 0, 0}, {},
-                  {(20 << 11) | (40 << 5) | 20, 0}, {89, 255}},
+        AlphaCase{"brightness_565",
+                  false,
+                  DRAW_ALPHA,
+                  {255, 255, 255, 0, 0, 0},
+                  {},
+                  {(20 << 11) | (40 << 5) | 20, 0},
+                  {89, 255}},
         // White on 5-5-5: k = 4·93/3 = 124, channels (124·31)>>8 = 15, transparency 131.
         // Pure red (31, 0, 0): k = 41, red (41·31)>>8 = 4, transparency 214.
-        AlphaCase{"brightness_555_add", true, DRAW_ADD, {255, 255, 255, 255, 0, 0}, {},
-                  {(15 << 10) | (15 << 5) | 15, 4 << 10}, {131, 214}}),
+        AlphaCase{"brightness_555_add",
+                  true,
+                  DRAW_ADD,
+                  {255, 255, 255, 255, 0, 0},
+                  {},
+                  {(15 << 10) | (15 << 5) | 15, 4 << 10},
+                  {131, 214}}),
     [](const testing::TestParamInfo<AlphaCase>& info) { return info.param.label; });
 
 TEST(ImageTakeBuffers, MovesBuffersAndKeepsThePurpose) {
@@ -257,14 +286,58 @@ TEST(ImageLoad, ReadsTheFileAndPreparesIt) {
     // Pixel 0: red, opaque; pixel 1: green, transparent.
     const uint8_t samples[2][4] = {{255, 0, 0, 255}, {0, 255, 0, 0}};
     ASSERT_TRUE(fixtures::WriteBytes(
-        "sprite.tif", fixtures::Build(fixtures::MakePlan(layout, [&](int x, int, int s) { return samples[x][s]; }))));
+        "sprite.tif",
+        fixtures::Build(fixtures::MakePlan(layout, [&](int x, int, int s) { return samples[x][s]; }))));
     Image image;
     image.Load("sprite.tif", DRAW_MASKED);
     EXPECT_EQ(image.format, 80);
     EXPECT_EQ(WordsOf(image), (std::vector<uint16_t>{0xF800, 0}));
 }
 
-TEST(ImageLoad, MissingFileKeepsThePreviousPictureAndStillPrepares) {
+// A reload that fails (levels reload their pictures on every return to the menu) leaves a
+// prepared picture exactly as it was: preparing it again would premultiply its colours a
+// second time and turn its transparency around.
+class ImageFailedReload : public testing::TestWithParam<int> {};
+
+TEST_P(ImageFailedReload, LeavesThePreparedPictureExactlyAsItWas) {
+    const int purpose = GetParam();
+    platform::HeadlessPlatform& backend = harness::FreshEngine();
+    Use565();
+    fixtures::Layout layout;
+    layout.width = 2;
+    layout.height = 1;
+    layout.samples = 4;
+    // Pixel 0: white, opaque; pixel 1: grey, half covering.
+    const uint8_t samples[2][4] = {{255, 255, 255, 255}, {128, 128, 128, 128}};
+    fixtures::TiffPlan plan = fixtures::MakePlan(layout, [&](int x, int, int s) { return samples[x][s]; });
+    ASSERT_TRUE(fixtures::WriteBytes("sprite.tif", fixtures::Build(plan)));
+    plan.Find(273)->values = {4000};  // the strip lies outside the file
+    ASSERT_TRUE(fixtures::WriteBytes("broken.tif", fixtures::Build(plan)));
+
+    Image image;
+    image.Load("sprite.tif", purpose);
+    ASSERT_TRUE(backend.MessageBoxes().empty());
+    const std::vector<uint16_t> words = WordsOf(image);
+    const std::vector<uint8_t> alpha = image.alpha != nullptr ? AlphaOf(image) : std::vector<uint8_t>{};
+    const uint8_t format = image.format;
+    if (purpose == DRAW_ALPHA || purpose == DRAW_ADD) {
+        ASSERT_EQ(alpha, (std::vector<uint8_t>{0, 127}));
+    }
+
+    for (const char* path : {"broken.tif", "Images\\missing.tif"}) {
+        image.Load(path, purpose);
+        EXPECT_EQ(WordsOf(image), words) << path;
+        EXPECT_EQ(image.alpha != nullptr ? AlphaOf(image) : std::vector<uint8_t>{}, alpha) << path;
+        EXPECT_EQ(image.format, format) << path;
+        EXPECT_EQ(image.purpose, purpose) << path;
+    }
+    EXPECT_EQ(backend.MessageBoxes().size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Purposes, ImageFailedReload,
+                         testing::Values(DRAW_PLAIN, DRAW_MASKED, DRAW_ALPHA, DRAW_ADD));
+
+TEST(ImageLoad, MissingFileLeavesUnpreparedTriplesAsTheyAre) {
     platform::HeadlessPlatform& backend = harness::FreshEngine();
     Use565();
     Image image;
@@ -273,8 +346,72 @@ TEST(ImageLoad, MissingFileKeepsThePreviousPictureAndStillPrepares) {
     ASSERT_EQ(backend.MessageBoxes().size(), 1u);
     EXPECT_EQ(backend.MessageBoxes()[0].caption, "Zorva Error");
     EXPECT_EQ(image.width, 1);
-    EXPECT_EQ(image.format, 16) << "SetPurpose ran on the previous contents";
-    EXPECT_EQ(WordsOf(image), std::vector<uint16_t>{0xFFFF});
+    EXPECT_EQ(image.format, 32);
+    EXPECT_EQ(std::vector<uint8_t>(image.pixels, image.pixels + 3), (std::vector<uint8_t>{255, 255, 255}));
+}
+
+// An image that never held a picture takes the purpose anyway, so drawing it is skipped
+// quietly rather than reported as the wrong purpose.
+TEST(ImageLoad, MissingFileGivesAnEmptyImageItsPurpose) {
+    harness::FreshEngine();
+    Image image;
+    image.Load("Images\\missing.tif", DRAW_MASKED);
+    EXPECT_EQ(image.pixels, nullptr);
+    EXPECT_EQ(image.purpose, DRAW_MASKED);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool ADDRESS_SANITIZER = true;
+#else
+constexpr bool ADDRESS_SANITIZER = false;
+#endif
+
+// The process's address space in bytes, from the kernel's account of it.
+uint64_t AddressSpaceBytes() {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (status == nullptr) return 0;
+    char line[256];
+    unsigned long long kilobytes = 0;
+    while (std::fgets(line, sizeof line, status) != nullptr)
+        if (std::sscanf(line, "VmSize: %llu kB", &kilobytes) == 1) break;
+    std::fclose(status);
+    return kilobytes * 1024;
+}
+
+// A picture inside the caps whose preparation finds no memory: the box, and the previous
+// picture stays. Run in a child process whose address space leaves room for the decoded
+// picture (96 + 32 MiB) but not for its 16-bit form (64 MiB more).
+TEST(ImageLoad, NoMemoryToPrepareKeepsThePreviousPictureAndShowsTheBox) {
+    if (ADDRESS_SANITIZER) GTEST_SKIP() << "the address sanitizer reserves the address space it needs";
+    harness::FreshEngine();
+    Use565();
+    fixtures::Layout layout;
+    layout.width = 8192;
+    layout.height = 4096;
+    layout.samples = 1;
+    layout.bits = 1;  // 4 MiB of file for 32 M pixels
+    ASSERT_TRUE(
+        fixtures::WriteBytes("huge.tif", fixtures::Build(fixtures::MakePlan(layout, fixtures::Pattern))));
+    EXPECT_EXIT(
+        {
+            platform::HeadlessPlatform& backend = harness::FreshEngine();
+            Image image;
+            MakeTriples(&image, 1, 1, {255, 255, 255}, {});
+            image.SetPurpose(DRAW_ALPHA);
+            const std::vector<uint16_t> words = WordsOf(image);
+            rlimit limit{};
+            limit.rlim_cur = limit.rlim_max = AddressSpaceBytes() + (128u + 32u) * 1024 * 1024;
+            if (setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(3);
+            image.Load("huge.tif", DRAW_ALPHA);
+            bool kept = image.width == 1 && WordsOf(image) == words && image.alpha[0] == 89;
+            bool boxed =
+                backend.MessageBoxes().size() == 1 &&
+                backend.MessageBoxes()[0].text ==
+                    "TIF Load Error: huge.tif: there is not enough memory to prepare 8192 x 4096 pixels.\n";
+            std::_Exit(kept && boxed ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+    std::remove("huge.tif");
 }
 
 }  // namespace

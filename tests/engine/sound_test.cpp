@@ -377,18 +377,79 @@ TEST_F(SoundTest, ASoundWithoutSamplesReportsOnceAndIsThenSkipped) {
     EXPECT_EQ(Pull(1)[0].left, 16384);
 }
 
-TEST_F(SoundTest, CapabilitiesThatCannotBeReadSkipThePlayAndTheNextPlayRetries) {
+// Capabilities or a lock that fail: one box for the sound, which then stays silent (music
+// is played every frame: a box a frame would stop the game) until it is loaded again.
+struct SilencedCase {
+    const char* name;
+    platform::MixerOperation operation;
+    int result;
+    int code;  // the box's status
+};
+
+class SilencedSoundTest : public SoundTest, public testing::WithParamInterface<SilencedCase> {};
+
+TEST_P(SilencedSoundTest, OneBoxThenSilentUntilLoadedAgain) {
+    const SilencedCase& c = GetParam();
     SoundX sound;
     Fill(sound, 1, 8, 22050, Constant(100, 0xC0));
-    mixer().FailNext(platform::MixerOperation::Caps, platform::MIXER_FAILED);
-    Zorva.PlaySound(&sound, false);
-    EXPECT_EQ(BoxCodes(), std::vector<int>{SOUNDCAPS_FAILED});
-    EXPECT_TRUE(sound.dirty);
+    mixer().FailNext(c.operation, c.result, 1000);
+    for (int frame = 0; frame < 30; ++frame) {
+        Zorva.PlaySound(&sound, true, 1.0f, 0.0f);
+        Zorva.PlaySound(&sound, false);
+        Zorva.RewindSound(&sound);
+    }
+    EXPECT_EQ(BoxCodes(), std::vector<int>{c.code});
     EXPECT_EQ(Pull(1)[0].left, 0);
+    mixer().FailNext(c.operation, c.result, 0);
+
+    // Other sounds go on playing meanwhile.
+    SoundX other;
+    Fill(other, 1, 8, 22050, Constant(10, 0x40));
+    Zorva.PlaySound(&other, false);
+    EXPECT_EQ(Pull(1)[0].left, -16384);
+    Zorva.StopSound(&other);
     Zorva.PlaySound(&sound, false);
-    EXPECT_FALSE(sound.dirty);
+    EXPECT_EQ(Pull(1)[0].left, 0) << "still silent: it was not loaded again";
+
+    Fill(sound, 1, 8, 22050, Constant(100, 0xC0));  // loaded again
+    Zorva.PlaySound(&sound, false);
     EXPECT_EQ(Pull(1)[0].left, 16384);
     EXPECT_EQ(backend->MessageBoxes().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Causes, SilencedSoundTest,
+                         testing::Values(SilencedCase{"caps", platform::MixerOperation::Caps,
+                                                      platform::MIXER_FAILED, SOUNDCAPS_FAILED},
+                                         SilencedCase{"lock_invalid_call", platform::MixerOperation::Lock,
+                                                      platform::MIXER_INVALID_CALL, SOUNDINVALID_FAIL},
+                                         SilencedCase{"lock_lost", platform::MixerOperation::Lock,
+                                                      platform::MIXER_BUFFER_LOST, SOUNDLOST_FAIL}),
+                         [](const testing::TestParamInfo<SilencedCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A sound with no frames (its file held no samples, or its load failed and the game went
+// on) does not fix the common format: the first sound with samples does.
+TEST_F(SoundTest, ASoundWithoutFramesDoesNotFixTheCommonFormat) {
+    SoundX never;  // as a sound whose load failed: no fields at all
+    Zorva.PlaySound(&never, false);
+    SoundX empty;
+    Fill(empty, 2, 16, 44100, {});
+    Zorva.PlaySound(&empty, false);
+    EXPECT_EQ(BoxCodes(), (std::vector<int>{SOUNDCREATE_FAILED, SOUNDCREATE_FAILED}));
+    backend->ClearMessageBoxes();
+
+    SoundX music;
+    Fill(music, 1, 8, 22050, Constant(100, 0xA0));
+    Zorva.PlaySound(&music, true, 1.0f, 0.0f);
+    EXPECT_EQ(Zorva.sound.commonRate, 22050);
+    EXPECT_EQ(Zorva.sound.commonBits, 8);
+    EXPECT_EQ(Zorva.sound.commonChannels, 1);
+    SoundX effect;
+    Fill(effect, 1, 8, 22050, Constant(100, 0xA0));
+    Zorva.PlaySound(&effect, false);
+    EXPECT_TRUE(backend->MessageBoxes().empty()) << backend->MessageBoxes()[0].text;
+    EXPECT_EQ(Pull(1)[0].left, 2 * 8192) << "both play";
 }
 
 TEST_F(SoundTest, ALengthThatNoLongerMatchesIsReportedAndTheCopyStaysInTheBuffer) {
@@ -432,7 +493,6 @@ TEST_F(SoundTest, ABufferStillLostAfterTenRestoresReportsAndIsNotPlayed) {
     EXPECT_EQ(mixer().RestoreCalls() - restoresBefore, 10);
     EXPECT_EQ(BoxCodes(), std::vector<int>{SOUNDLOST_FAIL});
     EXPECT_EQ(Zorva.status, SOUNDLOST_FAIL);
-    EXPECT_TRUE(sound.dirty);
     EXPECT_EQ(Pull(1)[0].left, 0);
 }
 

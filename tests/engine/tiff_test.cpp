@@ -1,6 +1,8 @@
 // The TIFF codec against an independent peer: files libtiff writes in every supported
 // layout load with the pixels libtiff reads from them; the writer's fixed layout, byte for
 // byte; and every class of bad input as a table of small malformed files.
+#include "engine/tiff.h"
+
 #include <gtest/gtest.h>
 #include <tiffio.h>
 
@@ -13,7 +15,6 @@
 #include <vector>
 
 #include "engine/image.h"
-#include "engine/tiff.h"
 #include "tests/engine/harness.h"
 #include "tests/engine/tiff_fixtures.h"
 
@@ -26,7 +27,8 @@ constexpr const char* UNKNOWN_MODE_LINE = "Load:Tiff: Unknown TIFF mode.\n";
 constexpr const char* MULTIPLE_LINE =
     "Load:Tiff: (Warning only) File contains multiple tiff images - reading only first.\n";
 constexpr const char* COMPRESSION_TEXT =
-    "TIF Load Error: LZW Compression not supported.\n\nZorva does not support LZW compressed TIF images. Save "
+    "TIF Load Error: LZW Compression not supported.\n\nZorva does not support LZW compressed TIF images. "
+    "Save "
     "your TIF image again and be sure that the LZW compression option is turned off.\n";
 
 struct Pixels {
@@ -71,7 +73,8 @@ bool WriteWithLibtiff(const std::string& path, const PeerLayout& l) {
     TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, l.samples == 1 ? l.photometric : PHOTOMETRIC_RGB);
     TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
     TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
-    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, static_cast<uint32_t>(l.rowsPerStrip > 0 ? l.rowsPerStrip : PEER_HEIGHT));
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP,
+                 static_cast<uint32_t>(l.rowsPerStrip > 0 ? l.rowsPerStrip : PEER_HEIGHT));
     if (l.samples == 4) {
         uint16_t extra = EXTRASAMPLE_ASSOCALPHA;
         TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, &extra);
@@ -183,17 +186,18 @@ TEST_P(PeerFileTest, LoadsWithThePixelsLibtiffReads) {
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, PeerFileTest,
-    testing::Values(PeerLayout{"rgb8_ii", 3, 8, false, 0, 2}, PeerLayout{"rgb8_mm", 3, 8, true, 0, 2},
-                    PeerLayout{"rgb8_ii_strips", 3, 8, false, 2, 2}, PeerLayout{"rgba8_ii", 4, 8, false, 0, 2},
-                    PeerLayout{"rgba8_mm_strips", 4, 8, true, 2, 2}, PeerLayout{"rgb16_ii", 3, 16, false, 0, 2},
-                    PeerLayout{"rgb16_mm", 3, 16, true, 0, 2}, PeerLayout{"rgba16_ii_strips", 4, 16, false, 3, 2},
-                    PeerLayout{"rgba16_mm", 4, 16, true, 0, 2}, PeerLayout{"rgb32_ii", 3, 32, false, 0, 2},
-                    PeerLayout{"rgb32_mm_strips", 3, 32, true, 1, 2}, PeerLayout{"rgba32_mm", 4, 32, true, 0, 2},
-                    PeerLayout{"grey8_ii", 1, 8, false, 0, 1}, PeerLayout{"grey8_mm_whiteiszero", 1, 8, true, 0, 0},
-                    PeerLayout{"grey16_mm_strips", 1, 16, true, 2, 1}, PeerLayout{"grey16_ii", 1, 16, false, 0, 1},
-                    PeerLayout{"grey32_ii", 1, 32, false, 0, 1}, PeerLayout{"grey32_mm", 1, 32, true, 0, 1},
-                    PeerLayout{"bilevel_ii", 1, 1, false, 0, 1},
-                    PeerLayout{"bilevel_mm_whiteiszero_strips", 1, 1, true, 2, 0}),
+    testing::Values(
+        PeerLayout{"rgb8_ii", 3, 8, false, 0, 2}, PeerLayout{"rgb8_mm", 3, 8, true, 0, 2},
+        PeerLayout{"rgb8_ii_strips", 3, 8, false, 2, 2}, PeerLayout{"rgba8_ii", 4, 8, false, 0, 2},
+        PeerLayout{"rgba8_mm_strips", 4, 8, true, 2, 2}, PeerLayout{"rgb16_ii", 3, 16, false, 0, 2},
+        PeerLayout{"rgb16_mm", 3, 16, true, 0, 2}, PeerLayout{"rgba16_ii_strips", 4, 16, false, 3, 2},
+        PeerLayout{"rgba16_mm", 4, 16, true, 0, 2}, PeerLayout{"rgb32_ii", 3, 32, false, 0, 2},
+        PeerLayout{"rgb32_mm_strips", 3, 32, true, 1, 2}, PeerLayout{"rgba32_mm", 4, 32, true, 0, 2},
+        PeerLayout{"grey8_ii", 1, 8, false, 0, 1}, PeerLayout{"grey8_mm_whiteiszero", 1, 8, true, 0, 0},
+        PeerLayout{"grey16_mm_strips", 1, 16, true, 2, 1}, PeerLayout{"grey16_ii", 1, 16, false, 0, 1},
+        PeerLayout{"grey32_ii", 1, 32, false, 0, 1}, PeerLayout{"grey32_mm", 1, 32, true, 0, 1},
+        PeerLayout{"bilevel_ii", 1, 1, false, 0, 1},
+        PeerLayout{"bilevel_mm_whiteiszero_strips", 1, 1, true, 2, 0}),
     [](const testing::TestParamInfo<PeerLayout>& info) { return info.param.label; });
 
 // --- byte orders ---------------------------------------------------------------------------
@@ -209,9 +213,11 @@ TEST_P(ByteOrderTwinTest, BigEndianFileLoadsLikeItsLittleEndianTwin) {
     layout.bits = bits;
     layout.samples = samples;
     Image little, big;
-    ASSERT_TRUE(fixtures::WriteBytes("ii.tif", fixtures::Build(fixtures::MakePlan(layout, fixtures::Pattern))));
+    ASSERT_TRUE(
+        fixtures::WriteBytes("ii.tif", fixtures::Build(fixtures::MakePlan(layout, fixtures::Pattern))));
     layout.bigEndian = true;
-    ASSERT_TRUE(fixtures::WriteBytes("mm.tif", fixtures::Build(fixtures::MakePlan(layout, fixtures::Pattern))));
+    ASSERT_TRUE(
+        fixtures::WriteBytes("mm.tif", fixtures::Build(fixtures::MakePlan(layout, fixtures::Pattern))));
     ASSERT_TRUE(LoadTiff("ii.tif", &little));
     ASSERT_TRUE(LoadTiff("mm.tif", &big));
     Pixels a = PixelsOf(little), b = PixelsOf(big);
@@ -221,7 +227,8 @@ TEST_P(ByteOrderTwinTest, BigEndianFileLoadsLikeItsLittleEndianTwin) {
     int shift = bits - 8;
     EXPECT_EQ(a.rgb[0], static_cast<uint8_t>(CutSample(fixtures::Pattern(0, 0, 0), bits) >> shift));
     int channel = samples == 1 ? 0 : 2;  // grey repeats its one sample
-    EXPECT_EQ(b.rgb[3 * 5 + 2], static_cast<uint8_t>(CutSample(fixtures::Pattern(2, 1, channel), bits) >> shift));
+    EXPECT_EQ(b.rgb[3 * 5 + 2],
+              static_cast<uint8_t>(CutSample(fixtures::Pattern(2, 1, channel), bits) >> shift));
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, ByteOrderTwinTest,
@@ -237,7 +244,8 @@ TEST(TiffByteOrder, BigEndian16BitSamplesShowTheirRealColours) {
         layout.bits = 16;
         layout.bigEndian = bigEndian;
         ASSERT_TRUE(fixtures::WriteBytes(
-            "one.tif", fixtures::Build(fixtures::MakePlan(layout, [&](int, int, int s) { return samples[s]; }))));
+            "one.tif",
+            fixtures::Build(fixtures::MakePlan(layout, [&](int, int, int s) { return samples[s]; }))));
         Image image;
         ASSERT_TRUE(LoadTiff("one.tif", &image));
         EXPECT_EQ(PixelsOf(image).rgb, (std::vector<uint8_t>{0x12, 0x34, 0x56})) << (bigEndian ? "MM" : "II");
@@ -259,10 +267,10 @@ TEST(TiffWriter, WritesTheFixedLayoutByteForByteAndReadsBack) {
 
     // Header, 14 entries, next-directory 0, bits 8,8,8, resolutions 1/1, then the rows.
     std::vector<uint8_t> expected = {'I', 'I', 42, 0, 8, 0, 0, 0, 14, 0};
-    const uint32_t entries[][4] = {{254, 4, 1, 0},   {256, 3, 1, 3},   {257, 3, 1, 2},  {258, 3, 3, 182},
-                                   {259, 3, 1, 1},   {262, 3, 1, 2},   {273, 4, 1, 204}, {277, 3, 1, 3},
-                                   {278, 3, 1, 2},   {279, 4, 1, 18},  {282, 5, 1, 188}, {283, 5, 1, 196},
-                                   {296, 3, 1, 2},   {320, 3, 0, 0}};
+    const uint32_t entries[][4] = {{254, 4, 1, 0}, {256, 3, 1, 3},  {257, 3, 1, 2},   {258, 3, 3, 182},
+                                   {259, 3, 1, 1}, {262, 3, 1, 2},  {273, 4, 1, 204}, {277, 3, 1, 3},
+                                   {278, 3, 1, 2}, {279, 4, 1, 18}, {282, 5, 1, 188}, {283, 5, 1, 196},
+                                   {296, 3, 1, 2}, {320, 3, 0, 0}};
     for (const auto& e : entries) {
         PutLe(&expected, e[0], 2);
         PutLe(&expected, e[1], 2);
@@ -332,11 +340,30 @@ TEST(TiffLoad, MissingFileShowsTheNotFoundBox) {
     EXPECT_FALSE(LoadTiff("Images\\nothing.tif", &sentinel.image));
     ASSERT_EQ(backend.MessageBoxes().size(), 1u);
     EXPECT_EQ(backend.MessageBoxes()[0].caption, "Zorva Error");
-    EXPECT_EQ(backend.MessageBoxes()[0].text,
-              ".TIF File Not Found: Images\\nothing.tif\n\nMake sure paths and names of TIF images are correct. If "
-              "you started the game outside of Visual C++, make sure the executable is in the correct location to "
-              "find images.");
+    EXPECT_EQ(
+        backend.MessageBoxes()[0].text,
+        ".TIF File Not Found: Images\\nothing.tif\n\nMake sure paths and names of TIF images are correct. If "
+        "you started the game outside of Visual C++, make sure the executable is in the correct location to "
+        "find images.");
     sentinel.ExpectUnchanged();
+}
+
+TEST(TiffLoad, NullPathShowsTheNotFoundBox) {
+    platform::HeadlessPlatform& backend = harness::FreshEngine();
+    Sentinel sentinel;
+    EXPECT_FALSE(LoadTiff(nullptr, &sentinel.image));
+    ASSERT_EQ(backend.MessageBoxes().size(), 1u);
+    EXPECT_EQ(backend.MessageBoxes()[0].text.rfind(".TIF File Not Found: \n", 0), 0u);
+    sentinel.ExpectUnchanged();
+}
+
+TEST(TiffWriter, AFullDiskIsAFailure) {
+    harness::FreshEngine();
+    Image image;
+    // Small enough to wait in the stream's buffer until the file is closed.
+    ASSERT_TRUE(image.Allocate(16, 16, FORMAT_24BIT));
+    std::memset(image.pixels, 0x5A, image.PixelCount() * 3);
+    EXPECT_FALSE(SaveTiff("/dev/full", &image));
 }
 
 TEST(TiffLoad, SecondDirectoryIsOnlyAWarning) {
@@ -353,7 +380,8 @@ TEST(TiffLoad, SecondDirectoryIsOnlyAWarning) {
 TEST(TiffLoad, CompressionBoxThenReadingGoesOn) {
     platform::HeadlessPlatform& backend = harness::FreshEngine();
     // The strips hold raw rows: the picture loads as if uncompressed.
-    ASSERT_TRUE(fixtures::WriteBytes("lzw.tif", ValidBytes([](TiffPlan& s) { s.Set(259, fixtures::SHORT, {5}); })));
+    ASSERT_TRUE(
+        fixtures::WriteBytes("lzw.tif", ValidBytes([](TiffPlan& s) { s.Set(259, fixtures::SHORT, {5}); })));
     Image image;
     EXPECT_TRUE(LoadTiff("lzw.tif", &image));
     ASSERT_EQ(backend.MessageBoxes().size(), 1u);
@@ -365,14 +393,15 @@ TEST(TiffLoad, CompressionBoxThenReadingGoesOn) {
 TEST(TiffLoad, CompressedStripsTooShortForTheirRowsAreRefused) {
     platform::HeadlessPlatform& backend = harness::FreshEngine();
     ASSERT_TRUE(fixtures::WriteBytes("packed.tif", ValidBytes([](TiffPlan& s) {
-        s.Set(259, fixtures::SHORT, {32773});
-        s.Set(279, fixtures::LONG, {5});
-    })));
+                                         s.Set(259, fixtures::SHORT, {32773});
+                                         s.Set(279, fixtures::LONG, {5});
+                                     })));
     Sentinel sentinel;
     EXPECT_FALSE(LoadTiff("packed.tif", &sentinel.image));
     ASSERT_EQ(backend.MessageBoxes().size(), 2u);
     EXPECT_EQ(backend.MessageBoxes()[0].text, COMPRESSION_TEXT);
-    EXPECT_NE(backend.MessageBoxes()[1].text.find("strip 0 holds 5 bytes, its 2 rows need 12"), std::string::npos);
+    EXPECT_NE(backend.MessageBoxes()[1].text.find("strip 0 holds 5 bytes, its 2 rows need 12"),
+              std::string::npos);
     sentinel.ExpectUnchanged();
 }
 
@@ -383,10 +412,12 @@ TEST(TiffLoad, StripsFillTheirOwnRowsWhereverTheyLie) {
     layout.height = 3;
     layout.rowsPerStrip = 1;
     TiffPlan straight = fixtures::MakePlan(layout, fixtures::Pattern);
-    auto row = [&](int y) { return std::vector<uint8_t>(straight.data.begin() + 6 * y, straight.data.begin() + 6 * y + 6); };
+    auto row = [&](int y) {
+        return std::vector<uint8_t>(straight.data.begin() + 6 * y, straight.data.begin() + 6 * y + 6);
+    };
     struct Arrangement {
-        std::vector<int> order;          // rows in file order; -1: six unused bytes
-        std::vector<uint32_t> offsets;   // of rows 0, 1, 2 in the data
+        std::vector<int> order;         // rows in file order; -1: six unused bytes
+        std::vector<uint32_t> offsets;  // of rows 0, 1, 2 in the data
     };
     const Arrangement arrangements[] = {{{2, 1, 0}, {12, 6, 0}}, {{0, 1, -1, 2}, {0, 6, 18}}};
     for (const Arrangement& a : arrangements) {
@@ -423,7 +454,7 @@ struct BadCase {
     const char* label;
     std::function<std::vector<uint8_t>()> bytes;
     Reaction reaction;
-    const char* expected;  // a part of the box text, or the ending's line
+    const char* expected;       // a part of the box text, or the ending's line
     int width = 0, height = 0;  // of a file that loads
 };
 
@@ -481,35 +512,50 @@ std::vector<BadCase> BadCases() {
     using R = Reaction;
     return {
         // T1: short files, the magic number, the byte-order mark.
-        {"T1_three_bytes", [] { return std::vector<uint8_t>{'I', 'I', '*'}; }, R::Error, "fewer than a TIFF header's 8"},
+        {"T1_three_bytes",
+         [] {
+             return std::vector<uint8_t>{'I', 'I', '*'};
+         },
+         R::Error, "fewer than a TIFF header's 8"},
         {"T1_empty", [] { return std::vector<uint8_t>{}; }, R::Error, "fewer than a TIFF header's 8"},
         {"T1_magic_43", Changed([](TiffPlan& s) { s.magic = 43; }), R::Ending, CORRUPT_LINE},
-        {"T1_other_mark_is_big_endian", [] {
+        {"T1_other_mark_is_big_endian",
+         [] {
              fixtures::Layout layout;
              layout.bigEndian = true;
              std::vector<uint8_t> bytes = ValidBytes(nullptr, layout);
              bytes[0] = 'X';
              bytes[1] = 'Y';
              return bytes;
-         }, R::Loads, "", 2, 2},
+         },
+         R::Loads, "", 2, 2},
         // T2: the first directory.
         {"T2_directory_outside", Changed([](TiffPlan& s) {
              s.firstDirectoryOverride = true;
              s.firstDirectory = 0xFFFFFFF0;
-         }), R::Error, "the first directory at offset 4294967280 lies outside the file"},
-        {"T2_directory_runs_past_end", Patched([](std::vector<uint8_t>& b) { b[8] = 0xF4; b[9] = 0x01; }), R::Error,
-         "the directory at offset 8 with 500 entries runs past the end of the file"},
-        {"T2_no_entries", Patched([](std::vector<uint8_t>& b) { b[8] = 0; b[9] = 0; }), R::Error,
-         "the directory at offset 8 has no entries"},
+         }),
+         R::Error, "the first directory at offset 4294967280 lies outside the file"},
+        {"T2_directory_runs_past_end", Patched([](std::vector<uint8_t>& b) {
+             b[8] = 0xF4;
+             b[9] = 0x01;
+         }),
+         R::Error, "the directory at offset 8 with 500 entries runs past the end of the file"},
+        {"T2_no_entries", Patched([](std::vector<uint8_t>& b) {
+             b[8] = 0;
+             b[9] = 0;
+         }),
+         R::Error, "the directory at offset 8 has no entries"},
         {"T2_count_cut_by_the_end", Changed([](TiffPlan& s) {
              s.firstDirectoryOverride = true;
              s.firstDirectory = static_cast<uint32_t>(fixtures::Build(s).size() - 1);
-         }), R::Error, "lies outside the file"},
+         }),
+         R::Error, "lies outside the file"},
         // T3: arrays outside the file, counts whose byte size passes 32 bits.
         {"T3_strip_offsets_count_2_pow_30", Changed([](TiffPlan& s) {
              s.Find(273)->count = 0x40000000;
              RawField(s, 273, 8);
-         }), R::Error, "StripOffsets lists 1073741824 strips, the image has 1"},
+         }),
+         R::Error, "StripOffsets lists 1073741824 strips, the image has 1"},
         {"T3_bits_array_outside", Changed([](TiffPlan& s) { RawField(s, 258, 0xFFFFFF00); }), R::Error,
          "the 6 bytes of tag 258 (BitsPerSample) at offset 4294967040 lie outside the file"},
         {"T3_offsets_array_outside", Changed([](TiffPlan& s) { RawField(s, 273, 0x7FFFFFF0); }, Strips(4, 1)),
@@ -523,33 +569,57 @@ std::vector<BadCase> BadCases() {
          "tag 257 (ImageLength) has type 3 and count 0"},
         {"T4_bits_typed_ascii", Changed([](TiffPlan& s) { s.Find(258)->type = fixtures::ASCII; }), R::Error,
          "tag 258 (BitsPerSample) has type 2 and count 3"},
-        {"T4_byte_counts_rational", Changed([](TiffPlan& s) { s.Find(279)->type = fixtures::RATIONAL; }), R::Error,
-         "tag 279 (StripByteCounts) has type 5"},
+        {"T4_byte_counts_rational", Changed([](TiffPlan& s) { s.Find(279)->type = fixtures::RATIONAL; }),
+         R::Error, "tag 279 (StripByteCounts) has type 5"},
         {"T4_unknown_types_skipped", Changed([](TiffPlan& s) {
              s.Set(300, SHORT, {1});
              s.Find(300)->type = 0;
              s.Set(301, LONG, {1});
              s.Find(301)->type = 13;
              s.Find(301)->count = 0xFFFFFFFF;
-         }), R::Loads, "", 2, 2},
+         }),
+         R::Loads, "", 2, 2},
         // T5: needed tags missing.
-        {"T5_no_width", Changed([](TiffPlan& s) { s.Remove(256); }), R::Error, "tag 256 (ImageWidth) is missing"},
-        {"T5_no_length", Changed([](TiffPlan& s) { s.Remove(257); }), R::Error, "tag 257 (ImageLength) is missing"},
-        {"T5_no_bits", Changed([](TiffPlan& s) { s.Remove(258); }), R::Error, "tag 258 (BitsPerSample) is missing"},
+        {"T5_no_width", Changed([](TiffPlan& s) { s.Remove(256); }), R::Error,
+         "tag 256 (ImageWidth) is missing"},
+        {"T5_no_length", Changed([](TiffPlan& s) { s.Remove(257); }), R::Error,
+         "tag 257 (ImageLength) is missing"},
+        {"T5_no_bits", Changed([](TiffPlan& s) { s.Remove(258); }), R::Error,
+         "tag 258 (BitsPerSample) is missing"},
         {"T5_no_strip_offsets", Changed([](TiffPlan& s) { s.Remove(273); }), R::Error,
          "tag 273 (StripOffsets) is missing"},
-        {"T5_no_strip_byte_counts", Changed([](TiffPlan& s) { s.Remove(279); }), R::Error,
-         "tag 279 (StripByteCounts) is missing"},
+        // Without StripByteCounts one strip runs to the end of the file, when its rows fit there.
+        {"T5_no_strip_byte_counts_one_strip", Changed([](TiffPlan& s) { s.Remove(279); }), R::Loads, "", 2,
+         2},
+        {"T5_no_strip_byte_counts_rows_past_the_end", Changed([](TiffPlan& s) {
+             s.Remove(279);
+             s.data.resize(11);
+         }),
+         R::Error, "tag 279 (StripByteCounts) is missing and the 2 rows need 12 bytes, the file holds 11"},
+        {"T5_no_strip_byte_counts_offset_past_the_end", Changed([](TiffPlan& s) {
+             s.Remove(279);
+             RawField(s, 273, 0xFFFFFF00);
+         }),
+         R::Error, "tag 279 (StripByteCounts) is missing and the 2 rows need 12 bytes, the file holds 0"},
+        {"T5_no_strip_byte_counts_two_strips", Changed([](TiffPlan& s) { s.Remove(279); }, Strips(2, 1)),
+         R::Error, "tag 279 (StripByteCounts) is missing"},
         // T6: sizes.
         {"T6_width_16385", Changed([](TiffPlan& s) { s.Set(256, LONG, {16385}); }), R::Error,
          "the size 16385 x 2 is outside 1 to 16384 pixels a side"},
-        {"T6_width_0", Changed([](TiffPlan& s) { s.Set(256, SHORT, {0}); }), R::Error, "the size 0 x 2 is outside"},
-        {"T6_height_0", Changed([](TiffPlan& s) { s.Set(257, SHORT, {0}); }), R::Error, "the size 2 x 0 is outside"},
+        {"T6_width_0", Changed([](TiffPlan& s) { s.Set(256, SHORT, {0}); }), R::Error,
+         "the size 0 x 2 is outside"},
+        {"T6_height_0", Changed([](TiffPlan& s) { s.Set(257, SHORT, {0}); }), R::Error,
+         "the size 2 x 0 is outside"},
         {"T6_height_16385", Changed([](TiffPlan& s) { s.Set(257, LONG, {16385}); }), R::Error,
          "the size 2 x 16385 is outside"},
         // T7: sizes whose products pass 32 bits are refused before anything is allocated.
         {"T7_16384_square_rgba32", Claims(16384, 16384, 4, 32), R::Error,
-         "a row of 262144 bytes does not fit the 10000-byte row buffer"},
+         "the size 16384 x 16384 is 268435456 pixels, more than the 67108864 (64 M) a picture may have"},
+        // The pixel cap: 64 M pixels pass it (and fail later on the tiny strip), one row more does not.
+        {"T7_64M_pixels_pass_the_cap", Claims(16384, 4096, 3, 8), R::Error,
+         "a row of 49152 bytes does not fit the 10000-byte row buffer"},
+        {"T7_above_64M_pixels", Claims(16384, 4097, 3, 8), R::Error,
+         "the size 16384 x 4097 is 67125248 pixels, more than the 67108864 (64 M) a picture may have"},
         {"T7_2500_by_16384_rgba8_in_a_tiny_file", Claims(2500, 16384, 4, 8), R::Error,
          "strip 0 holds 12 bytes, its 16384 rows need 163840000"},
         // T8: the row buffer.
@@ -557,30 +627,42 @@ std::vector<BadCase> BadCases() {
          "a row of 10004 bytes does not fit the 10000-byte row buffer"},
         {"T8_row_of_10000_bytes_fits", Changed(nullptr, Sized(2500, 4)), R::Loads, "", 2500, 1},
         // T9: BitsPerSample.
-        {"T9_five_samples", Changed([](TiffPlan& s) { s.Set(258, SHORT, {8, 8, 8, 8, 8}); }), R::Ending,
-         UNKNOWN_MODE_LINE},
+        {"T9_five_samples", Changed([](TiffPlan& s) {
+             s.Set(258, SHORT, {8, 8, 8, 8, 8});
+         }),
+         R::Ending, UNKNOWN_MODE_LINE},
         {"T9_no_samples", Changed([](TiffPlan& s) { s.Find(258)->count = 0; }), R::Ending, UNKNOWN_MODE_LINE},
-        {"T9_mixed_widths", Changed([](TiffPlan& s) { s.Set(258, SHORT, {8, 16, 8}); }), R::Error,
-         "samples of different widths (8 and 16 bits) are not supported"},
+        {"T9_mixed_widths", Changed([](TiffPlan& s) {
+             s.Set(258, SHORT, {8, 16, 8});
+         }),
+         R::Error, "samples of different widths (8 and 16 bits) are not supported"},
         {"T9_four_bit_grey", Changed([](TiffPlan& s) {
              s.Set(258, SHORT, {4});
              s.Set(277, SHORT, {1});
              s.Set(262, SHORT, {1});
-         }), R::Error, "4 bits per sample are not supported"},
-        {"T9_one_bit_rgb", Changed([](TiffPlan& s) { s.Set(258, SHORT, {1, 1, 1}); }), R::Error,
-         "1 bits per sample are not supported"},
-        {"T9_64_bit_rgb", Changed([](TiffPlan& s) { s.Set(258, SHORT, {64, 64, 64}); }), R::Error,
-         "64 bits per sample are not supported"},
+         }),
+         R::Error, "4 bits per sample are not supported"},
+        {"T9_one_bit_rgb", Changed([](TiffPlan& s) {
+             s.Set(258, SHORT, {1, 1, 1});
+         }),
+         R::Error, "1 bits per sample are not supported"},
+        {"T9_64_bit_rgb", Changed([](TiffPlan& s) {
+             s.Set(258, SHORT, {64, 64, 64});
+         }),
+         R::Error, "64 bits per sample are not supported"},
         // T10: sample layouts the reader does not decode.
         {"T10_rgb_with_spp_2", Changed([](TiffPlan& s) { s.Set(277, SHORT, {2}); }), R::Error,
          "SamplesPerPixel 2 does not match the 3 BitsPerSample values"},
-        {"T10_spp_0", Changed([](TiffPlan& s) { s.Set(277, SHORT, {0}); }), R::Error, "SamplesPerPixel 0 does not match"},
-        {"T10_spp_5", Changed([](TiffPlan& s) { s.Set(277, SHORT, {5}); }), R::Error, "SamplesPerPixel 5 does not match"},
+        {"T10_spp_0", Changed([](TiffPlan& s) { s.Set(277, SHORT, {0}); }), R::Error,
+         "SamplesPerPixel 0 does not match"},
+        {"T10_spp_5", Changed([](TiffPlan& s) { s.Set(277, SHORT, {5}); }), R::Error,
+         "SamplesPerPixel 5 does not match"},
         {"T10_palette", Changed([](TiffPlan& s) {
              s.Set(258, SHORT, {8});
              s.Set(277, SHORT, {1});
              s.Set(262, SHORT, {3});
-         }), R::Error, "palette images (PhotometricInterpretation 3) are not supported"},
+         }),
+         R::Error, "palette images (PhotometricInterpretation 3) are not supported"},
         {"T10_separate_planes", Changed([](TiffPlan& s) { s.Set(284, SHORT, {2}); }), R::Error,
          "PlanarConfiguration 2 (separate planes) is not supported"},
         {"T10_grey_photometric_for_rgb", Changed([](TiffPlan& s) { s.Set(262, SHORT, {1}); }), R::Error,
@@ -588,7 +670,8 @@ std::vector<BadCase> BadCases() {
         {"T10_rgb_photometric_for_grey", Changed([](TiffPlan& s) {
              s.Set(258, SHORT, {8});
              s.Set(277, SHORT, {1});
-         }), R::Error, "PhotometricInterpretation 2 does not fit one sample per pixel"},
+         }),
+         R::Error, "PhotometricInterpretation 2 does not fit one sample per pixel"},
         {"T10_four_samples_without_extra", Changed([](TiffPlan& s) { s.Remove(338); }, Sized(2, 4)), R::Error,
          "4 samples per pixel without ExtraSamples are not supported"},
         {"T10_three_samples_with_extra", Changed([](TiffPlan& s) { s.Set(338, SHORT, {1}); }), R::Error,
@@ -597,55 +680,73 @@ std::vector<BadCase> BadCases() {
              s.Set(258, SHORT, {8, 8});
              s.Set(277, SHORT, {2});
              s.Set(262, SHORT, {1});
-         }), R::Error, "2 samples per pixel (grey with an extra sample) are not supported"},
+         }),
+         R::Error, "2 samples per pixel (grey with an extra sample) are not supported"},
         // T11: RowsPerStrip.
-        {"T11_rows_per_strip_0", Changed([](TiffPlan& s) { s.Set(278, SHORT, {0}); }), R::Error, "RowsPerStrip is 0"},
+        {"T11_rows_per_strip_0", Changed([](TiffPlan& s) { s.Set(278, SHORT, {0}); }), R::Error,
+         "RowsPerStrip is 0"},
         {"T11_rows_per_strip_absent", Changed([](TiffPlan& s) { s.Remove(278); }), R::Loads, "", 2, 2},
-        {"T11_rows_per_strip_all_ones", Changed([](TiffPlan& s) { s.Set(278, LONG, {0xFFFFFFFF}); }), R::Loads, "",
-         2, 2},
-        {"T11_rows_per_strip_above_height", Changed([](TiffPlan& s) { s.Set(278, SHORT, {1000}); }), R::Loads, "", 2,
-         2},
+        {"T11_rows_per_strip_all_ones", Changed([](TiffPlan& s) { s.Set(278, LONG, {0xFFFFFFFF}); }),
+         R::Loads, "", 2, 2},
+        {"T11_rows_per_strip_above_height", Changed([](TiffPlan& s) { s.Set(278, SHORT, {1000}); }), R::Loads,
+         "", 2, 2},
         // T12: arrays that do not list every strip.
-        {"T12_two_offsets_for_three_strips", Changed([](TiffPlan& s) {
-             s.Find(273)->values.pop_back();
-             s.Find(273)->count = 2;
-         }, Strips(3, 1)), R::Error, "StripOffsets lists 2 strips for 3: strip 2 does not exist"},
-        {"T12_two_counts_for_three_strips", Changed([](TiffPlan& s) {
-             s.Find(279)->values.pop_back();
-             s.Find(279)->count = 2;
-         }, Strips(3, 1)), R::Error, "StripByteCounts lists 2 strips for 3: strip 2 does not exist"},
-        {"T12_four_offsets_for_three_strips", Changed([](TiffPlan& s) {
-             s.Find(273)->values.push_back(0);
-             s.Find(273)->count = 4;
-         }, Strips(3, 1)), R::Error, "StripOffsets lists 4 strips, the image has 3"},
+        {"T12_two_offsets_for_three_strips",
+         Changed(
+             [](TiffPlan& s) {
+                 s.Find(273)->values.pop_back();
+                 s.Find(273)->count = 2;
+             },
+             Strips(3, 1)),
+         R::Error, "StripOffsets lists 2 strips for 3: strip 2 does not exist"},
+        {"T12_two_counts_for_three_strips",
+         Changed(
+             [](TiffPlan& s) {
+                 s.Find(279)->values.pop_back();
+                 s.Find(279)->count = 2;
+             },
+             Strips(3, 1)),
+         R::Error, "StripByteCounts lists 2 strips for 3: strip 2 does not exist"},
+        {"T12_four_offsets_for_three_strips",
+         Changed(
+             [](TiffPlan& s) {
+                 s.Find(273)->values.push_back(0);
+                 s.Find(273)->count = 4;
+             },
+             Strips(3, 1)),
+         R::Error, "StripOffsets lists 4 strips, the image has 3"},
         // T13: strips outside the file, empty strips.
         {"T13_strip_far_outside", Changed([](TiffPlan& s) {
              s.Set(273, LONG, {0xFFFFFF00});
              s.Set(279, LONG, {0x200});
-         }), R::Error, "strip 0 (offset 4294967040, 512 bytes) runs past the end of the file"},
+         }),
+         R::Error, "strip 0 (offset 4294967040, 512 bytes) runs past the end of the file"},
         {"T13_offset_plus_count_wraps", Changed([](TiffPlan& s) {
              s.Set(273, LONG, {0xFFFFFFFF});
              s.Set(279, LONG, {2});
-         }), R::Error, "strip 0 (offset 4294967295, 2 bytes) runs past the end of the file"},
+         }),
+         R::Error, "strip 0 (offset 4294967295, 2 bytes) runs past the end of the file"},
         {"T13_count_0", Changed([](TiffPlan& s) { s.Set(279, LONG, {0}); }), R::Error,
          "strip 0 is empty (StripByteCounts 0)"},
         // T14: strips shorter than their rows.
         {"T14_two_rows_of_6_in_7_bytes", Changed([](TiffPlan& s) { s.Set(279, LONG, {7}); }), R::Error,
          "strip 0 holds 7 bytes, its 2 rows need 12"},
-        {"T14_file_cut_inside_the_strip", Patched([](std::vector<uint8_t>& b) { b.erase(b.end() - 3, b.end()); }), R::Error,
+        {"T14_file_cut_inside_the_strip",
+         Patched([](std::vector<uint8_t>& b) { b.erase(b.end() - 3, b.end()); }), R::Error,
          "strip 0 (offset"},
         // T15: the next directory is never followed.
         {"T15_next_directory_loops", Changed([](TiffPlan& s) { s.nextDirectory = 8; }), R::Loads, "", 2, 2},
-        {"T15_next_directory_garbage", Changed([](TiffPlan& s) { s.nextDirectory = 0xDEADBEEF; }), R::Loads, "", 2,
-         2},
+        {"T15_next_directory_garbage", Changed([](TiffPlan& s) { s.nextDirectory = 0xDEADBEEF; }), R::Loads,
+         "", 2, 2},
         // T16: repeated or unsorted tags: the first entry of a tag counts.
         {"T16_two_widths", Changed([](TiffPlan& s) {
              fixtures::TiffEntry second = *s.Find(256);
              second.values = {5};
              s.entries.insert(s.entries.begin() + 1, second);
-         }), R::Loads, "", 2, 2},
-        {"T16_unsorted", Changed([](TiffPlan& s) { std::reverse(s.entries.begin(), s.entries.end()); }), R::Loads,
-         "", 2, 2},
+         }),
+         R::Loads, "", 2, 2},
+        {"T16_unsorted", Changed([](TiffPlan& s) { std::reverse(s.entries.begin(), s.entries.end()); }),
+         R::Loads, "", 2, 2},
     };
 }
 

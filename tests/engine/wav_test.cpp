@@ -240,6 +240,23 @@ TEST(WavLoad, AMissingFileLogsShowsTheNotFoundBoxAndEndsWithMinusOne) {
     EXPECT_NE(harness::DebugLogText().find("File::Open: File does not exist for read.\n"), std::string::npos);
 }
 
+// A null path is a file that is not there: the same box (naming no file) and ending.
+TEST(WavLoad, ANullPathEndsAsAMissingFileDoes) {
+    platform::HeadlessPlatform& backend = harness::FreshEngine();
+    harness::CatchEndings endings;
+    SoundX sound;
+    int exitCode = 0;
+    try {
+        sound.Load(static_cast<const char*>(nullptr));
+        ADD_FAILURE() << "the program did not end";
+    } catch (const harness::ProgramEnded& ended) {
+        exitCode = ended.exitCode;
+    }
+    EXPECT_EQ(exitCode, -1);
+    ASSERT_EQ(backend.MessageBoxes().size(), 1u);
+    EXPECT_EQ(backend.MessageBoxes()[0].text.rfind(".WAV File Not Found: \n\n", 0), 0u);
+}
+
 // --- hostile fixtures -----------------------------------------------------------------
 
 // WAV_INVALID: the invalid-format box and the ending; WAV_NOT_PCM and WAV_UNSUPPORTED:

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "engine/platform/headless/headless.h"
+#include "engine/platform/mixer.h"
 #include "engine/winDX.h"
 
 namespace {
@@ -124,12 +125,33 @@ TEST_F(MenuTest, TheRightButtonDoesNothing) {
     EXPECT_EQ(subject.Click().bufferIndex, -1) << "no click sound was played";
 }
 
-TEST_F(MenuTest, EveryStepPlaysTheClickFromItsStart) {
+// Each step plays the click from its start: a second step in the middle of the first
+// click starts it again, and the mixer gives the same samples a second time.
+TEST_F(MenuTest, EveryStepRestartsTheClickFromItsStart) {
     EXPECT_EQ(subject.Click().bufferIndex, -1);
     Idle(MENU_COOLDOWN - 1);
     Zorva.OnKeyDown(SPACE);
-    subject.Update();
-    EXPECT_GE(subject.Click().bufferIndex, 0) << "the click was given a playback buffer";
+    subject.Update();  // title to intro
+    ASSERT_GE(subject.Click().bufferIndex, 0) << "the click was given a playback buffer";
+    platform::Mixer& mixer = platform::ProcessMixer();
+    const platform::MixerBufferId id = Zorva.sound.buffers[subject.Click().bufferIndex];
+    constexpr int PULLED = 200;  // output frames, far less than the click lasts
+    std::vector<int16_t> first(2 * PULLED), second(2 * PULLED);
+    ASSERT_TRUE(platform::HeadlessBackend().PullAudio(first.data(), PULLED));
+    uint32_t position = 0;
+    ASSERT_EQ(mixer.GetCurrentPosition(id, &position), platform::MIXER_OK);
+    ASSERT_GT(position, 0u);
+    ASSERT_LT(position, static_cast<uint32_t>(subject.Click().dataBytes))
+        << "still in the middle of the click";
+    EXPECT_NE(first, std::vector<int16_t>(2 * PULLED, 0)) << "the click is heard";
+
+    Idle(MENU_COOLDOWN - 1);  // Space still held
+    subject.Update();         // intro to select
+    ASSERT_EQ(subject.GetScreen(), MENU_SELECT);
+    ASSERT_EQ(mixer.GetCurrentPosition(id, &position), platform::MIXER_OK);
+    EXPECT_EQ(position, 0u);
+    ASSERT_TRUE(platform::HeadlessBackend().PullAudio(second.data(), PULLED));
+    EXPECT_EQ(second, first);
 }
 
 struct ClickCase {

@@ -1,8 +1,9 @@
 // wavinfo: loads a WAV file through the engine's own loader and prints what it holds,
 // one name=value per line. A missing or malformed file shows the loader's box and ends
-// with its exit status.
+// with its exit status; why a file was refused goes to the error stream.
 #include <cstdio>
 
+#include "engine/debuglog.h"
 #include "engine/wav.h"
 #include "tools/asset/commands.h"
 
@@ -11,6 +12,8 @@ int WavInfo(int argc, char** argv) {
         std::fprintf(stderr, "usage: zorva-asset wavinfo FILE.wav\n");
         return 2;
     }
+    // The loader says in the log why it refused a file: here, on the error stream.
+    debugLog.Attach(stderr);
     SoundX sound;
     const bool loaded = sound.Load(argv[0]);
     std::printf("samplesPerSecond=%d\n", sound.samplesPerSecond);

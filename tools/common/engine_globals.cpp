@@ -3,7 +3,9 @@
 #include "engine/winDX.h"
 
 WinDX Zorva;
-DebugLog debugLog;
+// Tools keep no log: the game's debug.txt in their folder stays as it is. A command that
+// wants the engine's log lines sends them to its error stream (DebugLog::Attach).
+DebugLog debugLog(nullptr);
 
 // No game runs inside a tool.
 void initialize() {}

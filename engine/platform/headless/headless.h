@@ -17,14 +17,14 @@ struct HeadlessConfig {
     int desktopDepth = 16;
     int desktopWidth = 1920;
     int desktopHeight = 1080;
-    bool format555 = false;      // 5-5-5 instead of 5-6-5
-    int backPitch = 0;           // bytes per back-surface row; 0 = width × 2
-    int failStatus = 0;          // the failure status of the start-up stage to fail; 0 none
-    bool noSound = false;        // no audio device
-    bool uncapped = false;       // the clock jumps a whole frame on every idle poll
-    int frameLimit = 0;          // post the quit message after this many frames; 0 = never
+    bool format555 = false;  // 5-5-5 instead of 5-6-5
+    int backPitch = 0;       // bytes per back-surface row; 0 = width × 2
+    int failStatus = 0;      // the failure status of the start-up stage to fail; 0 none
+    bool noSound = false;    // no audio device
+    bool uncapped = false;   // the clock jumps a whole frame on every idle poll
+    int frameLimit = 0;      // post the quit message after this many frames; 0 = never
     bool printMessageBoxes = true;
-    int decorationWidth = 8;     // outer minus client size of a captioned window
+    int decorationWidth = 8;  // outer minus client size of a captioned window
     int decorationHeight = 31;
     int audioRate = 48000;
 };
@@ -59,9 +59,10 @@ public:
 
     int FramesPresented() const { return framesDone; }
     const std::vector<RecordedBox>& MessageBoxes() const { return boxes; }
+    void ClearMessageBoxes() { boxes.clear(); }
     void AdvanceClock(uint32_t ms) { clock += ms; }
     void SetClock(uint32_t ms) { clock = ms; }
-    void LoseSurfaces();                      // the next present finds the surfaces lost
+    void LoseSurfaces();  // the next present finds the surfaces lost
     void FailNextLocks(int count) { lockFailures = count; }
     // The last presented frame as 16-bit words, row length = width.
     const std::vector<uint16_t>& LastFrame() const { return lastFrame; }

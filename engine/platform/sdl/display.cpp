@@ -20,7 +20,10 @@ constexpr uint32_t PRIMARY_ALREADY_EXISTS = 0x88760234;
 }  // namespace
 
 SdlSurface::SdlSurface(int width, int height, bool withMemory, bool inVideoMemory, bool backBuffer)
-    : width(width), height(height), inVideoMemory(inVideoMemory), backBuffer(backBuffer),
+    : width(width),
+      height(height),
+      inVideoMemory(inVideoMemory),
+      backBuffer(backBuffer),
       words(withMemory ? static_cast<size_t>(width) * height : 0, 0) {}
 
 SurfaceDescription SdlSurface::Describe() const {
@@ -64,7 +67,10 @@ int SdlPlatform::SetCooperativeLevel(WindowHandle window, bool fullscreen) {
 int SdlPlatform::SetDisplayMode(int, int, int) {
     SDL_Window* window = MainSdlWindow();
     if (window == nullptr || !exclusive) return DISPLAY_FAILED;
-    return SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0 ? DISPLAY_OK : DISPLAY_FAILED;
+    RememberWindowedPlace(window);
+    if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return DISPLAY_FAILED;
+    PlaceIfUnmanaged(window, true);
+    return DISPLAY_OK;
 }
 
 // The front surface is the window's picture at the game's client size. It reports video
@@ -74,7 +80,8 @@ int SdlPlatform::CreatePrimarySurface(bool flipChain, bool, Surface** surface) {
     if (renderer == nullptr || record == nullptr) return DISPLAY_FAILED;
     if (front != nullptr) return static_cast<int>(PRIMARY_ALREADY_EXISTS);
     SDL_RendererInfo info;
-    bool accelerated = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+    bool accelerated =
+        SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED) != 0;
     front = new SdlSurface(record->clientWidth, record->clientHeight, false, accelerated, false);
     surfaces.push_back(front);
     if (flipChain) {
@@ -130,13 +137,22 @@ int SdlPlatform::Flip() { return Present(attachedBack); }
 // The window is ours alone, so the picture goes to it wherever it sits on the desktop.
 int SdlPlatform::CopyToFront(Surface* back, int, int) { return Present(back); }
 
+// Whatever became of the picture, the game ran a frame that read the input: releases of
+// quick taps held until then are delivered now.
 int SdlPlatform::Present(Surface* surface) {
+    int result = ShowPicture(surface);
+    for (const Message& release : taps.FramePresented()) queue.push_back(release);
+    return result;
+}
+
+int SdlPlatform::ShowPicture(Surface* surface) {
     auto* source = static_cast<SdlSurface*>(surface);
     if (renderer == nullptr || source == nullptr || source->Pixels() == nullptr) return DISPLAY_FAILED;
     // The texture takes the surface's own pixel layout, so the upload is a plain copy.
     SurfaceDescription d = source->Describe();
     uint32_t format = SDL_MasksToPixelFormatEnum(16, d.redMask, d.greenMask, d.blueMask, 0);
-    if (texture == nullptr || textureWidth != d.width || textureHeight != d.height || textureFormat != format) {
+    if (texture == nullptr || textureWidth != d.width || textureHeight != d.height ||
+        textureFormat != format) {
         if (texture != nullptr) SDL_DestroyTexture(texture);
         shownOnce = false;
         texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, d.width, d.height);
@@ -149,7 +165,8 @@ int SdlPlatform::Present(Surface* surface) {
     // paused game) then costs one comparison per frame instead of a conversion and a copy
     // to the window system.
     size_t words = static_cast<size_t>(d.width) * d.height;
-    if (shownOnce && std::equal(source->Pixels(), source->Pixels() + words, shownPicture.begin())) return DISPLAY_OK;
+    if (shownOnce && std::equal(source->Pixels(), source->Pixels() + words, shownPicture.begin()))
+        return DISPLAY_OK;
     shownPicture.assign(source->Pixels(), source->Pixels() + words);
     if (SDL_UpdateTexture(texture, nullptr, source->Pixels(), d.pitch) != 0) {
         shownOnce = false;
@@ -180,7 +197,7 @@ bool SdlPlatform::DrawSurfaceText(Surface* surface, int x, int y, const char* te
     auto* target = static_cast<SdlSurface*>(surface);
     if (target == nullptr || target->Pixels() == nullptr) return false;
     SurfaceDescription description = target->Describe();
-    TextTarget memory{target->Pixels(), description.width, description.height, description.pitch,
+    TextTarget memory{target->Pixels(),    description.width,     description.height,  description.pitch,
                       description.redMask, description.greenMask, description.blueMask};
     return DrawTextOnto(memory, x, y, text, colour);
 }

@@ -6,6 +6,7 @@
 #include "engine/platform/sdl/keymap.h"
 #include "engine/platform/sdl/letterbox.h"
 #include "engine/platform/sdl/sdl_platform.h"
+#include "engine/platform/sdl/x11.h"
 
 namespace platform::sdl {
 
@@ -48,6 +49,26 @@ void SdlPlatform::Post(MessageType type, uint32_t wparam, uint32_t lparam) {
     queue.push_back(Message{type, wparam, lparam});
 }
 
+void SdlPlatform::PostInput(const Message& message) {
+    switch (message.type) {
+        case MSG_KEYDOWN:
+        case MSG_LBUTTONDOWN:
+        case MSG_RBUTTONDOWN:
+        case MSG_MBUTTONDOWN:
+            taps.Press(message);
+            break;
+        case MSG_KEYUP:
+        case MSG_LBUTTONUP:
+        case MSG_RBUTTONUP:
+        case MSG_MBUTTONUP:
+            if (taps.HoldRelease(message)) return;
+            break;
+        default:
+            break;
+    }
+    queue.push_back(message);
+}
+
 void SdlPlatform::TranslateEvent(const SDL_Event& event) {
     SDL_Window* window = MainSdlWindow();
     Uint32 mainId = window != nullptr ? SDL_GetWindowID(window) : 0;
@@ -71,16 +92,20 @@ void SdlPlatform::TranslateEvent(const SDL_Event& event) {
             for (uint8_t character : TypedCharacters(event.text.text)) Post(MSG_CHAR, character);
             break;
         case SDL_MOUSEMOTION:
-            if (event.motion.windowID == mainId) Post(MSG_MOUSEMOVE, 0, GamePoint(event.motion.x, event.motion.y));
+            if (event.motion.windowID == mainId)
+                Post(MSG_MOUSEMOVE, 0, GamePoint(event.motion.x, event.motion.y));
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (event.button.windowID != mainId) break;
             bool down = event.type == SDL_MOUSEBUTTONDOWN;
             uint32_t point = GamePoint(event.button.x, event.button.y);
-            if (event.button.button == SDL_BUTTON_LEFT) Post(down ? MSG_LBUTTONDOWN : MSG_LBUTTONUP, 0, point);
-            if (event.button.button == SDL_BUTTON_RIGHT) Post(down ? MSG_RBUTTONDOWN : MSG_RBUTTONUP, 0, point);
-            if (event.button.button == SDL_BUTTON_MIDDLE) Post(down ? MSG_MBUTTONDOWN : MSG_MBUTTONUP, 0, point);
+            if (event.button.button == SDL_BUTTON_LEFT)
+                PostInput({down ? MSG_LBUTTONDOWN : MSG_LBUTTONUP, 0, point});
+            if (event.button.button == SDL_BUTTON_RIGHT)
+                PostInput({down ? MSG_RBUTTONDOWN : MSG_RBUTTONUP, 0, point});
+            if (event.button.button == SDL_BUTTON_MIDDLE)
+                PostInput({down ? MSG_MBUTTONDOWN : MSG_MBUTTONUP, 0, point});
             break;
         }
         case SDL_RENDER_TARGETS_RESET:
@@ -90,7 +115,8 @@ void SdlPlatform::TranslateEvent(const SDL_Event& event) {
             texture = nullptr;
             shownOnce = false;
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -114,14 +140,17 @@ void SdlPlatform::TranslateWindowEvent(const SDL_WindowEvent& event) {
             Post(MSG_KILLFOCUS);
             Post(MSG_ACTIVATEAPP, 0);
             break;
-        case SDL_WINDOWEVENT_MOVED: Post(MSG_MOVE, 0, PackPoint(event.data1, event.data2)); break;
+        case SDL_WINDOWEVENT_MOVED:
+            Post(MSG_MOVE, 0, PackPoint(event.data1, event.data2));
+            break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             // The window system wants the picture again (uncovered, resized): show the last
             // one at once rather than wait for the game's next frame.
             Repaint();
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -133,7 +162,7 @@ void SdlPlatform::TranslateKey(const SDL_KeyboardEvent& event) {
     key.down = event.type == SDL_KEYDOWN;
     key.repeat = event.repeat != 0;
     KeyResult result = keys.Translate(key);
-    for (int i = 0; i < result.count; ++i) queue.push_back(result.messages[i]);
+    for (int i = 0; i < result.count; ++i) PostInput(result.messages[i]);
     if (result.toggleFullscreen) ToggleFullscreen();
 }
 
@@ -153,9 +182,35 @@ uint32_t SdlPlatform::GamePoint(int windowX, int windowY) {
 void SdlPlatform::ToggleFullscreen() {
     SDL_Window* window = MainSdlWindow();
     if (window == nullptr) return;
-    bool whole = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    bool whole =
+        (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (!whole) RememberWindowedPlace(window);
     SDL_SetWindowFullscreen(window, whole ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    PlaceIfUnmanaged(window, !whole);
     Repaint();
+}
+
+void SdlPlatform::RememberWindowedPlace(SDL_Window* window) {
+    SDL_GetWindowPosition(window, &windowedPlace.x, &windowedPlace.y);
+    SDL_GetWindowSize(window, &windowedPlace.w, &windowedPlace.h);
+}
+
+// Without a window manager nobody carries out SDL's request: the window keeps its size
+// while SDL draws for the whole screen, and only a corner of the picture shows. The layer
+// then places the window itself, on the whole display or back where it was.
+void SdlPlatform::PlaceIfUnmanaged(SDL_Window* window, bool whole) {
+    if (!WithoutWindowManager(window)) return;
+    SDL_Rect target = windowedPlace;
+    if (whole && SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &target) != 0) return;
+    SDL_Rect real;
+    if (!RealWindowRect(window, &real)) return;
+    bool placed = real.x == target.x && real.y == target.y && real.w == target.w && real.h == target.h;
+    if (!placed && !PlaceWindow(window, target)) return;
+    if (!whole) {
+        // Back in a window: SDL's own idea of the size follows the real one.
+        SDL_SetWindowSize(window, target.w, target.h);
+        SDL_SetWindowPosition(window, target.x, target.y);
+    }
 }
 
 }  // namespace platform::sdl

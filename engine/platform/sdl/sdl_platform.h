@@ -17,6 +17,7 @@
 
 #include "engine/platform/platform.h"
 #include "engine/platform/sdl/keymap.h"
+#include "engine/platform/sdl/taps.h"
 
 namespace platform::sdl {
 
@@ -107,11 +108,15 @@ private:
     void TranslateWindowEvent(const SDL_WindowEvent& event);
     void TranslateKey(const SDL_KeyboardEvent& event);
     void Post(MessageType type, uint32_t wparam = 0, uint32_t lparam = 0);
+    void PostInput(const Message& message);  // presses and releases, through the tap hold
     uint32_t GamePoint(int windowX, int windowY);
     void ToggleFullscreen();
+    void RememberWindowedPlace(SDL_Window* window);
+    void PlaceIfUnmanaged(SDL_Window* window, bool whole);
 
     // display.cpp
     int Present(Surface* surface);
+    int ShowPicture(Surface* surface);
     void Repaint();
     void DestroyDisplayObjects();
 
@@ -127,20 +132,22 @@ private:
     WindowHandle mainWindow = 0;
     bool focusReported = false;  // a focus event came: from then on it decides the foreground
     bool hasFocus = false;
-    int cursorCount = 0;         // the cursor shows while the count is 0 or more
+    int cursorCount = 0;  // the cursor shows while the count is 0 or more
 
     // Messages waiting for the engine, oldest first.
     std::deque<Message> queue;
-    uint32_t lastPump = 0;  // when the window system was last asked for events (ms)
-    bool closePosted = false;                     // one close per window, however it is asked for
+    uint32_t lastPump = 0;     // when the window system was last asked for events (ms)
+    bool closePosted = false;  // one close per window, however it is asked for
     KeyTranslator keys;
+    TapHold taps;  // releases of quick taps, held until a frame has been presented
 
     // Display.
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
     int textureWidth = 0, textureHeight = 0;
     uint32_t textureFormat = 0;
-    bool exclusive = false;  // the engine asked for the whole screen
+    bool exclusive = false;    // the engine asked for the whole screen
+    SDL_Rect windowedPlace{};  // the window's place before it took the whole screen
     std::vector<SdlSurface*> surfaces;
     SdlSurface* front = nullptr;
     SdlSurface* attachedBack = nullptr;  // back buffer of the fullscreen chain

@@ -15,6 +15,7 @@ constexpr int PRESENTED_DEPTH = 16;
 // Smallest window the player can shrink the game to.
 constexpr int MINIMUM_WIDTH = 256;
 constexpr int MINIMUM_HEIGHT = 192;
+constexpr const char* WINDOW_TITLE = "Zorva";
 
 }  // namespace
 
@@ -57,8 +58,8 @@ WindowHandle SdlPlatform::CreateAppWindow(bool popup, bool temporary, int x, int
     if (!temporary) {
         if (mainWindow != 0) return 0;  // one window per program
         Uint32 flags = SDL_WINDOW_HIDDEN | (popup ? SDL_WINDOW_BORDERLESS : SDL_WINDOW_RESIZABLE);
-        // The program's window has no title, as the engine creates it.
-        record.sdl = SDL_CreateWindow("", x, y, outerWidth, outerHeight, flags);
+        // Window lists, task bars and tools that find windows by name show it by its title.
+        record.sdl = SDL_CreateWindow(WINDOW_TITLE, x, y, outerWidth, outerHeight, flags);
         if (record.sdl == nullptr) return 0;
         SDL_SetWindowMinimumSize(record.sdl, MINIMUM_WIDTH, MINIMUM_HEIGHT);
     }
