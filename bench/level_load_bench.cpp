@@ -3,8 +3,10 @@
 // are left out (every frame shows one stand-in picture): they are loaded once per tile type
 // and measured by the TIFF benchmarks; so are the kinds' own pictures and sounds (a bare
 // agent stands in for every kind). BM_LoadLevel reports its time as a multiple of the
-// bare read measured in the same process ("x_read"); destroying the World is not timed.
+// bare read measured in the same process ("x_read"); destroying the World is not timed, and
+// the heap keeps its pages from one load to the next.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -149,7 +151,12 @@ void BM_LoadLevel(benchmark::State& state) {
     const double readSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - readStart).count() / READS;
 
-    // Only the load is timed: the World is destroyed with the clock stopped.
+    // Only the load is timed: the World is destroyed with the clock stopped. glibc would hand
+    // the freed pages back to the system, and every timed load would then pay first-touch
+    // page faults (several microseconds each in these virtual machines, far more when they
+    // are busy) that a running game, whose heap has long grown, and the bare read, whose
+    // buffers are reused, do not pay. The heap keeps its pages while this benchmark runs.
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
     int64_t loads = 0;
     double loadSeconds = 0;
     for (auto _ : state) {
@@ -177,6 +184,8 @@ void BM_LoadLevel(benchmark::State& state) {
     if (loads > 0 && readSeconds > 0)
         state.counters["x_read"] = loadSeconds / static_cast<double>(loads) / readSeconds;
     currentWorld = nullptr;
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024);  // glibc's default again
+    malloc_trim(0);
 }
 BENCHMARK(BM_LoadLevel);
 
