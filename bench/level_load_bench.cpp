@@ -1,9 +1,12 @@
 // Loading a full-size level (50 × 50 cells, 25 tile types, 25 agent entries, 25 vision block
 // types) through the map loader, against only reading its three files into memory. Pictures
 // are left out (every frame shows one stand-in picture): they are loaded once per tile type
-// and measured by the TIFF benchmarks. BM_LoadLevel reports its time as a multiple of the
-// bare read measured in the same process ("x_read"); destroying the World is not timed.
+// and measured by the TIFF benchmarks; so are the kinds' own pictures and sounds (a bare
+// agent stands in for every kind). BM_LoadLevel reports its time as a multiple of the
+// bare read measured in the same process ("x_read"); destroying the World is not timed, and
+// the heap keeps its pages from one load to the next.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -12,6 +15,7 @@
 #include <vector>
 
 #include "engine/image.h"
+#include "game/agents/agent.h"
 #include "game/flow/current.h"
 #include "game/world/map_loader.h"
 #include "game/world/world.h"
@@ -110,11 +114,30 @@ void BM_ReadFiles(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadFiles);
 
-// Stands in for the kinds table: every entry builds no agent, so the build stops at the
-// first one. The grid, tile objects and vision blocks are built in full, the agent entries
-// read and checked; constructing the agents themselves belongs to their kinds.
-Agent* BuildNoAgent(int32_t, int32_t, int32_t, float, float, int32_t, int32_t, float, float, float, float) {
-    return nullptr;
+// Stands in for the kinds table: a unit without pictures, sounds or behaviour, so that the
+// agents are built, filed in their cells and adopted while their kinds' own loading (the
+// pictures and sounds of each kind) stays out of the figure.
+class BenchAgent : public Agent {
+public:
+    BenchAgent(int32_t id, int32_t team, float x, float y, int32_t state, int32_t direction, float sightRange,
+               float fieldOfView, float awarenessRadius, float attackDamage)
+        : Agent(AgentKindValues{100, 30, 5.0f, nullptr}, id, team, x, y, state, direction, sightRange,
+                fieldOfView, awarenessRadius, attackDamage) {
+        Start(state, direction);
+    }
+    void ControlByPlayer() override {}
+    void Think() override {}
+    bool Hear(const BoardEvent&) override { return false; }
+    void LoadAnimations() override {}
+    void SelectAnimations(int, int, int) override {}
+};
+
+Agent* BuildBenchAgent(int32_t kind, int32_t id, int32_t team, float x, float y, int32_t state,
+                       int32_t direction, float sightRange, float fieldOfView, float awarenessRadius,
+                       float attackDamage) {
+    (void)kind;
+    return new BenchAgent(id, team, x, y, state, direction, sightRange, fieldOfView, awarenessRadius,
+                          attackDamage);
 }
 
 void BM_LoadLevel(benchmark::State& state) {
@@ -128,7 +151,12 @@ void BM_LoadLevel(benchmark::State& state) {
     const double readSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - readStart).count() / READS;
 
-    // Only the load is timed: the World is destroyed with the clock stopped.
+    // Only the load is timed: the World is destroyed with the clock stopped. glibc would hand
+    // the freed pages back to the system, and every timed load would then pay first-touch
+    // page faults (several microseconds each in these virtual machines, far more when they
+    // are busy) that a running game, whose heap has long grown, and the bare read, whose
+    // buffers are reused, do not pay. The heap keeps its pages while this benchmark runs.
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
     int64_t loads = 0;
     double loadSeconds = 0;
     for (auto _ : state) {
@@ -143,8 +171,8 @@ void BM_LoadLevel(benchmark::State& state) {
                           MapLoader::ParseAgents(text[1], files.agents.c_str(), tiles.rows, tiles.columns,
                                                  &agents, &problems) &&
                           MapLoader::ParseVision(text[2], files.vision.c_str(), &vision, &problems);
-        const MapLoader::Options options{BuildNoAgent, &standIn, false};
-        if (!read || !MapLoader::Build(*world, tiles, AgentsMap{}, vision, options, "", &problems))
+        const MapLoader::Options options{BuildBenchAgent, &standIn, false};
+        if (!read || !MapLoader::Build(*world, tiles, agents, vision, options, "", &problems))
             state.SkipWithError("the level does not load");
         benchmark::DoNotOptimize(world->ObjectCount());
         loadSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -156,6 +184,8 @@ void BM_LoadLevel(benchmark::State& state) {
     if (loads > 0 && readSeconds > 0)
         state.counters["x_read"] = loadSeconds / static_cast<double>(loads) / readSeconds;
     currentWorld = nullptr;
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024);  // glibc's default again
+    malloc_trim(0);
 }
 BENCHMARK(BM_LoadLevel);
 

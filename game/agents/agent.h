@@ -125,6 +125,10 @@ public:
     Animation* HurtAnimation() const { return hurtAnimation; }
     AnimationFrame* CurrentFrame() const;  // of the animation being shown, or null
     int32_t HeldEventId() const { return heldEventId; }
+    // Moves the reference point without touching the boxes or the cells: the caller takes
+    // the agent out of its cells first and refiles it afterwards (the stone's stomp shoves
+    // other agents this way).
+    void SetPosition(float newX, float newY) { x = newX, y = newY; }
 
     // target = the agent; goal = its position in whole pixels. Null clears the target only.
     void SetTarget(Agent* agent);

@@ -8,6 +8,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "engine/debuglog.h"
@@ -319,6 +320,11 @@ bool MapLoader::ReadFile(const char* path, std::string* text, std::vector<MapPro
         problems->push_back(MapProblem{path, 0, what, false});
         return false;
     };
+    // A folder (or a device) opens as a stream on this system but has no text to read.
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(HostPath(path), error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        return fail("the path names a folder or a device, not a file");
     File file;
     if (file.Open(path, FILE_READ | FILE_RANDOM) != FILE_OK) return fail("cannot open the file");
     const long size = file.Size();
@@ -517,16 +523,10 @@ std::vector<std::unique_ptr<Animation>> BuildTileAnimations(const TilesMap& tile
 
 }  // namespace
 
-bool MapLoader::Build(World& world, const TilesMap& tiles, const AgentsMap& agents, const VisionMap& vision,
-                      const Options& options, const char* agentsPath, std::vector<MapProblem>* problems) {
-    Agent* const previousPlayer = playerAgent;
-    World* const previousWorld = currentWorld;
-    currentWorld = &world;
-
-    // Tiles: every cell's ground is its own copy of its type's animation; an object tile
-    // stands on type 0's ground with a whole-cell collision box.
-    const std::vector<std::unique_ptr<Animation>> animations =
-        BuildTileAnimations(tiles, options.pictureStandIn);
+void MapLoader::BuildTiles(World& world, const TilesMap& tiles, Image* pictureStandIn) {
+    // Every cell's ground is its own copy of its type's animation; an object tile stands on
+    // type 0's ground with a whole-cell collision box.
+    const std::vector<std::unique_ptr<Animation>> animations = BuildTileAnimations(tiles, pictureStandIn);
     world.SetGrid(tiles.rows, tiles.columns);
     for (int32_t row = 0; row < world.rows; ++row) {
         for (int32_t column = 0; column < world.columns; ++column) {
@@ -550,24 +550,25 @@ bool MapLoader::Build(World& world, const TilesMap& tiles, const AgentsMap& agen
             world.PlaceInCells(object);
         }
     }
+}
 
-    // Agents, in file order; the first becomes the player's agent as soon as it is built.
+bool MapLoader::BuildAgents(World& world, const AgentsMap& agents, AgentFactory buildAgent, const char* path,
+                            std::vector<MapProblem>* problems) {
+    // In file order, with the World current (a kind may file shots in it); the first agent
+    // becomes the player's agent as soon as it is built.
     for (size_t index = 0; index < agents.entries.size(); ++index) {
         const AgentEntry& entry = agents.entries[index];
-        Agent* agent = options.buildAgent == nullptr
+        Agent* agent = buildAgent == nullptr
                            ? nullptr
-                           : options.buildAgent(entry.kind, world.objectCount, entry.team, entry.x, entry.y,
-                                                entry.state, entry.direction, entry.sightRange,
-                                                entry.fieldOfView, entry.awarenessRadius, entry.attackDamage);
+                           : buildAgent(entry.kind, world.objectCount, entry.team, entry.x, entry.y,
+                                        entry.state, entry.direction, entry.sightRange, entry.fieldOfView,
+                                        entry.awarenessRadius, entry.attackDamage);
         if (agent == nullptr) {
             if (index > 0) continue;  // a kind without a class: the entry is skipped
             problems->push_back(MapProblem{
-                agentsPath, entry.line,
+                path, entry.line,
                 Say("the first entry is the player's agent, but its kind %d builds no agent", entry.kind),
                 false});
-            world.Clear();
-            playerAgent = previousPlayer;
-            currentWorld = previousWorld;
             return false;
         }
         world.Adopt(agent);
@@ -575,8 +576,27 @@ bool MapLoader::Build(World& world, const TilesMap& tiles, const AgentsMap& agen
         world.AddAgent(agent);
         world.PlaceInCells(agent);
     }
+    return true;
+}
 
+void MapLoader::BuildVision(World& world, const VisionMap& vision) {
     for (const Box& block : vision.blocks) world.AddVisionBlock(new Box(block));
+}
+
+bool MapLoader::Build(World& world, const TilesMap& tiles, const AgentsMap& agents, const VisionMap& vision,
+                      const Options& options, const char* agentsPath, std::vector<MapProblem>* problems) {
+    Agent* const previousPlayer = playerAgent;
+    World* const previousWorld = currentWorld;
+    currentWorld = &world;
+    BuildTiles(world, tiles, options.pictureStandIn);
+    if (!BuildAgents(world, agents, options.buildAgent, agentsPath, problems)) {
+        // Nothing of an agent was built yet: only the tiles go again.
+        world.Clear();
+        playerAgent = previousPlayer;
+        currentWorld = previousWorld;
+        return false;
+    }
+    BuildVision(world, vision);
     return true;
 }
 
@@ -610,4 +630,51 @@ bool World::Load(const char* tilesPath, const char* agentsPath, const char* visi
         return true;
     if (!problems.empty()) ShowMapError(problems.front());
     return false;
+}
+
+// The single-file loaders: each reads and checks its whole file before it changes the World.
+namespace {
+
+bool Refuse(const std::vector<MapProblem>& problems) {
+    if (!problems.empty()) ShowMapError(problems.front());
+    return false;
+}
+
+}  // namespace
+
+bool World::LoadTiles(const char* path) {
+    std::vector<MapProblem> problems;
+    std::string text;
+    TilesMap tiles;
+    if (!MapLoader::ReadFile(path, &text, &problems) || !MapLoader::ParseTiles(text, path, &tiles, &problems))
+        return Refuse(problems);
+    MapLoader::BuildTiles(*this, tiles, nullptr);
+    return true;
+}
+
+bool World::LoadAgents(const char* path) {
+    std::vector<MapProblem> problems;
+    std::string text;
+    AgentsMap agents;
+    if (!MapLoader::ReadFile(path, &text, &problems) ||
+        !MapLoader::ParseAgents(text, path, rows, columns, &agents, &problems))
+        return Refuse(problems);
+    World* const previousWorld = currentWorld;
+    currentWorld = this;
+    if (!MapLoader::BuildAgents(*this, agents, BuildAgent, path, &problems)) {
+        currentWorld = previousWorld;
+        return Refuse(problems);
+    }
+    return true;
+}
+
+bool World::LoadVision(const char* path) {
+    std::vector<MapProblem> problems;
+    std::string text;
+    VisionMap vision;
+    if (!MapLoader::ReadFile(path, &text, &problems) ||
+        !MapLoader::ParseVision(text, path, &vision, &problems))
+        return Refuse(problems);
+    MapLoader::BuildVision(*this, vision);
+    return true;
 }

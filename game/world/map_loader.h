@@ -111,6 +111,13 @@ public:
     static bool Build(World& world, const TilesMap& tiles, const AgentsMap& agents, const VisionMap& vision,
                       const Options& options, const char* agentsPath, std::vector<MapProblem>* problems);
 
+    // The three steps of Build, for the single-file loaders of the World.
+    static void BuildTiles(World& world, const TilesMap& tiles, Image* pictureStandIn);
+    // False, having built nothing, when the first entry builds no agent.
+    static bool BuildAgents(World& world, const AgentsMap& agents, AgentFactory buildAgent, const char* path,
+                            std::vector<MapProblem>* problems);
+    static void BuildVision(World& world, const VisionMap& vision);
+
     // Read, parse and build the three files in that order; no message box.
     static bool Load(World& world, const char* tilesPath, const char* agentsPath, const char* visionPath,
                      const Options& options, std::vector<MapProblem>* problems);

@@ -157,9 +157,19 @@ public:
     // tile objects and agents it builds; an agent owns its shots and puddles.
     void Adopt(WorldObject* object);
 
-    // Map files: tiles, then agents, then vision. False, with one "Map Error" box naming the
-    // file and line, when a file is missing or breaks a rule; the World is then left as it was.
+    // Map files into a new World: tiles, then agents, then vision. All three are read and
+    // checked before anything is built. False, with one "Map Error" box naming the file and
+    // line, when a file is missing or breaks a rule; the World is then left empty, and
+    // playerAgent and currentWorld as they were. On success the World is current and
+    // playerAgent is the first entry's agent.
     bool Load(const char* tilesPath, const char* agentsPath, const char* visionPath);
+    // One file each, into the World as it stands (Load uses none of them: it checks all three
+    // files before it builds anything). Each reads and checks its whole file first; a broken
+    // one shows the box and changes nothing. The agents are placed on the grid LoadTiles
+    // made (their positions are checked against it) and are built by the kinds table.
+    bool LoadTiles(const char* path);
+    bool LoadAgents(const char* path);
+    bool LoadVision(const char* path);
 
     // The grid size (each cut to 0 … 50) with the pixel sizes, and every used cell's corner
     // at (64 · column, 64 · row). Ground, walkable flags and lists stay as they are.

@@ -15,8 +15,10 @@
 
 #include "engine/image.h"
 #include "engine/platform/headless/headless.h"
+#include "engine/winDX.h"
 #include "game/flow/current.h"
 #include "game/world/world.h"
+#include "tests/game/world_test_agent.h"
 
 namespace {
 
@@ -566,12 +568,107 @@ TEST_F(WorldLoad, BrokenFileIsOneBoxWithItsPathAsGiven) {
     EXPECT_EQ(world.Rows(), 0) << "nothing was built from a broken map";
 }
 
+TEST_F(WorldLoad, FolderInPlaceOfAFileIsRefused) {
+    const std::string folderPath = folder + "/tiles.txt";
+    std::filesystem::create_directory(folderPath);
+    World world;
+    EXPECT_FALSE(world.Load(folderPath.c_str(), folderPath.c_str(), folderPath.c_str()));
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, folderPath + ":0: the path names a folder or a device, not a file");
+}
+
 TEST_F(WorldLoad, FileLargerThanTheLimitIsRefusedBeforeReading) {
     const std::string tiles = Write("tiles.txt", std::string(MAP_MAX_FILE_BYTES + 1, ' '));
     World world;
     EXPECT_FALSE(world.Load(tiles.c_str(), tiles.c_str(), tiles.c_str()));
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].text, tiles + ":0: the file is larger than 4 MiB");
+}
+
+// --- Agents built by a kinds table ----------------------------------------------------------
+
+// A kinds table for tests: kinds 0 … 5 build a TestAgent and note the id they were given.
+std::vector<int32_t> builtIds;
+Agent* BuildTestAgent(int32_t kind, int32_t id, int32_t team, float x, float y, int32_t, int32_t, float,
+                      float, float, float) {
+    if (kind < 0 || kind > 5) return nullptr;
+    builtIds.push_back(id);
+    return new TestAgent(id, team, x, y);
+}
+
+TEST_F(WorldLoad, AgentsGetTheObjectCountAsIdTheFirstBecomesThePlayerAndEachIsFiledInItsCell) {
+    const std::string tiles = Write("tiles.txt", TILES);
+    // A third entry of kind 9 builds nothing and is skipped.
+    std::string text = Replace(AGENTS, "2\n", "3\n");
+    text = Replace(text, "1\nextra", "kind nine\n9 1 1.5 0.5 0 4 200 1.0 80 5.5\n1\nextra");
+    const std::string agents = Write("agents.txt", text);
+    const std::string vision = Write("vision.txt", VISION);
+    builtIds.clear();
+    MapLoader::Options options = MapLoader::GameOptions();
+    options.buildAgent = BuildTestAgent;
+    Image standIn;
+    options.pictureStandIn = &standIn;
+    World world;
+    std::vector<MapProblem> problems;
+    ASSERT_TRUE(MapLoader::Load(world, tiles.c_str(), agents.c_str(), vision.c_str(), options, &problems))
+        << Problems(problems);
+    // Two tile objects came first (ids 0 and 1).
+    EXPECT_EQ(builtIds, (std::vector<int32_t>{2, 3}));
+    EXPECT_EQ(world.AgentCount(), 2);
+    EXPECT_EQ(world.ObjectCount(), 4);
+    ASSERT_NE(world.Agents(), nullptr);
+    Agent* lizard = world.Agents()->object;
+    Agent* hero = world.Agents()->next->object;
+    EXPECT_EQ(playerAgent, hero);
+    EXPECT_EQ(currentWorld, &world) << "the World was current while its agents were built";
+    EXPECT_EQ(hero->Id(), 2);
+    EXPECT_EQ(hero->PositionX(), 32.0f);
+    EXPECT_EQ(hero->PositionY(), 32.0f);
+    EXPECT_EQ(lizard->Team(), 1);
+    EXPECT_EQ(lizard->PositionX(), 160.0f);
+    // The hero's 20 × 20 box around (32, 32) lies in cell (0, 0) alone.
+    ASSERT_NE(world.CollisionList(0, 0), nullptr);
+    EXPECT_EQ(world.CollisionList(0, 0)->object, hero);
+    EXPECT_EQ(world.CollisionList(0, 0)->next, nullptr);
+    EXPECT_EQ(world.CollisionList(0, 1), nullptr);
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(WorldLoad, GameKindsTableBuildsTheHeroAsThePlayer) {
+    if (Zorva.status != INIT_DONE) Zorva.Initialize(0, 1024, 768);
+    ASSERT_EQ(Zorva.status, INIT_DONE);
+    const std::string tiles = Write("tiles.txt", TILES);
+    const std::string agents = Write("agents.txt", AGENTS);
+    const std::string vision = Write("vision.txt", VISION);
+    World world;
+    ASSERT_TRUE(world.Load(tiles.c_str(), agents.c_str(), vision.c_str()));
+    ASSERT_NE(playerAgent, nullptr);
+    EXPECT_EQ(playerAgent->Id(), 2);
+    EXPECT_EQ(playerAgent->PositionX(), 32.0f);
+    EXPECT_EQ(world.Agents() != nullptr, true);
+    EXPECT_TRUE(Boxes().empty()) << Boxes()[0].text;
+}
+
+TEST_F(WorldLoad, SingleFileLoadersBuildStepByStepAndABrokenFileChangesNothing) {
+    if (Zorva.status != INIT_DONE) Zorva.Initialize(0, 1024, 768);
+    const std::string tiles = Write("tiles.txt", TILES);
+    const std::string agents = Write("agents.txt", AGENTS);
+    const std::string vision = Write("vision.txt", VISION);
+    const std::string broken = Write("broken.txt", Replace(VISION, "0 0 0 0 1\n", "0 0 0 0 5\n"));
+    World world;
+    ASSERT_TRUE(world.LoadTiles(tiles.c_str()));
+    EXPECT_EQ(world.Rows(), 2);
+    EXPECT_EQ(world.ObjectCount(), 2);
+    ASSERT_TRUE(world.LoadAgents(agents.c_str()));
+    ASSERT_NE(playerAgent, nullptr);
+    EXPECT_EQ(playerAgent->Id(), 2) << "after the two tile objects";
+    EXPECT_FALSE(world.LoadVision(broken.c_str()));
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, broken + ":8: block type 5 is outside 0…2");
+    EXPECT_EQ(world.VisionBlocks(), nullptr);
+    ASSERT_TRUE(world.LoadVision(vision.c_str()));
+    ASSERT_NE(world.VisionBlocks(), nullptr);
+    EXPECT_EQ(world.VisionBlocks()->object->TopLeft().x, 256.0f);
 }
 
 }  // namespace

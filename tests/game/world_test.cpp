@@ -6,7 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
+#include <initializer_list>
+#include <memory>
 #include <ostream>
 #include <set>
 #include <utility>
@@ -15,8 +16,10 @@
 #include "engine/image.h"
 #include "engine/platform/headless/headless.h"
 #include "engine/winDX.h"
+#include "game/agents/projectile.h"
 #include "game/flow/current.h"
 #include "game/world/viewport.h"
+#include "tests/game/world_test_agent.h"
 
 namespace {
 
@@ -396,6 +399,155 @@ TEST(WorldOwnership, DestroysWhatItAdoptedAndNothingElse) {
     }
     EXPECT_EQ(destroyed, 1);
     EXPECT_EQ(currentWorld, nullptr) << "a destroyed World is no longer current";
+}
+
+// --- Agents and shots --------------------------------------------------------------------
+
+std::vector<int> AgentIds(const AgentNode* node) {
+    std::vector<int> ids;
+    for (; node != nullptr; node = node->next) ids.push_back(node->object->Id());
+    return ids;
+}
+
+TEST(WorldAgents, AddAgentPutsEachFirstAndCountsItAsAnObjectToo) {
+    World world;
+    TestAgent a(1, 0), b(2, 0), c(3, 1);
+    world.AddAgent(&a);
+    world.AddAgent(&b);
+    world.AddAgent(&c);
+    EXPECT_EQ(AgentIds(world.Agents()), (std::vector<int>{3, 2, 1}));
+    EXPECT_EQ(Ids(world.Objects()), (std::vector<int>{3, 2, 1}));
+    EXPECT_EQ(world.AgentCount(), 3);
+    EXPECT_EQ(world.ObjectCount(), 3);
+
+    world.RemoveAgent(&b);
+    EXPECT_EQ(AgentIds(world.Agents()), (std::vector<int>{3, 1}));
+    EXPECT_EQ(Ids(world.Objects()), (std::vector<int>{3, 1}));
+    EXPECT_EQ(world.AgentCount(), 3) << "counts are never decreased";
+    world.RemoveAgent(&b);  // no longer there: nothing changes
+    EXPECT_EQ(AgentIds(world.Agents()), (std::vector<int>{3, 1}));
+}
+
+class TestShot : public Projectile {
+public:
+    explicit TestShot(int32_t id) : Projectile(id, 0, 1, 1.0f, 1.0f) {}
+    void LoadAnimation() override {}
+};
+
+TEST(WorldAgents, AddShotPutsItFirstInShotsAndObjects) {
+    World world;
+    TestShot first(1), second(2);
+    world.AddShot(&first);
+    world.AddShot(&second);
+    ASSERT_NE(world.Shots(), nullptr);
+    EXPECT_EQ(world.Shots()->object, &second);
+    EXPECT_EQ(world.Shots()->next->object, &first);
+    EXPECT_EQ(Ids(world.Objects()), (std::vector<int>{2, 1}));
+    EXPECT_EQ(world.ShotCount(), 2);
+    EXPECT_EQ(world.ObjectCount(), 2);
+}
+
+// --- Handing control on ------------------------------------------------------------------
+
+// Agents are added in the order given, so the World's list holds them in reverse.
+class SelectTest : public testing::Test {
+protected:
+    void SetUp() override { savedPlayer = playerAgent; }
+    void TearDown() override { playerAgent = savedPlayer; }
+    // agents: their teams; the list ends up as the last added first.
+    void Add(std::initializer_list<int> teams) {
+        for (int team : teams) {
+            agents.emplace_back(std::make_unique<TestAgent>(static_cast<int>(agents.size()), team));
+            world.AddAgent(agents.back().get());
+        }
+    }
+    TestAgent* At(int index) { return agents[index].get(); }
+
+    World world;
+    std::vector<std::unique_ptr<TestAgent>> agents;
+    Agent* savedPlayer = nullptr;
+};
+
+TEST_F(SelectTest, NextAgentTakesTheFollowingLivingTeamMate) {
+    Add({0, 0, 1, 0});  // list: 3 (team 0), 2 (team 1), 1 (team 0), 0 (team 0)
+    playerAgent = At(3);
+    world.SelectNextAgent();
+    EXPECT_EQ(playerAgent, At(1)) << "skips the enemy between";
+    At(0)->Kill();
+    world.SelectNextAgent();
+    EXPECT_EQ(playerAgent, At(3)) << "nothing living follows agent 1: back to the first of the list";
+}
+
+TEST_F(SelectTest, NextAgentWrapsFromTheEndOfTheListToAnEarlierTeamMate) {
+    Add({0, 1, 0});  // list: 2, 1, 0; the player, agent 0, is last
+    playerAgent = At(0);
+    world.SelectNextAgent();
+    EXPECT_EQ(playerAgent, At(2));
+}
+
+TEST_F(SelectTest, NextAgentKeepsAPlayerWithoutLivingTeamMates) {
+    Add({0, 1, 0});
+    At(2)->Kill();
+    playerAgent = At(0);
+    world.SelectNextAgent();
+    EXPECT_EQ(playerAgent, At(0));
+}
+
+TEST_F(SelectTest, NextAgentOfAPlayerNotInTheListTakesTheFirstLivingTeamMate) {
+    Add({1, 0, 0});  // list: 2, 1, 0
+    TestAgent outside(99, 0);
+    playerAgent = &outside;
+    world.SelectNextAgent();
+    EXPECT_EQ(playerAgent, At(2));
+    At(2)->Kill();
+    At(1)->Kill();
+    playerAgent = &outside;
+    world.SelectNextAgent();
+    EXPECT_EQ(playerAgent, &outside) << "no living team-mate: nothing changes";
+    playerAgent = nullptr;
+    world.SelectNextAgent();
+    EXPECT_EQ(playerAgent, nullptr) << "no player agent, no team to look in";
+}
+
+TEST_F(SelectTest, NextTeamSkipsATeamWithoutLivingAgents) {
+    Add({0, 1, 1});  // list: 2 (team 1), 1 (team 1), 0 (team 0)
+    At(0)->Kill();
+    playerAgent = At(1);
+    world.SelectNextTeam();  // from team 0 to team 1
+    EXPECT_EQ(world.ActiveTeam(), 1);
+    EXPECT_EQ(playerAgent, At(2));
+    // Now team 0 has no living agent: team 1 is tried last, and its first living agent taken.
+    playerAgent = At(1);
+    world.SelectNextTeam();
+    EXPECT_EQ(world.ActiveTeam(), 1);
+    EXPECT_EQ(playerAgent, At(2));
+}
+
+TEST_F(SelectTest, NextTeamWithNobodyAliveChangesNothing) {
+    Add({0, 1});
+    At(0)->Kill();
+    At(1)->Kill();
+    playerAgent = At(0);
+    world.SelectNextTeam();
+    EXPECT_EQ(world.ActiveTeam(), 0);
+    EXPECT_EQ(playerAgent, At(0));
+}
+
+TEST(WorldOwnership, DestroyingTheWorldForgetsThePlayerAgentItOwned) {
+    Agent* const saved = playerAgent;
+    Agent* const savedTarget = shownTarget;
+    {
+        World world;
+        TestAgent* agent = new TestAgent(0, 0);
+        world.Adopt(agent);
+        world.AddAgent(agent);
+        playerAgent = agent;
+        shownTarget = agent;
+    }
+    EXPECT_EQ(playerAgent, nullptr);
+    EXPECT_EQ(shownTarget, nullptr);
+    playerAgent = saved;
+    shownTarget = savedTarget;
 }
 
 }  // namespace

@@ -1,0 +1,72 @@
+// The green lizard's dash and bite.
+#include "game/agents/green_lizard.h"
+
+#include "game/flow/controls.h"
+#include "game/flow/current.h"
+
+namespace {
+
+const AgentKindValues GREEN_LIZARD = {30, 40, 5.0f, "Images\\Units\\Portraits\\greenLizard-portrait.tif"};
+const LizardPictures GREEN_PICTURES = {"GreenLizard", "greenLizard"};
+constexpr int32_t DASH_COST = 5;   // stamina per frame of dashing
+constexpr float DASH_STEP = 8.0f;  // pixels per frame; neither speed nor the off-facing factor apply
+
+}  // namespace
+
+GreenLizard::GreenLizard(int32_t id, int32_t team, float x, float y, int32_t state, int32_t direction,
+                         float sightRange, float fieldOfView, float awarenessRadius, float attackDamage)
+    : Lizard(GREEN_LIZARD, GREEN_PICTURES, id, team, x, y, state, direction, sightRange, fieldOfView,
+             awarenessRadius, attackDamage) {
+    Start(state, direction);
+    LoadSounds();
+}
+
+void GreenLizard::DashOrWalk(int code, bool dash) {
+    if (!dash || stamina < DASH_COST) {
+        WalkStep(code);
+        return;
+    }
+    float vx, vy;
+    DirectionVector(code, vx, vy);
+    x += vx * DASH_STEP;
+    y += vy * DASH_STEP;
+    stamina -= DASH_COST;
+}
+
+void GreenLizard::Think() {
+    ChooseGoal();
+    RegenerateStamina();
+    if (state == Stand) {
+        ApproachGoal();
+    } else if (state == Walk) {
+        DashOrWalk(moveDir, target != nullptr);
+        ApproachGoal();
+    }
+}
+
+void GreenLizard::ControlByPlayer() {
+    RegenerateStamina();
+    if (state == Stand) {
+        KeySteering();
+    } else if (state == Walk) {
+        const int keys = currentControls != nullptr ? currentControls->GetDirection() : DIR_NONE;
+        DashOrWalk(keys, currentControls != nullptr && currentControls->RightButton());
+        KeySteering();
+    }
+    KeepGoalHere();
+}
+
+void GreenLizard::ResolveCollision() {
+    ContactAction();
+    Agent::ResolveCollision();
+}
+
+void GreenLizard::ContactAction() {
+    WorldObject* touched = FirstContact();
+    if (touched == nullptr || touched->Kind() != OBJECT_AGENT) return;
+    Agent* enemy = static_cast<Agent*>(touched);
+    if (enemy->Team() == team) return;
+    if (playerAgent == this) shownTarget = enemy;
+    enemy->TakeDamage(static_cast<int>(attackDamage));
+    enemy->SetTarget(this);
+}

@@ -1,0 +1,58 @@
+// What the three lizards share: the walk cycle in four picture directions (a standing lizard
+// shows it too) with its hurt twin, the shared hurt sound, key steering, a death without a
+// death sound, and the touch test the blue and green lizards act on.
+#pragma once
+
+#include "game/agents/agent.h"
+#include "game/agents/frame_table.h"
+
+class Animation;
+
+// The pictures of one lizard kind: "Images\Units\<folder>\<prefix>-walkN000.tif" and so on.
+struct LizardPictures {
+    const char* folder;  // BlueLizard, GreenLizard, RedLizard
+    const char* prefix;  // blueLizard, greenLizard, redLizard
+};
+
+class Lizard : public Agent {
+public:
+    ~Lizard() override;
+
+    // As the base, but a dying lizard makes no sound beyond its hurt sound.
+    void TakeDamage(int amount) override;
+    // Lizards take no board events.
+    bool Hear(const BoardEvent& event) override;
+    // The four walk animations and their hurt twins.
+    void LoadAnimations() override;
+    // Stand and Walk show the walk cycle of the facing's picture direction; anything else none.
+    void SelectAnimations(int state, int facing, int moveDir) override;
+
+protected:
+    // The base part of construction; the kind then calls Start and LoadSounds.
+    Lizard(const AgentKindValues& values, const LizardPictures& pictures, int32_t id, int32_t team, float x,
+           float y, int32_t state, int32_t direction, float sightRange, float fieldOfView,
+           float awarenessRadius, float attackDamage);
+
+    // Picture direction of a facing: 0 N, 1 W, 2 E, 3 S; -1 for a code outside 1 … 8.
+    static int PictureDirection(int facing);
+    // Picture 0, 1 or 2 of a picture direction's walk cycle, with its placement.
+    static const FrameSpec& WalkPicture(int direction, int picture);
+    // The file name prefix of this kind's pictures: "Images\Units\<folder>\<prefix>-".
+    const char* PicturePrefix() const { return picturePrefix; }
+    // The shared hurt sound; the kind's last construction step.
+    void LoadSounds();
+    // Walk along the held movement keys, or stand when none is held.
+    void KeySteering();
+    // The player's agent keeps its goal on itself, so it resumes from there when let go.
+    void KeepGoalHere();
+    // The first other object whose collision box overlaps this lizard's, walking the cells
+    // under the box row by row; null when there is none, when the box has no collision box,
+    // or as soon as a cell under the box is off the map or blocked.
+    WorldObject* FirstContact() const;
+
+    Animation* walk[4] = {};      // N, W, E, S; owned
+    Animation* hurtWalk[4] = {};  // the same, hurt; owned
+
+private:
+    char picturePrefix[64];  // "Images\Units\<folder>\<prefix>-"
+};

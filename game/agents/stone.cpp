@@ -1,0 +1,275 @@
+// The stone's throws, jump and stomp, its animations and its two behaviours.
+#include "game/agents/stone.h"
+
+#include <cmath>
+
+#include "game/agents/frame_table.h"
+#include "game/agents/stone_rock.h"
+#include "game/flow/controls.h"
+#include "game/flow/current.h"
+#include "game/world/animation.h"
+
+namespace {
+
+const AgentKindValues STONE = {300, 66, 5.0f, "Images\\Units\\Portraits\\stone-portrait.tif"};
+const char* const PREFIX = "Images\\Units\\Stone\\stone-";
+constexpr int32_t THROW_COST = 30;      // stamina
+constexpr int32_t THROW_COOLDOWN = 40;  // frames between self-driven throws
+constexpr int32_t JUMP_COST = 50;       // stamina
+constexpr float JUMP_STEP = 4.0f;       // pixels per frame in the air
+constexpr float STOMP_REACH = 160.0f;   // pixels
+constexpr float STOMP_PUSH = 10.0f;     // pixels per stomp step
+
+// Indices into the animation tables.
+enum StoneAnimation { STAND_N = 0, WALK_N = 4, THROW_W = 8, THROW_E = 9, JUMP = 10, STOMP = 11 };
+
+const FrameSpec STAND[4] = {{"standN000", 4, -43, -100, 87, 120},
+                            {"standW000", 4, -43, -100, 87, 120},
+                            {"standE000", 4, -43, -100, 87, 120},
+                            {"standS000", 4, -43, -100, 87, 120}};
+const FrameSpec WALK_NORTH[2] = {{"walkN000", 4, -43, -100, 87, 120}, {"walkN001", 4, -43, -100, 87, 120}};
+const FrameSpec WALK_WEST[4] = {{"walkW000", 4, -43, -100, 87, 120},
+                                {"standW000", 4, -43, -100, 87, 120},
+                                {"walkW001", 4, -43, -100, 87, 120},
+                                {"standW000", 4, -43, -100, 87, 120}};
+const FrameSpec WALK_EAST[4] = {{"walkE000", 4, -43, -100, 87, 120},
+                                {"standE000", 4, -43, -100, 87, 120},
+                                {"walkE001", 4, -43, -100, 87, 120},
+                                {"standE000", 4, -43, -100, 87, 120}};
+const FrameSpec WALK_SOUTH[2] = {{"walkS000", 4, -43, -100, 87, 120}, {"walkS001", 4, -43, -100, 87, 120}};
+const FrameSpec THROW_WEST[2] = {{"throwW000", 8, -43, -100, 87, 120}, {"throwW001", 8, -87, -100, 120, 120}};
+const FrameSpec THROW_EAST[2] = {{"throwE000", 4, -43, -100, 87, 120}, {"throwE001", 4, -33, -100, 120, 120}};
+const FrameSpec JUMP_FRAMES[10] = {{"jump000", 2, -53, -120, 107, 120}, {"jump000", 2, -53, -140, 107, 120},
+                                   {"jump000", 2, -53, -150, 107, 120}, {"jump000", 2, -53, -160, 107, 120},
+                                   {"jump000", 2, -53, -170, 107, 120}, {"jump000", 2, -53, -175, 107, 120},
+                                   {"jump000", 2, -53, -180, 107, 120}, {"jump001", 2, -43, -160, 107, 120},
+                                   {"jump001", 2, -43, -120, 107, 120}, {"jump001", 2, -43, -100, 107, 120}};
+const FrameSpec STOMP_FRAMES[5] = {{"stomp000", 2, -100, -100, 87, 120},
+                                   {"stomp001", 2, -100, -100, 87, 120},
+                                   {"stomp002", 2, -100, -100, 87, 120},
+                                   {"stomp003", 2, -100, -100, 87, 120},
+                                   {"stomp004", 2, -100, -100, 87, 120}};
+
+struct AnimationSpec {
+    const FrameSpec* frames;
+    int count;
+    bool loop;
+};
+const AnimationSpec ANIMATIONS[12] = {
+    {&STAND[0], 1, true},   {&STAND[1], 1, true},   {&STAND[2], 1, true},     {&STAND[3], 1, true},
+    {WALK_NORTH, 2, true},  {WALK_WEST, 4, true},   {WALK_EAST, 4, true},     {WALK_SOUTH, 2, true},
+    {THROW_WEST, 2, false}, {THROW_EAST, 2, false}, {JUMP_FRAMES, 10, false}, {STOMP_FRAMES, 5, false},
+};
+
+// Picture direction of a facing: 0 N, 1 W, 2 E, 3 S; -1 for a code outside 1 … 8.
+int PictureDirection(int facing) {
+    switch (facing) {
+        case DIR_NORTH:
+            return 0;
+        case DIR_NORTH_WEST:
+        case DIR_WEST:
+        case DIR_SOUTH_WEST:
+            return 1;
+        case DIR_NORTH_EAST:
+        case DIR_EAST:
+        case DIR_SOUTH_EAST:
+            return 2;
+        case DIR_SOUTH:
+            return 3;
+        default:
+            return -1;
+    }
+}
+
+// The animation index of a state and facing, or -1 for none.
+int AnimationIndex(int state, int facing) {
+    const int d = PictureDirection(facing);
+    switch (state) {
+        case Stand:
+            return d < 0 ? -1 : STAND_N + d;
+        case Walk:
+            return d < 0 ? -1 : WALK_N + d;
+        case Attack:
+            if (facing == DIR_NORTH_EAST || facing == DIR_EAST || facing == DIR_SOUTH ||
+                facing == DIR_SOUTH_EAST)
+                return THROW_E;
+            return d < 0 ? -1 : THROW_W;
+        case Special:
+            return JUMP;
+        case Landing:
+            return STOMP;
+        default:
+            return -1;
+    }
+}
+
+int KeysDirection() { return currentControls != nullptr ? currentControls->GetDirection() : DIR_NONE; }
+
+}  // namespace
+
+Stone::Stone(int32_t id, int32_t team, float x, float y, int32_t state, int32_t direction, float sightRange,
+             float fieldOfView, float awarenessRadius, float attackDamage)
+    : Agent(STONE, id, team, x, y, state, direction, sightRange, fieldOfView, awarenessRadius, attackDamage) {
+    // The rocks carry the stone's id, so the stone never collides with its own rocks. All
+    // three are built before any is added to the World.
+    for (StoneRock*& rock : rocks) rock = new StoneRock(id, id, team);
+    if (currentWorld != nullptr)
+        for (StoneRock* rock : rocks) currentWorld->AddShot(rock);
+    Start(state, direction);
+    hurtSound.Load("Sounds\\Units\\Stone\\stoneHurt.wav");
+    deathSound.Load("Sounds\\Units\\Stone\\stoneDeath.wav");
+    stompSound.Load("Sounds\\Units\\Stone\\stomp.wav");
+}
+
+Stone::~Stone() {
+    for (int i = 0; i < 12; ++i) {
+        delete animations[i];
+        delete hurtAnimations[i];
+    }
+    for (StoneRock* rock : rocks) delete rock;
+}
+
+void Stone::LoadAnimations() {
+    for (int i = 0; i < 12; ++i) {
+        const AnimationSpec& spec = ANIMATIONS[i];
+        animations[i] = BuildUnitAnimation(PREFIX, spec.frames, spec.count, spec.loop, false);
+        hurtAnimations[i] = BuildUnitAnimation(PREFIX, spec.frames, spec.count, spec.loop, true);
+    }
+}
+
+void Stone::SelectAnimations(int newState, int newFacing, int /*newMoveDir*/) {
+    const int i = AnimationIndex(newState, newFacing);
+    animation = i < 0 ? nullptr : animations[i];
+    hurtAnimation = i < 0 ? nullptr : hurtAnimations[i];
+}
+
+bool Stone::Hear(const BoardEvent& /*event*/) { return true; }
+
+void Stone::FireAlong(StoneRock* rock, float ax, float ay) {
+    // An aim along a screen axis, or none at all, throws nothing (and never divides by zero).
+    if (ax == 0.0f || ay == 0.0f) return;
+    const float length = std::sqrt(ax * ax + ay * ay);
+    const float ux = ax / length, uy = ay / length;
+    if (ux == 0.0f || uy == 0.0f) return;
+    const float reach = static_cast<float>(width);
+    rock->Fire(x + ux * reach, y + uy * reach, ux, uy);
+}
+
+void Stone::ThrowRocks(bool atAimPoint) {
+    float ax = 0.0f, ay = 0.0f;
+    if (atAimPoint && currentControls != nullptr) {
+        ax = currentControls->GetMouseWorldX() - x;
+        ay = currentControls->GetMouseWorldY() - y;
+    } else if (!atAimPoint && target != nullptr) {
+        ax = static_cast<float>(target->X()) - x;
+        ay = static_cast<float>(target->Y()) - y;
+    }
+    FireAlong(rocks[0], ax, ay);
+    if (!atAimPoint) return;
+    // The fan: for the player's agent the cone edges lie half the field of view either side
+    // of the aim.
+    FireAlong(rocks[1], leftEdge.x, leftEdge.y);
+    FireAlong(rocks[2], rightEdge.x, rightEdge.y);
+}
+
+void Stone::Stomp() {
+    PlayUnitSound(stompSound);  // from its start, on every step
+    if (currentWorld == nullptr) return;
+    // A shove can end in a green lizard's bite, which may take an agent out of the list: walk
+    // a copy, and pass over those that have left the World by their turn.
+    stompTargets.clear();
+    for (AgentNode* node = currentWorld->Agents(); node != nullptr; node = node->next)
+        stompTargets.push_back(node->object);
+    for (Agent* other : stompTargets) {
+        if (other == this || !other->IsAlive()) continue;
+        const float ax = static_cast<float>(other->X()), ay = static_cast<float>(other->Y());
+        const float d = Distance(x, y, ax, ay);
+        if (d > STOMP_REACH) continue;
+        // An agent exactly on the stone has no direction to be pushed in: it stays put.
+        if (d > 0.0f) {
+            const float ux = (ax - x) / d, uy = (ay - y) / d;
+            other->UpdateImageBox();
+            currentWorld->RemoveFromCells(other);
+            other->SetPosition(std::trunc(ax + ux * STOMP_PUSH), std::trunc(ay + uy * STOMP_PUSH));
+            other->UpdateCollisionBox();
+            other->UpdateImageBox();
+            currentWorld->PlaceInCells(other);
+            if (other->Collides()) other->ResolveCollision();
+        }
+        if (other->Team() == team || !other->IsAlive()) continue;
+        if (playerAgent == this) shownTarget = other;
+        other->SetTarget(this);
+        const float damage = (STOMP_REACH - d) * attackDamage / STOMP_REACH;
+        // Never a killing blow: at most down to 1 health.
+        if (static_cast<float>(other->Health()) > damage)
+            other->TakeDamage(static_cast<int>(damage));
+        else
+            other->TakeDamage(other->Health() - 1);
+    }
+}
+
+void Stone::PlayOneShot() {
+    const bool played = animation == nullptr || animation->IsFinished();
+    if (state == Attack) {
+        if (played) SetState(Stand, facing, moveDir);
+    } else if (state == Special) {
+        // In the air the stone follows the held movement keys, whoever drives it.
+        float vx, vy;
+        DirectionVector(KeysDirection(), vx, vy);
+        x += vx * JUMP_STEP;
+        y += vy * JUMP_STEP;
+        if (played) SetState(Landing, facing, moveDir);
+    } else if (state == Landing) {
+        Stomp();
+        if (animation == nullptr || animation->IsFinished()) SetState(Stand, facing, moveDir);
+    }
+}
+
+void Stone::Think() {
+    ChooseGoal();
+    RegenerateStamina();
+    attackCooldown -= 1;
+    if (state == Walk) WalkStep(moveDir);
+    if (state == Stand || state == Walk) {
+        const bool canThrow =
+            target != nullptr && stamina >= THROW_COST && attackCooldown <= 0 &&
+            Distance(static_cast<float>(goalX), static_cast<float>(goalY), x, y) < sightRange;
+        if (canThrow) {
+            SetState(Attack, facing, moveDir);
+            ThrowRocks(false);
+            attackCooldown = THROW_COOLDOWN;
+            stamina -= THROW_COST;
+        } else {
+            ApproachGoal();
+        }
+    } else {
+        PlayOneShot();
+    }
+}
+
+void Stone::Act() {
+    const Controls* controls = currentControls;
+    if (stamina >= THROW_COST && controls != nullptr && controls->LeftButton()) {
+        SetState(Attack, facing, moveDir);
+        ThrowRocks(true);
+        stamina -= THROW_COST;
+    } else if (stamina >= JUMP_COST && controls != nullptr && controls->RightButton()) {
+        SetState(Special, facing, moveDir);
+        stamina -= JUMP_COST;
+    } else if (controls != nullptr && controls->IsMoving()) {
+        SetState(Walk, facing, controls->GetDirection());
+    } else {
+        SetState(Stand, facing, moveDir);
+    }
+}
+
+void Stone::ControlByPlayer() {
+    RegenerateStamina();
+    if (state == Walk) WalkStep(KeysDirection());
+    if (state == Stand || state == Walk)
+        Act();
+    else
+        PlayOneShot();
+    goalX = X();
+    goalY = Y();
+}
