@@ -1,7 +1,8 @@
 // zorva-asset mapview as a map maker runs it, in the run directory: the picture covers the
 // whole grid at 64 pixels a cell, a wall cell shows the wall picture (read here with libtiff),
 // a vision block is outlined along its edge and open ground is not; a missing folder or a
-// broken level is refused with a message and exit status 1, and writes no picture.
+// broken level is refused with a message and exit status 1, and writes no picture; the game's
+// debug.txt in the folder is left alone.
 #include <gtest/gtest.h>
 #include <tiffio.h>
 #include <unistd.h>
@@ -53,6 +54,13 @@ std::vector<uint32_t> ReadWall(int* width, int* height) {
     return pixels;
 }
 
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
 bool IsOutline(const uint8_t* rgb) { return rgb[0] == 255 && rgb[1] == 0 && rgb[2] == 255; }
 
 // The top-left cell is a wall: every pixel is the wall picture's, within one step of the
@@ -89,7 +97,13 @@ protected:
 // The Squad fixture: 12 × 12 cells, walls all round its edge, one vision block on row 5,
 // column 1 (a wall cell), heroes well away from the top-left corner.
 TEST_F(MapView, DrawsTheWholeGridWithWallsAndOutlinedVisionBlocks) {
+    // The tool starts the engine in the game's folder; the game's log there stays as it was.
+    const std::string gameLog = ReadText("debug.txt");
+    const std::string marked = "a line the game wrote\n";
+    std::ofstream("debug.txt", std::ios::binary) << marked;
     const e2e::ProcessRun run = Run(LEVELS + "Squad");
+    EXPECT_EQ(ReadText("debug.txt"), marked);
+    std::ofstream("debug.txt", std::ios::binary) << gameLog;
     ASSERT_EQ(run.exitStatus, 0) << run.output;
     Ppm ppm;
     ASSERT_TRUE(ReadPpm(out, &ppm));
