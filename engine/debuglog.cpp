@@ -1,9 +1,11 @@
 #include "engine/debuglog.h"
 
+#include "engine/rundir.h"
+
 DebugLog::DebugLog() {
     file = nullptr;
     borrowed = false;
-    Open("debug.txt");
+    Open(DebugLogPath().c_str());
     Write("* Debugging Output *\n");
 }
 

@@ -7,7 +7,9 @@
 
 class DebugLog {
 public:
-    DebugLog();  // opens "debug.txt" and writes the heading line
+    // Opens DebugLogPath() (debug.txt in the working directory, or in the user's state folder
+    // when the working directory cannot take it) and writes the heading line.
+    DebugLog();
     // Opens no file: tools run in the game's folder and must leave its debug.txt alone.
     // Writes go to a stream the log does not own (a tool's stderr), or nowhere for nullptr.
     explicit DebugLog(std::FILE* stream);
@@ -21,6 +23,8 @@ public:
     void Write(const char* message, const char* extra = "");
     void Close();
     bool IsOpen() const { return file != nullptr; }
+    // Writing to a stream of someone else's (or nowhere), as a tool's log does.
+    bool Borrowed() const { return borrowed; }
 
 private:
     std::FILE* file;  // zero before construction: static storage starts zeroed

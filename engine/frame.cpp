@@ -1,6 +1,7 @@
 // The engine object's life: construction, the start-up sequence, the window procedure and
 // the program's main loop.
 #include "engine/debuglog.h"
+#include "engine/rundir.h"
 #include "engine/winDX.h"
 
 using platform::Message;
@@ -16,9 +17,17 @@ WinDX::~WinDX() {
 bool WinDX::SetStatus(int code) {
     status = code;
     switch (code) {
-        case INITCLASS_FAILED: case INITWINTEMP_FAILED: case INITWINREAL_FAILED: case SHOWWIN_FAILED:
-        case DDSTART_FAILED: case DDSETLEVEL_FAILED: case SETMODE_FAILED: case FRONTSURFACE_FAILED:
-        case BACKSURFACE_FAILED: case REQSIZE_FAILED: case BPP_FAILED:
+        case INITCLASS_FAILED:
+        case INITWINTEMP_FAILED:
+        case INITWINREAL_FAILED:
+        case SHOWWIN_FAILED:
+        case DDSTART_FAILED:
+        case DDSETLEVEL_FAILED:
+        case SETMODE_FAILED:
+        case FRONTSURFACE_FAILED:
+        case BACKSURFACE_FAILED:
+        case REQSIZE_FAILED:
+        case BPP_FAILED:
             return false;
         default:
             return true;
@@ -29,7 +38,9 @@ bool WinDX::Initialize(int fullscreenFlag, int xres, int yres) {
     requestedFullscreen = fullscreenFlag;
     requestedWidth = xres;
     requestedHeight = yres;
-    debugLog.Open("debug.txt");
+    // The game's log starts afresh where DebugLogPath says; a log given a stream of its own
+    // (a tool's, which must leave the game's debug.txt alone) stays with it.
+    if (!debugLog.Borrowed()) debugLog.Open(DebugLogPath().c_str());
     debugLog.Write("WindowsDX: Initialization started.\n", "");
     if (!WindowStage()) return false;
     if (!DisplayStage()) {
@@ -47,7 +58,9 @@ void WinDX::SetActive(int flag) { active = flag; }
 void WinDX::WindowProcedure(const Message& message) {
     platform::Platform& system = platform::Current();
     switch (message.type) {
-        case platform::MSG_DESTROY: system.PostQuit(0); break;
+        case platform::MSG_DESTROY:
+            system.PostQuit(0);
+            break;
         case platform::MSG_MOVE:
             clientOriginX = static_cast<int32_t>(message.lparam & 0xFFFF);
             clientOriginY = static_cast<int32_t>(message.lparam >> 16);
@@ -58,24 +71,45 @@ void WinDX::WindowProcedure(const Message& message) {
                 ViewUpdate();
             }
             break;
-        case platform::MSG_KILLFOCUS: active = 0; break;
+        case platform::MSG_KILLFOCUS:
+            active = 0;
+            break;
         case platform::MSG_CLOSE:
             // Destroying the window delivers its destroy message at once.
             system.DestroyAppWindow(window);
             WindowProcedure(Message{platform::MSG_DESTROY, 0, 0});
             break;
-        case platform::MSG_ACTIVATEAPP: active = static_cast<int32_t>(message.wparam); break;
-        case platform::MSG_KEYDOWN: OnKeyDown(message.wparam); break;
-        case platform::MSG_KEYUP: OnKeyUp(message.wparam); break;
-        case platform::MSG_CHAR: OnChar(message.wparam); break;
-        case platform::MSG_MOUSEMOVE: OnMouseMove(message.lparam); break;
-        case platform::MSG_LBUTTONDOWN: OnButtonDown(1); break;
-        case platform::MSG_RBUTTONDOWN: OnButtonDown(2); break;
-        case platform::MSG_MBUTTONDOWN: OnButtonDown(16); break;
+        case platform::MSG_ACTIVATEAPP:
+            active = static_cast<int32_t>(message.wparam);
+            break;
+        case platform::MSG_KEYDOWN:
+            OnKeyDown(message.wparam);
+            break;
+        case platform::MSG_KEYUP:
+            OnKeyUp(message.wparam);
+            break;
+        case platform::MSG_CHAR:
+            OnChar(message.wparam);
+            break;
+        case platform::MSG_MOUSEMOVE:
+            OnMouseMove(message.lparam);
+            break;
+        case platform::MSG_LBUTTONDOWN:
+            OnButtonDown(1);
+            break;
+        case platform::MSG_RBUTTONDOWN:
+            OnButtonDown(2);
+            break;
+        case platform::MSG_MBUTTONDOWN:
+            OnButtonDown(16);
+            break;
         case platform::MSG_LBUTTONUP:
         case platform::MSG_RBUTTONUP:
-        case platform::MSG_MBUTTONUP: OnButtonUp(); break;
-        default: break;
+        case platform::MSG_MBUTTONUP:
+            OnButtonUp();
+            break;
+        default:
+            break;
     }
     system.DefaultWindowProcedure(window, message);
 }

@@ -1,9 +1,15 @@
+// The data folder search (working directory, own directory, the installed share folder) and
+// the choice of the log's folder.
 #include "engine/rundir.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -21,14 +27,50 @@ std::string ExecutableDirectory() {
     return slash == std::string::npos ? "" : full.substr(0, slash);
 }
 
+// Whether a file can be written at path: opened for appending, so nothing there is lost.
+bool CanWrite(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "a");
+    if (file == nullptr) return false;
+    std::fclose(file);
+    return true;
+}
+
+bool IsSet(const char* value) { return value != nullptr && value[0] != '\0'; }
+
 }  // namespace
 
 bool HoldsAssets(const std::string& dir) {
     return IsDirectory(dir + "/Images") || IsDirectory(dir + "/Sounds") || IsDirectory(dir + "/Maps");
 }
 
-RunDirectory::RunDirectory() {
-    if (HoldsAssets(".")) return;
-    std::string own = ExecutableDirectory();
-    if (!own.empty() && HoldsAssets(own) && chdir(own.c_str()) == 0) chosen = own;
+std::string ChooseDataDirectory(const std::string& working, const std::string& own) {
+    if (HoldsAssets(working) || own.empty()) return "";
+    if (HoldsAssets(own)) return own;
+    const std::string installed = own + "/../share/zorva";
+    if (HoldsAssets(installed)) return installed;
+    return "";
 }
+
+RunDirectory::RunDirectory() {
+    const std::string found = ChooseDataDirectory(".", ExecutableDirectory());
+    if (!found.empty() && chdir(found.c_str()) == 0) chosen = found;
+}
+
+std::string ChooseLogPath(const std::string& dataDir, const char* xdgStateHome, const char* home) {
+    const std::string local = dataDir + "/debug.txt";
+    if (CanWrite(local)) return local;
+    std::string folder;
+    // Relative values are not valid state folders: they would depend on where the game starts.
+    if (IsSet(xdgStateHome) && xdgStateHome[0] == '/')
+        folder = std::string(xdgStateHome) + "/zorva";
+    else if (IsSet(home))
+        folder = std::string(home) + "/.local/state/zorva";
+    else
+        return local;
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (!IsDirectory(folder)) return local;
+    return folder + "/debug.txt";
+}
+
+std::string DebugLogPath() { return ChooseLogPath(".", std::getenv("XDG_STATE_HOME"), std::getenv("HOME")); }

@@ -1,6 +1,7 @@
-// Makes the program find its files from any working directory: when the working
-// directory has none of Images/, Sounds/ and Maps/ but the executable's own directory
-// does, the program changes to its own directory. Constructed before anything loads.
+// Makes the program find its files from any working directory: the working directory when it
+// holds Images/, Sounds/ or Maps/, else the executable's own directory, else the data folder of
+// an installed game, ../share/zorva beside the executable's bin/; the program changes to the one
+// found before anything loads. Also where the log goes when that folder cannot take it.
 #pragma once
 
 #include <string>
@@ -16,3 +17,13 @@ private:
 
 // True when dir holds Images/, Sounds/ or Maps/.
 bool HoldsAssets(const std::string& dir);
+// The folder to change to, given the working directory and the executable's own: empty when
+// the working directory holds the files (or nothing does), else own, else own/../share/zorva.
+std::string ChooseDataDirectory(const std::string& working, const std::string& own);
+// The log file's path: "debug.txt" in dataDir when a file can be written there; else
+// xdgStateHome/zorva/debug.txt when xdgStateHome is an absolute path, else
+// home/.local/state/zorva/debug.txt (a null or empty value counts as unset); the folders are
+// created. dataDir/debug.txt again when neither is set or the folder cannot be made.
+std::string ChooseLogPath(const std::string& dataDir, const char* xdgStateHome, const char* home);
+// ChooseLogPath for the working directory and this process's environment.
+std::string DebugLogPath();

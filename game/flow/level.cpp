@@ -59,6 +59,7 @@ void Level::Release() {
     board = nullptr;
     player = target = nullptr;
     loadedAgents.clear();
+    squadTeam = -1;
     builtBoard.reset();
     builtWorld.reset();
 }
@@ -83,6 +84,7 @@ bool Level::LoadFromFiles(const char* tilesPath, const char* agentsPath, const c
     eventBoard = builtBoard.get();
     SaveGlobals();
     RecordLoadOrder(agentsPath);
+    squadTeam = playerAgent != nullptr ? playerAgent->Team() : -1;
     return true;
 }
 

@@ -18,6 +18,7 @@ class Agent;
 class EventBoard;
 class Projectile;
 struct HudPanel;
+enum LevelOutcome : int32_t;
 
 // An agent the agents file built: its entry's position in the file and its kind code.
 struct LoadedAgent {
@@ -25,6 +26,11 @@ struct LoadedAgent {
     int32_t kind;   // AgentKind
     Agent* agent;   // owned by the level's World
 };
+
+// Where the closing line of a level is drawn (screen pixels, top-left of the text: about
+// centred in the 640 × 640 play area at (64, 64)) and its colour.
+constexpr int LEVEL_LINE_X = 234, LEVEL_LINE_Y = 376;
+constexpr int LEVEL_LINE_RED = 255, LEVEL_LINE_GREEN = 224, LEVEL_LINE_BLUE = 96;
 
 // Frames a held R, T, B or V waits before it acts again.
 constexpr int32_t TOGGLE_COOLDOWN = 10;
@@ -72,6 +78,12 @@ public:
     const std::vector<LoadedAgent>& LoadedAgents() const { return loadedAgents; }
     // The load record of an agent of this level; null for none or another level's.
     const LoadedAgent* Find(const Agent* agent) const;
+    // The team of the player's agent when the level was loaded (the first entry of the
+    // agents file); -1 when the load built no agent. T hands control to other teams, but the
+    // squad stays this one.
+    int32_t SquadTeam() const { return squadTeam; }
+    // Whether the monsters or the squad are all dead (level_end.cpp).
+    LevelOutcome Outcome() const;
 
 protected:
     World* world = nullptr;        // currentWorld while this level is played
@@ -91,6 +103,7 @@ private:
     std::unique_ptr<World> builtWorld;
     std::unique_ptr<EventBoard> builtBoard;
     std::vector<LoadedAgent> loadedAgents;  // in agents-file order
+    int32_t squadTeam = -1;                 // see SquadTeam
     std::vector<Agent*> agentPass;          // this frame's agent list, reused to spare allocations
     std::vector<Projectile*> shotPass;      // likewise for the shots
 };
@@ -106,8 +119,8 @@ public:
     void LoadInterface() override;  // hud.cpp
     void UpdateToggles() override;
     void DrawBackground() override;  // hud.cpp
-    void DrawOverlay() override {}
-    void DrawInterface() override;  // hud.cpp
+    void DrawOverlay() override;     // level_end.cpp: the closing line once the level is over
+    void DrawInterface() override;   // hud.cpp
 
     int32_t TeammateCooldown() const { return teammateCooldown; }
     int32_t TeamCooldown() const { return teamCooldown; }

@@ -147,15 +147,33 @@ TEST_F(SdlPlatformTest, AMouseClickBetweenFramesIsReleasedAfterAFrame) {
 // The same layer on an X server of 1,280 × 1,024 without a window manager, where nobody
 // carries out SDL's request for the whole screen. The test runs itself again inside a
 // virtual X server.
-class SdlPlatformX11 : public SdlPlatformTest {
-protected:
-    void SetUp() override {}
-};
-
 std::string RectText(const SDL_Rect& r) {
     return std::to_string(r.w) + "x" + std::to_string(r.h) + "+" + std::to_string(r.x) + "+" +
            std::to_string(r.y);
 }
+
+class SdlPlatformX11 : public SdlPlatformTest {
+protected:
+    void SetUp() override {}
+
+    // The X server and SDL's view of the window, as "REAL / SDLSIZE". X is asynchronous and a
+    // loaded machine may answer late, so this keeps pumping events for up to five seconds
+    // until the server's rectangle is `expected` and SDL's size agrees with it.
+    std::string SettledPlace(const std::string& expected) {
+        std::string seen;
+        for (int attempt = 0; attempt < 500; ++attempt) {
+            Drain();
+            SDL_Rect real{};
+            if (!platform::sdl::RealWindowRect(sdlWindow, &real)) return "no X window";
+            int width = 0, height = 0;
+            SDL_GetWindowSize(sdlWindow, &width, &height);
+            seen = RectText(real) + " / " + std::to_string(width) + "x" + std::to_string(height);
+            if (RectText(real) == expected && width == real.w && height == real.h) break;
+            SDL_Delay(10);
+        }
+        return seen;
+    }
+};
 
 TEST_F(SdlPlatformX11, FullscreenWithoutAWindowManagerCoversTheDisplayAndComesBack) {
     if (std::getenv("ZORVA_UNDER_XVFB") == nullptr) {
@@ -177,28 +195,17 @@ TEST_F(SdlPlatformX11, FullscreenWithoutAWindowManagerCoversTheDisplayAndComesBa
     }
     Open("x11", 128, 128, 1024, 768);
     ASSERT_TRUE(platform::sdl::WithoutWindowManager(sdlWindow));
-    SDL_Rect real;
-    ASSERT_TRUE(platform::sdl::RealWindowRect(sdlWindow, &real));
-    EXPECT_EQ(RectText(real), "1024x768+128+128");
+    EXPECT_EQ(SettledPlace("1024x768+128+128"), "1024x768+128+128 / 1024x768");
 
     PushKey(SDL_SCANCODE_F11, true);
     PushKey(SDL_SCANCODE_F11, false);
     EXPECT_TRUE(Drain().empty()) << "F11 stays with the layer";
-    ASSERT_TRUE(platform::sdl::RealWindowRect(sdlWindow, &real));
-    EXPECT_EQ(RectText(real), "1280x1024+0+0");
-    int width = 0, height = 0;
-    SDL_GetWindowSize(sdlWindow, &width, &height);
-    EXPECT_EQ(width, 1280);
-    EXPECT_EQ(height, 1024);
+    EXPECT_EQ(SettledPlace("1280x1024+0+0"), "1280x1024+0+0 / 1280x1024");
 
     PushKey(SDL_SCANCODE_F11, true);
     PushKey(SDL_SCANCODE_F11, false);
     Drain();
-    ASSERT_TRUE(platform::sdl::RealWindowRect(sdlWindow, &real));
-    EXPECT_EQ(RectText(real), "1024x768+128+128");
-    SDL_GetWindowSize(sdlWindow, &width, &height);
-    EXPECT_EQ(width, 1024);
-    EXPECT_EQ(height, 768);
+    EXPECT_EQ(SettledPlace("1024x768+128+128"), "1024x768+128+128 / 1024x768");
 }
 
 }  // namespace

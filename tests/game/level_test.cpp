@@ -23,6 +23,7 @@
 #include "game/flow/current.h"
 #include "game/flow/game.h"
 #include "game/flow/globals.h"
+#include "game/flow/level_end.h"
 #include "game/flow/menu.h"
 #include "game/world/viewport.h"
 #include "game/world/world.h"
@@ -330,6 +331,102 @@ TEST_F(LevelTest, PlayMusicNeverRestartsPlayingMusicAndStartsItAgainAfterItsEnd)
 
     level.StopMusic();
     EXPECT_FALSE(PlaybackOf(level.Music()).playing);
+}
+
+// --- the closing line ------------------------------------------------------------------------
+
+// The screen pixels of the text colour inside the band where the closing line is drawn, in
+// the display's pixel format (the text's full-coverage pixels take exactly this value).
+int LineColourPixels() {
+    const uint32_t r = LEVEL_LINE_RED, g = LEVEL_LINE_GREEN, b = LEVEL_LINE_BLUE;
+    const bool is555 = platform::HeadlessBackend().Config().format555;
+    const uint16_t colour = is555
+                                ? static_cast<uint16_t>(((r * 31 + 127) / 255) << 10 |
+                                                        ((g * 31 + 127) / 255) << 5 | ((b * 31 + 127) / 255))
+                                : static_cast<uint16_t>(((r * 31 + 127) / 255) << 11 |
+                                                        ((g * 63 + 127) / 255) << 5 | ((b * 31 + 127) / 255));
+    int count = 0;
+    for (int y = LEVEL_LINE_Y; y < LEVEL_LINE_Y + 20; ++y)
+        for (int x = 64; x < 704; ++x)
+            if (Zorva.pixels[Zorva.rowStart[y] + x] == colour) ++count;
+    return count;
+}
+
+// The Arena fixture: the player's hero and a squad hero on team 0; a red lizard, a hero and a
+// blue lizard on team 1. Monsters are the lizards (the team-1 hero is not one), the squad is
+// team 0; handing control to team 1 with T does not make it the squad.
+TEST_F(LevelTest, TheClosingLineFollowsWhoIsStillAlive) {
+    struct Case {
+        const char* name;
+        std::vector<int> killed;  // load indices
+        bool handOver;            // control handed to the other team before the deaths
+        LevelOutcome outcome;
+    };
+    const Case cases[] = {
+        {"nobody dead", {}, false, LEVEL_GOING_ON},
+        {"one monster left", {2}, false, LEVEL_GOING_ON},
+        {"the player's hero alone", {0}, false, LEVEL_GOING_ON},
+        {"every monster", {2, 4}, false, LEVEL_CLEAR},
+        {"every monster, the other team's hero standing", {4, 2}, false, LEVEL_CLEAR},
+        {"the squad", {1, 0}, false, LEVEL_SQUAD_FALLEN},
+        {"the squad while playing the other team", {0, 1}, true, LEVEL_SQUAD_FALLEN},
+        {"the squad and every monster", {0, 1, 2, 4}, false, LEVEL_SQUAD_FALLEN},
+        {"the other team's hero", {3}, true, LEVEL_GOING_ON},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Load(level, "Arena"));
+        level.RestoreGlobals();
+        EXPECT_EQ(level.SquadTeam(), 0);
+        if (c.handOver) {
+            currentWorld->SelectNextTeam();
+            ASSERT_EQ(playerAgent->Team(), 1);
+        }
+        for (int index : c.killed) {
+            Agent* agent = level.LoadedAgents()[static_cast<size_t>(index)].agent;
+            agent->TakeDamage(agent->Health());
+            ASSERT_FALSE(agent->IsAlive());
+        }
+        Frames(level, 2);  // play goes on
+        EXPECT_EQ(level.Outcome(), c.outcome);
+        EXPECT_EQ(level.SquadTeam(), 0);
+
+        ASSERT_TRUE(Zorva.LockBackBuffer());
+        level.Draw();
+        const int shown = LineColourPixels();
+        Zorva.UnlockBackBuffer();
+        if (c.outcome == LEVEL_GOING_ON)
+            EXPECT_EQ(shown, 0);
+        else
+            EXPECT_GT(shown, 40);  // the strokes of some forty letters
+    }
+}
+
+// The two lines differ in what they draw, and their dash is drawn as a glyph of its own
+// rather than as the bytes of its UTF-8 form.
+TEST_F(LevelTest, TheClosingLinesAreDrawnWholeWithTheirDash) {
+    auto drawn = [](const char* text) {
+        Zorva.ClearScreen();
+        Zorva.SetTextRGB(LEVEL_LINE_RED, LEVEL_LINE_GREEN, LEVEL_LINE_BLUE);
+        EXPECT_EQ(Zorva.DrawText(LEVEL_LINE_X, LEVEL_LINE_Y, text), 1);
+        return std::vector<uint16_t>(Zorva.pixels + Zorva.rowStart[LEVEL_LINE_Y],
+                                     Zorva.pixels + Zorva.rowStart[LEVEL_LINE_Y + 20]);
+    };
+    ASSERT_TRUE(Zorva.LockBackBuffer());
+    const std::vector<uint16_t> clear = drawn(LEVEL_CLEAR_LINE), fallen = drawn(LEVEL_FALLEN_LINE);
+    const std::vector<uint16_t> withDash = drawn("a \u2014 b"), withHyphen = drawn("a - b"),
+                                bare = drawn("a  b");
+    const std::vector<uint16_t> asLatin1 =
+        drawn("a \u00e2\u20ac\u201d b");  // the dash's bytes read one by one
+    const std::vector<uint16_t> blank(clear.size(), 0);
+    Zorva.UnlockBackBuffer();
+    EXPECT_NE(clear, blank);
+    EXPECT_NE(clear, fallen);
+    EXPECT_NE(withDash, withHyphen);
+    EXPECT_NE(withDash, bare);
+    EXPECT_NE(withDash, asLatin1);
+    EXPECT_EQ(std::string(LEVEL_CLEAR_LINE).find("\xE2\x80\x94"), std::string("The arena is clear ").size());
+    EXPECT_EQ(OutcomeLine(LEVEL_GOING_ON), nullptr);
 }
 
 // --- the game's flow: initialize(), run_frame() on the headless clock ---------------------

@@ -6,3 +6,4 @@ int TiffToPpm(int argc, char** argv);   // tiff2ppm IN.tif OUT.ppm [ALPHA.pgm]
 int PpmToTiff(int argc, char** argv);   // ppm2tiff IN.ppm OUT.tif
 int WavInfo(int argc, char** argv);     // wavinfo FILE.wav
 int MapCheck(int argc, char** argv);    // mapcheck LEVELDIR
+int MapView(int argc, char** argv);     // mapview LEVELDIR OUT.ppm

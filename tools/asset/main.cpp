@@ -18,6 +18,7 @@ const Command COMMANDS[] = {
     {"ppm2tiff", PpmToTiff, "ppm2tiff IN.ppm OUT.tif"},
     {"wavinfo", WavInfo, "wavinfo FILE.wav"},
     {"mapcheck", MapCheck, "mapcheck LEVELDIR"},
+    {"mapview", MapView, "mapview LEVELDIR OUT.ppm"},
 };
 
 int Usage() {

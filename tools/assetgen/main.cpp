@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
     assetgen::MakeTiles(out);
     assetgen::MakeMenuScreens(out);
     assetgen::MakeEffects(out);
+    assetgen::MakeIcon(out);
     assetgen::MakeMusic(out);
     assetgen::ReleaseFonts();
     std::printf("zorva-assetgen: %d files written to %s\n", out.Written(), root.c_str());

@@ -21,6 +21,7 @@ void MakeInterface(Output& out);    // interface.cpp
 void MakeTiles(Output& out);        // tiles.cpp
 void MakeMenuScreens(Output& out);  // menu_screens.cpp
 void MakeEffects(Output& out);      // effects.cpp
+void MakeIcon(Output& out);         // icon.cpp: the desktop icon, 64 and 256 pixels
 void MakeMusic(Output& out);        // music.cpp
 
 // facing 'N', 'W', 'E' or 'S'; kind 0 stand, 1 walk, 2 attack.

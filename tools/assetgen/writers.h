@@ -24,6 +24,7 @@ public:
     // RGB when withAlpha is false (alpha dropped), RGBA with alpha otherwise.
     bool Tiff(const std::string& gamePath, const Canvas& canvas, bool withAlpha);
     bool Wav(const std::string& gamePath, const Samples& samples);
+    bool Png(const std::string& gamePath, const Canvas& canvas);  // png.cpp: RGBA
 
     int Written() const { return written; }
     int Failed() const { return failed; }
@@ -40,5 +41,6 @@ private:
 // The bytes of a TIFF file holding the canvas (exposed for the generator's own checks).
 std::vector<uint8_t> EncodeTiff(const Canvas& canvas, bool withAlpha);
 std::vector<uint8_t> EncodeWav(const Samples& samples);
+std::vector<uint8_t> EncodePng(const Canvas& canvas);  // png.cpp
 
 }  // namespace assetgen

@@ -4,6 +4,7 @@
 // to FILE.state.json, so that a bug report can carry the play that led to it.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "engine/platform/sdl/recorder.h"
@@ -30,12 +31,16 @@ platform::Platform& platform::Current() { return Backend(); }
 
 int main() {
     platform::sdl::InputRecorder recorder;
-    const char* recording = std::getenv("ZORVA_RECORD");
-    if (recording != nullptr && recording[0] != '\0') {
+    // Taken as an absolute path now: the program may change to its data folder when it starts.
+    std::string recording;
+    if (const char* path = std::getenv("ZORVA_RECORD"); path != nullptr && path[0] != '\0') {
+        std::error_code error;
+        recording = std::filesystem::absolute(path, error).string();
+        if (error) recording = path;
         if (recorder.Open(recording))
             Backend().SetRecorder(&recorder);
         else
-            std::fprintf(stderr, "zorva: cannot write the recording %s\n", recording);
+            std::fprintf(stderr, "zorva: cannot write the recording %s\n", recording.c_str());
     }
     // Tests drive the real game with synthetic input (see synthetic_input.h).
     platform::sdl::SyntheticInput synthetic;
@@ -51,7 +56,7 @@ int main() {
     if (recorder.IsOpen()) {
         Backend().SetRecorder(nullptr);
         recorder.Close();
-        const std::string statePath = std::string(recording) + ".state.json";
+        const std::string statePath = recording + ".state.json";
         if (!WriteGameState(Backend().FramesPresented(), statePath))
             std::fprintf(stderr, "zorva: cannot write %s\n", statePath.c_str());
     }

@@ -1,0 +1,26 @@
+// The end of a level as the player sees it: once every monster the agents file built is
+// dead, or the player's squad is, one line over the play area says so. Nothing else
+// changes: the game stays in the level and play goes on underneath until Escape.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+struct LoadedAgent;
+
+enum LevelOutcome : int32_t {
+    LEVEL_GOING_ON = 0,      // monsters and squad both still standing
+    LEVEL_CLEAR = 1,         // every monster is dead
+    LEVEL_SQUAD_FALLEN = 2,  // no agent of the squad's team is alive
+};
+
+extern const char* const LEVEL_CLEAR_LINE;
+extern const char* const LEVEL_FALLEN_LINE;
+
+// Monsters are the agents of the monster kinds (the lizards, the beast, the stone); the
+// squad is every agent of squadTeam, whatever its kind. A fallen squad wins over a clear
+// arena when both hold. A level without monsters is never clear (there was nothing to
+// clear), and a squad team below 0 (no player agent at the start) never falls.
+LevelOutcome OutcomeOf(const std::vector<LoadedAgent>& agents, int32_t squadTeam);
+// The line shown for an outcome; null while the level goes on.
+const char* OutcomeLine(LevelOutcome outcome);

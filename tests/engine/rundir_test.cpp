@@ -1,0 +1,106 @@
+// Finding the data folder from the working directory, the executable's own folder or the
+// installed share folder beside its bin/, on temporary trees; and the log's folder when the
+// data folder cannot take it (XDG_STATE_HOME, else ~/.local/state).
+#include "engine/rundir.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class RunDirTest : public testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("zorva-rundir-" + std::to_string(getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::permissions(root / "data", fs::perms::owner_all, ignored);
+        fs::remove_all(root);
+    }
+    std::string Make(const std::string& relative) {
+        fs::create_directories(root / relative);
+        return (root / relative).string();
+    }
+    fs::path root;
+};
+
+TEST_F(RunDirTest, TheWorkingDirectoryThenTheOwnThenTheInstalledShareFolder) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> folders;  // made under the tree
+        std::string expected;              // relative to the tree; empty: stay
+    };
+    const Case cases[] = {
+        {"working holds them", {"work/Maps", "prefix/bin/Images", "prefix/share/zorva/Images"}, ""},
+        {"own holds them", {"work", "prefix/bin/Sounds", "prefix/share/zorva/Images"}, "prefix/bin"},
+        {"installed",
+         {"work", "prefix/bin", "prefix/share/zorva/Images", "prefix/share/zorva/Sounds"},
+         "prefix/bin/../share/zorva"},
+        {"nothing anywhere", {"work", "prefix/bin", "prefix/share/other/Images"}, ""},
+        {"a share folder without the game's files", {"work", "prefix/bin", "prefix/share/zorva"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root);
+        for (const char* folder : c.folders) Make(folder);
+        const std::string chosen =
+            ChooseDataDirectory((root / "work").string(), (root / "prefix/bin").string());
+        EXPECT_EQ(chosen, c.expected.empty() ? "" : (root / c.expected).string());
+    }
+    EXPECT_EQ(ChooseDataDirectory((root / "work").string(), ""), "");
+}
+
+// A writable data folder keeps the log; one that cannot take it sends the log to the user's
+// state folder, made on the way.
+TEST_F(RunDirTest, TheLogGoesToTheStateFolderWhenTheDataFolderCannotTakeIt) {
+    const std::string data = Make("data"), state = (root / "state").string(), home = Make("home");
+    EXPECT_EQ(ChooseLogPath(data, state.c_str(), home.c_str()), data + "/debug.txt");
+
+    // debug.txt is a folder there: nobody, not even root, can write the log in its place.
+    fs::remove(root / "data/debug.txt");
+    fs::create_directory(root / "data/debug.txt");
+    struct Case {
+        const char* name;
+        const char* xdg;
+        const char* home;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"XDG_STATE_HOME", state.c_str(), home.c_str(), state + "/zorva/debug.txt"},
+        {"XDG_STATE_HOME unset", nullptr, home.c_str(), home + "/.local/state/zorva/debug.txt"},
+        {"XDG_STATE_HOME empty", "", home.c_str(), home + "/.local/state/zorva/debug.txt"},
+        {"XDG_STATE_HOME relative", "state", home.c_str(), home + "/.local/state/zorva/debug.txt"},
+        {"neither", nullptr, nullptr, data + "/debug.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = ChooseLogPath(data, c.xdg, c.home);
+        EXPECT_EQ(path, c.expected);
+        if (path != data + "/debug.txt") {
+            EXPECT_TRUE(fs::is_directory(fs::path(path).parent_path()));
+            std::ofstream(path) << "x";
+            EXPECT_TRUE(fs::exists(path));
+        }
+    }
+}
+
+// A data folder without write permission, for a user the permissions hold for.
+TEST_F(RunDirTest, AReadOnlyDataFolderSendsTheLogToTheStateFolder) {
+    const std::string data = Make("data"), state = (root / "state").string();
+    fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec);
+    if (access(data.c_str(), W_OK) == 0) GTEST_SKIP() << "this user writes through read-only permissions";
+    EXPECT_EQ(ChooseLogPath(data, state.c_str(), nullptr), state + "/zorva/debug.txt");
+    EXPECT_FALSE(fs::exists(data + "/debug.txt"));
+}
+
+}  // namespace
