@@ -55,6 +55,24 @@ std::vector<uint32_t> ReadWall(int* width, int* height) {
 
 bool IsOutline(const uint8_t* rgb) { return rgb[0] == 255 && rgb[1] == 0 && rgb[2] == 255; }
 
+// The top-left cell is a wall: every pixel is the wall picture's, within one step of the
+// display's 5-bit channels (255 / 31, about 8).
+void ExpectWallAtTopLeft(const Ppm& ppm) {
+    int wallWidth = 0, wallHeight = 0;
+    const std::vector<uint32_t> wall = ReadWall(&wallWidth, &wallHeight);
+    ASSERT_EQ(wallWidth, CELL);
+    ASSERT_EQ(wallHeight, CELL);
+    int far = 0;
+    for (int y = 0; y < CELL; ++y)
+        for (int x = 0; x < CELL; ++x) {
+            const uint32_t abgr = wall[static_cast<size_t>(y) * CELL + x];
+            const int expected[3] = {int(TIFFGetR(abgr)), int(TIFFGetG(abgr)), int(TIFFGetB(abgr))};
+            for (int c = 0; c < 3; ++c)
+                if (std::abs(expected[c] - ppm.At(x, y)[c]) > 8) ++far;
+        }
+    EXPECT_EQ(far, 0);
+}
+
 class MapView : public testing::Test {
 protected:
     void SetUp() override {
@@ -78,21 +96,7 @@ TEST_F(MapView, DrawsTheWholeGridWithWallsAndOutlinedVisionBlocks) {
     EXPECT_EQ(ppm.width, 12 * CELL);
     EXPECT_EQ(ppm.height, 12 * CELL);
 
-    int wallWidth = 0, wallHeight = 0;
-    const std::vector<uint32_t> wall = ReadWall(&wallWidth, &wallHeight);
-    ASSERT_EQ(wallWidth, CELL);
-    ASSERT_EQ(wallHeight, CELL);
-    // The top-left cell is a wall: every pixel is the picture's, within one step of the
-    // display's 5-bit channels (255 / 31, about 8).
-    int far = 0;
-    for (int y = 0; y < CELL; ++y)
-        for (int x = 0; x < CELL; ++x) {
-            const uint32_t abgr = wall[static_cast<size_t>(y) * CELL + x];
-            const int expected[3] = {int(TIFFGetR(abgr)), int(TIFFGetG(abgr)), int(TIFFGetB(abgr))};
-            for (int c = 0; c < 3; ++c)
-                if (std::abs(expected[c] - ppm.At(x, y)[c]) > 8) ++far;
-        }
-    EXPECT_EQ(far, 0);
+    ExpectWallAtTopLeft(ppm);
 
     // The block's edge is outlined at its corners and along its sides, its inside is not.
     const int left = 1 * CELL, top = 5 * CELL, right = 2 * CELL - 1, bottom = 6 * CELL - 1;
@@ -101,6 +105,21 @@ TEST_F(MapView, DrawsTheWholeGridWithWallsAndOutlinedVisionBlocks) {
         EXPECT_TRUE(IsOutline(ppm.At(x, y))) << x << ", " << y;
     EXPECT_FALSE(IsOutline(ppm.At(left + 32, top + 32)));
     EXPECT_FALSE(IsOutline(ppm.At(0, 0)));  // a wall cell without a block
+}
+
+// The shipped Beast level, walled all round: its beast keeps puddles that are not on the map
+// until laid, and the view shows only what stands on the cells, so the corner is bare wall.
+TEST_F(MapView, ShowsOnlyWhatStandsOnTheCells) {
+    const e2e::ProcessRun run = Run("Maps/Beast");
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+    Ppm ppm;
+    ASSERT_TRUE(ReadPpm(out, &ppm));
+    // Inside the border block's outline, the wall picture's grey stone only: nothing green.
+    int puddle = 0;
+    for (int y = 4; y < 40; ++y)
+        for (int x = 4; x < 40; ++x)
+            puddle += ppm.At(x, y)[1] > ppm.At(x, y)[0] + 40;  // green over red: not stone
+    EXPECT_EQ(puddle, 0);
 }
 
 TEST_F(MapView, RefusesAMissingFolderOrABrokenLevel) {

@@ -55,20 +55,25 @@ bool ReportBoxes(size_t from) {
     return boxes.size() > from;
 }
 
-// The ground of the cells the viewport shows, then the tile objects and agents from back to
-// front (by Y, as the game orders them), every agent whatever its team.
-void DrawScreen(World& world, const Viewport& viewport) {
+// The ground of every cell, then what stands on the cells from back to front (by Y, as the
+// game orders them): tile objects and every agent whatever its team. Objects are found through
+// the cells, as the game finds them: the beast's puddles wait off the map until laid.
+void DrawScreen(World& world) {
     Zorva.ClearScreen();
-    for (int row = 0; row < world.Rows(); ++row)
-        for (int column = 0; column < world.Columns(); ++column) world.GetCell(row, column).DrawGround();
     std::vector<WorldObject*> shown;
-    for (ObjectNode* node = world.Objects(); node != nullptr; node = node->next)
-        if (node->object->Kind() == OBJECT_TILE || node->object->Kind() == OBJECT_AGENT)
-            shown.push_back(node->object);
+    for (int row = 0; row < world.Rows(); ++row)
+        for (int column = 0; column < world.Columns(); ++column) {
+            world.GetCell(row, column).DrawGround();
+            for (ObjectNode* node = world.CollisionList(row, column); node != nullptr; node = node->next) {
+                WorldObject* object = node->object;
+                const bool drawn = object->Kind() == OBJECT_TILE || object->Kind() == OBJECT_AGENT;
+                if (drawn && std::find(shown.begin(), shown.end(), object) == shown.end())
+                    shown.push_back(object);
+            }
+        }
     std::stable_sort(shown.begin(), shown.end(),
                      [](const WorldObject* a, const WorldObject* b) { return a->Y() < b->Y(); });
     for (WorldObject* object : shown) object->Draw();
-    (void)viewport;
 }
 
 // Copies the screen's top-left w × h pixels to the picture at (x, y), as 8-bit RGB.
@@ -150,7 +155,7 @@ int MapView(int argc, char** argv) {
                 std::fprintf(stderr, "mapview: the drawing surface cannot be locked\n");
                 return 1;
             }
-            DrawScreen(world, viewport);
+            DrawScreen(world);
             CopyScreen(picture, x, y, std::min(SCREEN_W, picture.width - x),
                        std::min(SCREEN_H, picture.height - y));
             Zorva.UnlockBackBuffer();
