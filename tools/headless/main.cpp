@@ -1,6 +1,7 @@
 // zorva-headless: runs the real game on the headless backend, driven by a script, and
 // prints every message box and a closing line "frames=N status=S exit=E". It can dump
 // chosen frames as pictures (--dump) and the game's state after chosen frames (--state).
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,10 +45,12 @@ void Usage() {
                  "usage: zorva-headless [--frames N] [--script FILE] [--dump FRAME:FILE.ppm]...\n"
                  "       [--desktop-depth D] [--desktop-size WxH] [--pixel-format 565|555] [--pitch BYTES]\n"
                  "       [--state FRAME:FILE.json]... [--fail STAGE] [--no-sound] [--uncapped]\n"
+                 "       [--memory-log EVERY:FILE]\n"
                  "STAGE is a failure status name or number, e.g. BPP_FAILED's stages: INITCLASS_FAILED,\n"
                  "INITWINTEMP_FAILED, ..., BACKSURFACE_FAILED, SOUNDINIT_FAILED, SOUNDCOOP_FAILED.\n"
-                 "Script lines: FRAME key down|up VK | char CODE | mouse X Y | button left|right|middle "
-                 "down|up | close\n");
+                 "Script lines: FRAME key down VK [nochar] | key up VK | char CODE | mouse X Y | button left|right|middle "
+                 "down|up | close\n"
+                 "              | clock hold POLLS | clock jump MS | lose surfaces\n");
 }
 
 // A FRAME:FILE option value; false when the colon or the frame number is missing.
@@ -66,8 +69,31 @@ bool ParseFrameFile(const char* value, int* frame, std::string* path) {
 std::map<int, std::string> stateDumps;
 bool stateWriteFailed = false;
 
+// --memory-log: after the first frame, every `memoryEvery` frames and at the end, one line
+// "FRAME RSS_KB WALL_MS": the resident memory from /proc/self/status and the real
+// milliseconds since the first frame.
+std::FILE* memoryLog = nullptr;
+int memoryEvery = 0;
+std::chrono::steady_clock::time_point firstFrameTime;
+
+long ResidentKilobytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    return -1;
+}
+
+void LogMemory(int frame) {
+    const auto now = std::chrono::steady_clock::now();
+    if (frame == 1) firstFrameTime = now;
+    const long long wall = std::chrono::duration_cast<std::chrono::milliseconds>(now - firstFrameTime).count();
+    std::fprintf(memoryLog, "%d %ld %lld\n", frame, ResidentKilobytes(), wall);
+    std::fflush(memoryLog);
+}
+
 void WriteDueState() {
     const int frame = platform::HeadlessBackend().FramesPresented();
+    if (memoryLog != nullptr && (frame == 1 || frame % memoryEvery == 0)) LogMemory(frame);
     auto due = stateDumps.find(frame);
     if (due == stateDumps.end()) return;
     if (!WriteGameState(frame, due->second)) {
@@ -135,6 +161,17 @@ int main(int argc, char** argv) {
                     return 2;
                 }
                 stateDumps[frame] = path;
+            } else if (option == "--memory-log") {
+                std::string path;
+                if (!ParseFrameFile(value, &memoryEvery, &path)) {
+                    Usage();
+                    return 2;
+                }
+                memoryLog = std::fopen(path.c_str(), "w");
+                if (memoryLog == nullptr) {
+                    std::fprintf(stderr, "zorva-headless: cannot write %s\n", path.c_str());
+                    return 2;
+                }
             } else if (option == "--desktop-depth") {
                 config.desktopDepth = std::atoi(value);
             } else if (option == "--desktop-size") {
@@ -169,6 +206,10 @@ int main(int argc, char** argv) {
     afterFrame = WriteDueState;
     int exitCode = RunProgram(0, 1);
     std::printf("frames=%d status=%d exit=%d\n", backend.FramesPresented(), Zorva.status, exitCode);
+    if (memoryLog != nullptr) {
+        LogMemory(backend.FramesPresented());
+        std::fclose(memoryLog);
+    }
     // A state dump that could not be written is a failed run, even when the game ended well.
     if (exitCode == 0 && stateWriteFailed) return 3;
     return exitCode;

@@ -35,8 +35,12 @@ bool ParseEvent(std::istringstream& words, int frame, std::vector<ScriptEvent>* 
         uint32_t vk = 0;
         if (!(words >> direction >> vk) || vk > 255) return false;
         if (direction == "down") {
+            // "nochar": the key alone, as in a recording, where its characters have lines of their own.
+            std::string option;
+            const bool typed = !(words >> option);
+            if (!typed && option != "nochar") return false;
             add(MSG_KEYDOWN, vk, 0);
-            if (uint32_t c = CharacterOfKey(vk)) add(MSG_CHAR, c, 0);
+            if (uint32_t c = CharacterOfKey(vk); c != 0 && typed) add(MSG_CHAR, c, 0);
         } else if (direction == "up") {
             add(MSG_KEYUP, vk, 0);
         } else {
@@ -69,6 +73,22 @@ bool ParseEvent(std::istringstream& words, int frame, std::vector<ScriptEvent>* 
     }
     if (kind == "close") {
         add(MSG_CLOSE, 0, 0);
+        return true;
+    }
+    if (kind == "clock") {
+        std::string what;
+        long long amount = -1;
+        if (!(words >> what >> amount) || amount < 0 || amount > 0xFFFFFFFFLL) return false;
+        ScriptAction action = ScriptAction::CLOCK_HOLD;
+        if (what == "jump") action = ScriptAction::CLOCK_JUMP;
+        else if (what != "hold") return false;
+        out->push_back(ScriptEvent{frame, Message{}, action, static_cast<uint32_t>(amount)});
+        return true;
+    }
+    if (kind == "lose") {
+        std::string what;
+        if (!(words >> what) || what != "surfaces") return false;
+        out->push_back(ScriptEvent{frame, Message{}, ScriptAction::LOSE_SURFACES, 0});
         return true;
     }
     return false;
@@ -129,6 +149,7 @@ void HeadlessPlatform::Reset(const HeadlessConfig& newConfig) {
     primary = nullptr;
     config = newConfig;
     clock = 0;
+    heldPolls = 0;
     queue.clear();
     script.clear();
     nextEvent = 0;
@@ -175,8 +196,17 @@ bool HeadlessPlatform::LoadScript(const std::string& text, std::string* error) {
 
 void HeadlessPlatform::QueueDueEvents() {
     while (nextEvent < script.size() && script[nextEvent].frame <= framesDone) {
-        queue.push_back(script[nextEvent].message);
+        Apply(script[nextEvent]);
         ++nextEvent;
+    }
+}
+
+void HeadlessPlatform::Apply(const ScriptEvent& event) {
+    switch (event.action) {
+        case ScriptAction::DELIVER: queue.push_back(event.message); break;
+        case ScriptAction::CLOCK_HOLD: heldPolls = event.amount; break;
+        case ScriptAction::CLOCK_JUMP: clock += event.amount; break;
+        case ScriptAction::LOSE_SURFACES: LoseSurfaces(); break;
     }
 }
 
@@ -250,8 +280,10 @@ std::string HeadlessPlatform::WindowTitle(WindowHandle window) const {
 bool HeadlessPlatform::PeekNextMessage(Message* message) {
     QueueDueEvents();
     if (queue.empty()) {
-        // Nothing waits: time passes, as it would while the real loop idles.
-        clock += config.uncapped ? MS_PER_FRAME : 1;
+        // Nothing waits: time passes, as it would while the real loop idles, unless the
+        // script holds the clock still.
+        if (heldPolls > 0) --heldPolls;
+        else clock += config.uncapped ? MS_PER_FRAME : 1;
         return false;
     }
     *message = queue.front();

@@ -29,10 +29,21 @@ struct HeadlessConfig {
     int audioRate = 48000;
 };
 
+// What a script line does when its frame comes: most hand a window message to the engine;
+// the others act on the backend itself (its clock, its surfaces).
+enum class ScriptAction {
+    DELIVER,        // queue `message`
+    CLOCK_HOLD,     // the clock stands still for the next `amount` idle polls
+    CLOCK_JUMP,     // the clock jumps ahead by `amount` milliseconds
+    LOSE_SURFACES,  // every surface is lost, as when another program takes the display
+};
+
 // One scripted event, delivered after `frame` frames have been presented.
 struct ScriptEvent {
     int frame = 0;
     Message message;
+    ScriptAction action = ScriptAction::DELIVER;
+    uint32_t amount = 0;  // polls (CLOCK_HOLD) or milliseconds (CLOCK_JUMP)
 };
 
 struct RecordedBox {
@@ -125,10 +136,12 @@ private:
     };
     bool Fails(int status) const { return config.failStatus == status; }
     void QueueDueEvents();
+    void Apply(const ScriptEvent& event);
     HeadlessSurface* NewSurface(int width, int height, int pitch, bool backBuffer);
 
     HeadlessConfig config;
     uint32_t clock = 0;
+    uint32_t heldPolls = 0;  // idle polls left during which the clock stands still
     std::deque<Message> queue;
     std::vector<ScriptEvent> script;
     size_t nextEvent = 0;

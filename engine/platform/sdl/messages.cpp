@@ -28,6 +28,9 @@ bool SdlPlatform::PeekNextMessage(Message* message) {
         uint32_t now = Milliseconds();
         if (videoReady && now - lastPump >= PUMP_INTERVAL_MS) {
             lastPump = now;
+            SDL_Window* window = MainSdlWindow();
+            if (synthetic != nullptr && window != nullptr)
+                synthetic->PushDue(framesPresented, SDL_GetWindowID(window));
             SDL_Event event;
             while (SDL_PollEvent(&event) != 0) TranslateEvent(event);
         }
@@ -36,8 +39,12 @@ bool SdlPlatform::PeekNextMessage(Message* message) {
     if (queue.empty()) return false;
     *message = queue.front();
     queue.pop_front();
+    // Recorded as handed over: after the frames presented so far, as a replay delivers it.
+    if (recorder != nullptr) recorder->Record(framesPresented, *message);
     return true;
 }
+
+void SdlPlatform::FrameDone(Surface*) { ++framesPresented; }
 
 void SdlPlatform::PostQuit(int exitCode) { Post(MSG_QUIT, static_cast<uint32_t>(exitCode)); }
 

@@ -17,6 +17,8 @@
 
 #include "engine/platform/platform.h"
 #include "engine/platform/sdl/keymap.h"
+#include "engine/platform/sdl/recorder.h"
+#include "engine/platform/sdl/synthetic_input.h"
 #include "engine/platform/sdl/taps.h"
 
 namespace platform::sdl {
@@ -85,6 +87,7 @@ public:
     void ReleaseDisplay() override;
     int Flip() override;
     int CopyToFront(Surface* back, int x, int y) override;
+    void FrameDone(Surface* back) override;
     bool DrawSurfaceText(Surface* surface, int x, int y, const char* text, uint32_t colour) override;
 
     // Platform: audio (audio.cpp)
@@ -93,6 +96,13 @@ public:
     void CloseAudio() override;
     void LockAudio() override;
     void UnlockAudio() override;
+
+    // Recording (messages.cpp): frames presented so far, counted as the headless backend
+    // counts them, and the recorder that writes each input message handed to the engine.
+    int FramesPresented() const { return framesPresented; }
+    void SetRecorder(InputRecorder* newRecorder) { recorder = newRecorder; }
+    // Tests drive the game with synthetic input, pushed as SDL events when their frame comes.
+    void SetSyntheticInput(SyntheticInput* input) { synthetic = input; }
 
 private:
     struct AppWindow {
@@ -139,6 +149,9 @@ private:
     uint32_t lastPump = 0;     // when the window system was last asked for events (ms)
     bool closePosted = false;  // one close per window, however it is asked for
     KeyTranslator keys;
+    int framesPresented = 0;            // FrameDone calls: the frames the game has run
+    InputRecorder* recorder = nullptr;  // not owned; null when not recording
+    SyntheticInput* synthetic = nullptr;  // not owned; null but in tests
     TapHold taps;  // releases of quick taps, held until a frame has been presented
 
     // Display.
