@@ -50,12 +50,12 @@ const FrameSpec STOMP_FRAMES[5] = {{"stomp000", 2, -100, -100, 87, 120},
                                    {"stomp003", 2, -100, -100, 87, 120},
                                    {"stomp004", 2, -100, -100, 87, 120}};
 
-struct AnimationSpec {
+struct AnimationEntry {
     const FrameSpec* frames;
     int count;
     bool loop;
 };
-const AnimationSpec ANIMATIONS[12] = {
+const AnimationEntry ANIMATIONS[12] = {
     {&STAND[0], 1, true},   {&STAND[1], 1, true},   {&STAND[2], 1, true},     {&STAND[3], 1, true},
     {WALK_NORTH, 2, true},  {WALK_WEST, 4, true},   {WALK_EAST, 4, true},     {WALK_SOUTH, 2, true},
     {THROW_WEST, 2, false}, {THROW_EAST, 2, false}, {JUMP_FRAMES, 10, false}, {STOMP_FRAMES, 5, false},
@@ -131,9 +131,9 @@ Stone::~Stone() {
 
 void Stone::LoadAnimations() {
     for (int i = 0; i < 12; ++i) {
-        const AnimationSpec& spec = ANIMATIONS[i];
-        animations[i] = BuildUnitAnimation(PREFIX, spec.frames, spec.count, spec.loop, false);
-        hurtAnimations[i] = BuildUnitAnimation(PREFIX, spec.frames, spec.count, spec.loop, true);
+        const AnimationEntry& entry = ANIMATIONS[i];
+        animations[i] = BuildUnitAnimation(PREFIX, entry.frames, entry.count, entry.loop, false);
+        hurtAnimations[i] = BuildUnitAnimation(PREFIX, entry.frames, entry.count, entry.loop, true);
     }
 }
 
