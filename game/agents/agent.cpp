@@ -7,6 +7,7 @@
 
 #include "engine/winDX.h"
 #include "game/agents/event_board.h"
+#include "game/agents/projectile.h"
 #include "game/flow/controls.h"
 #include "game/flow/current.h"
 #include "game/world/viewport.h"
@@ -457,6 +458,23 @@ bool Agent::FollowOrders() {
         return false;
     }
     return true;
+}
+
+Vec2 Agent::ShotAim(bool atAimPoint) const {
+    if (atAimPoint && currentControls != nullptr)
+        return {currentControls->GetMouseWorldX() - x, currentControls->GetMouseWorldY() - y};
+    if (!atAimPoint && target != nullptr)
+        return {static_cast<float>(target->X()) - x, static_cast<float>(target->Y()) - y};
+    return {0.0f, 0.0f};
+}
+
+void Agent::LaunchAlong(Projectile* shot, float ax, float ay) const {
+    if (ax == 0.0f || ay == 0.0f) return;
+    const float length = std::sqrt(ax * ax + ay * ay);
+    const float ux = ax / length, uy = ay / length;
+    if (ux == 0.0f || uy == 0.0f) return;
+    const float reach = static_cast<float>(width);
+    shot->Fire(x + ux * reach, y + uy * reach, ux, uy);
 }
 
 void Agent::ChooseGoal() {

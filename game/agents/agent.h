@@ -154,6 +154,12 @@ protected:
     void SetCone(float ax, float ay);
     // hurtAnimation while hurt, else the current animation; either may be null.
     Animation* ShownAnimation() const;
+    // Where a shot goes, as a vector from the agent: to the mouse's world point when
+    // `atAimPoint` (the player's aim), else to the target; (0, 0) when there is neither.
+    Vec2 ShotAim(bool atAimPoint) const;
+    // Fires `shot` along (ax, ay) from one collision-box width ahead of the agent. An aim
+    // along a screen axis, or none at all, fires nothing (and never divides by zero).
+    void LaunchAlong(Projectile* shot, float ax, float ay) const;
 
     void SaveSnapshot() { prevX = x, prevY = y; }
     void UpdateFacing(bool playerControlled);

@@ -64,25 +64,6 @@ const FrameSpec SPIT[4][4] = {
 };
 const FrameSpec FLOOR[2] = {{"floor000", 4, -32, -32, 64, 64}, {"floor001", 4, -32, -32, 64, 64}};
 
-// Picture direction of a facing: 0 N, 1 W, 2 E, 3 S; -1 for a code outside 1 … 8.
-int PictureDirection(int facing) {
-    switch (facing) {
-        case DIR_NORTH:
-            return 0;
-        case DIR_NORTH_WEST:
-        case DIR_WEST:
-        case DIR_SOUTH_WEST:
-            return 1;
-        case DIR_NORTH_EAST:
-        case DIR_EAST:
-        case DIR_SOUTH_EAST:
-            return 2;
-        case DIR_SOUTH:
-            return 3;
-        default:
-            return -1;
-    }
-}
 
 // Whether an agent (dx, dy) from the beast stands in the swipe box of a direction.
 bool InSwipeBox(int direction, float dx, float dy) {

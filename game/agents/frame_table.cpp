@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string>
 
+#include "game/agents/agent.h"
 #include "game/world/animation.h"
 
 namespace {
@@ -31,4 +32,23 @@ Animation* BuildUnitAnimation(const char* prefix, const FrameSpec* frames, int c
     }
     animation->Reset();
     return animation;
+}
+
+int PictureDirection(int facing) {
+    switch (facing) {
+        case DIR_NORTH:
+            return 0;
+        case DIR_NORTH_WEST:
+        case DIR_WEST:
+        case DIR_SOUTH_WEST:
+            return 1;
+        case DIR_NORTH_EAST:
+        case DIR_EAST:
+        case DIR_SOUTH_EAST:
+            return 2;
+        case DIR_SOUTH:
+            return 3;
+        default:
+            return -1;
+    }
 }

@@ -19,3 +19,7 @@ struct FrameSpec {
 // is true and to the end sequence (played once) otherwise, and resets it. `hurt` loads the
 // hurt twin's pictures. The caller owns the result.
 Animation* BuildUnitAnimation(const char* prefix, const FrameSpec* frames, int count, bool loop, bool hurt);
+
+// The picture direction of a facing code: 0 north, 1 west (NW, W, SW), 2 east (NE, E, SE),
+// 3 south; -1 for a code outside 1 … 8. Units draw four directions for eight facings.
+int PictureDirection(int facing);

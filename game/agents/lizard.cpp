@@ -67,24 +67,6 @@ void Lizard::LoadAnimations() {
     }
 }
 
-int Lizard::PictureDirection(int facing) {
-    switch (facing) {
-        case DIR_NORTH:
-            return 0;
-        case DIR_NORTH_WEST:
-        case DIR_WEST:
-        case DIR_SOUTH_WEST:
-            return 1;
-        case DIR_NORTH_EAST:
-        case DIR_EAST:
-        case DIR_SOUTH_EAST:
-            return 2;
-        case DIR_SOUTH:
-            return 3;
-        default:
-            return -1;
-    }
-}
 
 void Lizard::SelectAnimations(int newState, int newFacing, int /*newMoveDir*/) {
     const int d = PictureDirection(newFacing);

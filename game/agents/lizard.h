@@ -33,8 +33,6 @@ protected:
            float y, int32_t state, int32_t direction, float sightRange, float fieldOfView,
            float awarenessRadius, float attackDamage);
 
-    // Picture direction of a facing: 0 N, 1 W, 2 E, 3 S; -1 for a code outside 1 … 8.
-    static int PictureDirection(int facing);
     // Picture 0, 1 or 2 of a picture direction's walk cycle, with its placement.
     static const FrameSpec& WalkPicture(int direction, int picture);
     // The file name prefix of this kind's pictures: "Images\Units\<folder>\<prefix>-".

@@ -59,21 +59,8 @@ void RedLizard::SelectAnimations(int newState, int newFacing, int newMoveDir) {
 }
 
 void RedLizard::SpitFire(bool atAimPoint) {
-    float ax = 0.0f, ay = 0.0f;
-    if (atAimPoint && currentControls != nullptr) {
-        ax = currentControls->GetMouseWorldX() - x;
-        ay = currentControls->GetMouseWorldY() - y;
-    } else if (!atAimPoint && target != nullptr) {
-        ax = static_cast<float>(target->X()) - x;
-        ay = static_cast<float>(target->Y()) - y;
-    }
-    // An aim along a screen axis, or none at all, fires nothing (and never divides by zero).
-    if (ax == 0.0f || ay == 0.0f) return;
-    const float length = std::sqrt(ax * ax + ay * ay);
-    const float ux = ax / length, uy = ay / length;
-    if (ux == 0.0f || uy == 0.0f) return;
-    const float reach = static_cast<float>(width);
-    fire->Fire(x + ux * reach, y + uy * reach, ux, uy);
+    const Vec2 aim = ShotAim(atAimPoint);
+    LaunchAlong(fire, aim.x, aim.y);
 }
 
 void RedLizard::StartSpit(bool atAimPoint) {

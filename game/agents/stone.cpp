@@ -61,25 +61,6 @@ const AnimationEntry ANIMATIONS[12] = {
     {THROW_WEST, 2, false}, {THROW_EAST, 2, false}, {JUMP_FRAMES, 10, false}, {STOMP_FRAMES, 5, false},
 };
 
-// Picture direction of a facing: 0 N, 1 W, 2 E, 3 S; -1 for a code outside 1 … 8.
-int PictureDirection(int facing) {
-    switch (facing) {
-        case DIR_NORTH:
-            return 0;
-        case DIR_NORTH_WEST:
-        case DIR_WEST:
-        case DIR_SOUTH_WEST:
-            return 1;
-        case DIR_NORTH_EAST:
-        case DIR_EAST:
-        case DIR_SOUTH_EAST:
-            return 2;
-        case DIR_SOUTH:
-            return 3;
-        default:
-            return -1;
-    }
-}
 
 // The animation index of a state and facing, or -1 for none.
 int AnimationIndex(int state, int facing) {
@@ -145,31 +126,14 @@ void Stone::SelectAnimations(int newState, int newFacing, int /*newMoveDir*/) {
 
 bool Stone::Hear(const BoardEvent& /*event*/) { return true; }
 
-void Stone::FireAlong(StoneRock* rock, float ax, float ay) {
-    // An aim along a screen axis, or none at all, throws nothing (and never divides by zero).
-    if (ax == 0.0f || ay == 0.0f) return;
-    const float length = std::sqrt(ax * ax + ay * ay);
-    const float ux = ax / length, uy = ay / length;
-    if (ux == 0.0f || uy == 0.0f) return;
-    const float reach = static_cast<float>(width);
-    rock->Fire(x + ux * reach, y + uy * reach, ux, uy);
-}
-
 void Stone::ThrowRocks(bool atAimPoint) {
-    float ax = 0.0f, ay = 0.0f;
-    if (atAimPoint && currentControls != nullptr) {
-        ax = currentControls->GetMouseWorldX() - x;
-        ay = currentControls->GetMouseWorldY() - y;
-    } else if (!atAimPoint && target != nullptr) {
-        ax = static_cast<float>(target->X()) - x;
-        ay = static_cast<float>(target->Y()) - y;
-    }
-    FireAlong(rocks[0], ax, ay);
+    const Vec2 aim = ShotAim(atAimPoint);
+    LaunchAlong(rocks[0], aim.x, aim.y);
     if (!atAimPoint) return;
     // The fan: for the player's agent the cone edges lie half the field of view either side
     // of the aim.
-    FireAlong(rocks[1], leftEdge.x, leftEdge.y);
-    FireAlong(rocks[2], rightEdge.x, rightEdge.y);
+    LaunchAlong(rocks[1], leftEdge.x, leftEdge.y);
+    LaunchAlong(rocks[2], rightEdge.x, rightEdge.y);
 }
 
 void Stone::Stomp() {

@@ -41,8 +41,6 @@ private:
     // The first rock along the aim (at the aim point, or at the target); the player's stone
     // also throws the other two along its view cone's edges.
     void ThrowRocks(bool atAimPoint);
-    // Fires a rock from 66 pixels out along (ax, ay), unless a component of the aim is 0.
-    void FireAlong(StoneRock* rock, float ax, float ay);
     // Attack, Special and Landing, the same whoever drives the stone.
     void PlayOneShot();
     // The player's choice from Stand or Walk: throw, jump, walk or stand.

@@ -4,7 +4,6 @@
 // portrait and bars, the ground of the World); the dump's schema and key order; a level
 // whose map files are broken, which is never entered.
 #include <gtest/gtest.h>
-#include <tiffio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,12 +16,17 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/files.h"
 #include "tests/e2e/json.h"
 #include "tests/e2e/process.h"
 
 namespace {
 
 using e2e::Json;
+using e2e::Lines;
+using e2e::MapFile;
+using e2e::ReadPpm;
+using e2e::Rgb;
 
 const std::string RUN_DIR = ZORVA_RUN_DIR;
 
@@ -32,20 +36,6 @@ struct AgentEntry {
     int kind, team;
     double x, y;  // cells
 };
-
-std::vector<std::string> Lines(const std::string& path) {
-    std::ifstream in(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-std::string MapFile(const std::string& level, const char* kind) {
-    return RUN_DIR + "/Maps/" + level + "/" + kind + "-" + level + ".txt";
-}
 
 // count; then per entry a label line and a line of ten values.
 std::vector<AgentEntry> ReadAgents(const std::string& level) {
@@ -139,41 +129,8 @@ const char* const KIND_NAMES[6] = {"hero", "red_lizard", "green_lizard", "blue_l
 
 // --- pictures -----------------------------------------------------------------------------
 
-struct Rgb {
-    int width = 0, height = 0;
-    std::vector<uint8_t> bytes;  // r, g, b per pixel, top row first
-    const uint8_t* At(int x, int y) const { return &bytes[(static_cast<size_t>(y) * width + x) * 3]; }
-};
-
-Rgb ReadTiff(const std::string& relative) {
-    Rgb image;
-    TIFF* tif = TIFFOpen((RUN_DIR + "/" + relative).c_str(), "r");
-    if (tif == nullptr) return image;
-    uint32_t w = 0, h = 0;
-    TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w);
-    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h);
-    std::vector<uint32_t> raster(static_cast<size_t>(w) * h);
-    if (TIFFReadRGBAImageOriented(tif, w, h, raster.data(), ORIENTATION_TOPLEFT, 0) == 1) {
-        image.width = static_cast<int>(w), image.height = static_cast<int>(h);
-        for (uint32_t p : raster)
-            for (int shift : {0, 8, 16}) image.bytes.push_back(static_cast<uint8_t>(p >> shift));
-    }
-    TIFFClose(tif);
-    return image;
-}
-
-Rgb ReadPpm(const std::string& path) {
-    Rgb image;
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    int maximum = 0;
-    in >> magic >> image.width >> image.height >> maximum;
-    in.get();
-    if (magic != "P6" || maximum != 255) return Rgb{};
-    image.bytes.resize(static_cast<size_t>(image.width) * image.height * 3);
-    in.read(reinterpret_cast<char*>(image.bytes.data()), static_cast<std::streamsize>(image.bytes.size()));
-    return image;
-}
+// A picture of the run folder, e.g. "Images/Tiles/grass.tif".
+Rgb Picture(const std::string& relative) { return e2e::ReadTiff(RUN_DIR + "/" + relative); }
 
 // Mean difference per channel between the picture and the frame's area at (x, y); the
 // display keeps 5 or 6 bits of each channel, so a shown picture stays within a few levels.
@@ -401,23 +358,23 @@ TEST(LevelInGame, ALevelFrameShowsTheWorldAndTheHud) {
     ASSERT_NE(run.process.output.find("frames=31 status=19 exit=0"), std::string::npos) << run.process.output;
     const Rgb frame = ReadPpm(Scratch("frame-31.ppm"));
     ASSERT_EQ(frame.width, 1024);
-    EXPECT_LT(AreaDifference(frame, 768, 64, ReadTiff("Images/Units/Portraits/hero-portrait.tif")), 6.0);
-    const Rgb life = ReadTiff("Images/Interface/life.tif"),
-              stamina = ReadTiff("Images/Interface/stamina.tif");
+    EXPECT_LT(AreaDifference(frame, 768, 64, Picture("Images/Units/Portraits/hero-portrait.tif")), 6.0);
+    const Rgb life = Picture("Images/Interface/life.tif"),
+              stamina = Picture("Images/Interface/stamina.tif");
     ASSERT_FALSE(life.bytes.empty());
     for (int x = 769; x <= 958; ++x) {
         EXPECT_TRUE(Near(frame.At(x, 336), life.At(0, 0))) << "health column " << x;
         EXPECT_TRUE(Near(frame.At(x, 354), stamina.At(0, 0))) << "stamina column " << x;
     }
     // No target: the target portrait's place shows no portrait.
-    EXPECT_GT(AreaDifference(frame, 768, 448, ReadTiff("Images/Units/Portraits/hero-portrait.tif")), 20.0);
+    EXPECT_GT(AreaDifference(frame, 768, 448, Picture("Images/Units/Portraits/hero-portrait.tif")), 20.0);
 
     // Grass cells inside the view with no agent on them: the World's ground is drawn through
     // the viewport at (64, 64), so (shadows aside) they show the grass picture.
     const Json state = State(31);
     const Json& view = state["level"]["viewport"];
     const std::vector<std::vector<int>> grass = GrassCells("Training");
-    const Rgb picture = ReadTiff("Images/Tiles/grass.tif");
+    const Rgb picture = Picture("Images/Tiles/grass.tif");
     int inView = 0, shown = 0;
     for (const std::vector<int>& cell : grass) {
         const int sx = 64 * cell[1] - view["x"].Int() + 64, sy = 64 * cell[0] - view["y"].Int() + 64;

@@ -3,7 +3,6 @@
 // cooldown of a held key, Escape back through the screens and out, and a run through every
 // screen and choice without a single message box.
 #include <gtest/gtest.h>
-#include <tiffio.h>
 
 #include <cmath>
 #include <cstdio>
@@ -13,47 +12,16 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/files.h"
 #include "tests/e2e/process.h"
 
 namespace {
 
-struct Rgb {
-    int width = 0, height = 0;
-    std::vector<uint8_t> bytes;  // r, g, b per pixel, top row first
-};
+using e2e::ReadPpm;
+using e2e::Rgb;
 
 Rgb ReadScreenTiff(const char* name) {
-    Rgb image;
-    std::string path = std::string(ZORVA_RUN_DIR) + "/Images/intro/" + name + ".tif";
-    TIFF* tif = TIFFOpen(path.c_str(), "r");
-    if (tif == nullptr) return image;
-    uint32_t w = 0, h = 0;
-    TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w);
-    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h);
-    std::vector<uint32_t> raster(static_cast<size_t>(w) * h);
-    if (TIFFReadRGBAImageOriented(tif, w, h, raster.data(), ORIENTATION_TOPLEFT, 0) == 1) {
-        image.width = static_cast<int>(w), image.height = static_cast<int>(h);
-        for (uint32_t p : raster) {
-            image.bytes.push_back(static_cast<uint8_t>(p));
-            image.bytes.push_back(static_cast<uint8_t>(p >> 8));
-            image.bytes.push_back(static_cast<uint8_t>(p >> 16));
-        }
-    }
-    TIFFClose(tif);
-    return image;
-}
-
-Rgb ReadPpm(const std::string& path) {
-    Rgb image;
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    int maximum = 0;
-    in >> magic >> image.width >> image.height >> maximum;
-    in.get();
-    if (magic != "P6" || maximum != 255) return Rgb{};
-    image.bytes.resize(static_cast<size_t>(image.width) * image.height * 3);
-    in.read(reinterpret_cast<char*>(image.bytes.data()), static_cast<std::streamsize>(image.bytes.size()));
-    return image;
+    return e2e::ReadTiff(std::string(ZORVA_RUN_DIR) + "/Images/intro/" + name + ".tif");
 }
 
 // Mean difference per channel; the display keeps 5 or 6 bits of each, so a frame showing a

@@ -12,31 +12,20 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/files.h"
 #include "tests/e2e/json.h"
 #include "tests/e2e/process.h"
 
 namespace {
 
 using e2e::Json;
+using e2e::Lines;
+using e2e::MapFile;
 
 const std::string RUN_DIR = ZORVA_RUN_DIR;
 constexpr int ENTER = 30;  // the frame the level is entered in
 constexpr int END = 300;   // ten seconds of play
 constexpr int CELL = 64;
-
-std::vector<std::string> Lines(const std::string& path) {
-    std::ifstream in(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-std::string MapFile(const std::string& level, const char* kind) {
-    return RUN_DIR + "/Maps/" + level + "/" + kind + "-" + level + ".txt";
-}
 
 // Whether each cell lets an agent walk: its tile type is walkable and not an object (whose box
 // fills the cell). The tiles file as the shipped ones are written: the size line, then per

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <ostream>
 
+#include "game/agents/frame_table.h"
 #include "tests/game/agent_fixtures.h"
 
 namespace {
@@ -70,6 +71,16 @@ INSTANTIATE_TEST_SUITE_P(
             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return name;
     });
+
+// Units draw four picture directions for the eight facings; a code outside 1 … 8 has none.
+TEST(PictureDirectionTest, EightFacingsShareFourPictureDirections) {
+    const struct {
+        int facing, picture;
+    } cases[] = {{DIR_NORTH, 0},      {DIR_NORTH_WEST, 1}, {DIR_WEST, 1},       {DIR_SOUTH_WEST, 1},
+                 {DIR_NORTH_EAST, 2}, {DIR_EAST, 2},       {DIR_SOUTH_EAST, 2}, {DIR_SOUTH, 3},
+                 {0, -1},             {9, -1},             {-1, -1},            {INT_MIN, -1}};
+    for (const auto& c : cases) EXPECT_EQ(PictureDirection(c.facing), c.picture) << "facing " << c.facing;
+}
 
 TEST_F(AgentTest, PlayerFacesTheAimAndOthersFaceWhereTheyWalk) {
     StandIn* agent = AddStandIn(200, 200);
