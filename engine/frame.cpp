@@ -2,6 +2,7 @@
 // the program's main loop.
 #include "engine/debuglog.h"
 #include "engine/rundir.h"
+#include "engine/wav.h"
 #include "engine/winDX.h"
 
 using platform::Message;
@@ -9,6 +10,9 @@ using platform::Message;
 WinDX::WinDX() = default;
 
 WinDX::~WinDX() {
+    // Sounds that outlive the engine must not come back to its table when they go.
+    for (int32_t i = 0; i < sound.count; ++i)
+        if (sound.sounds[i] != nullptr) sound.sounds[i]->bufferIndex = -1;
     delete[] sound.sounds;
     delete[] sound.buffers;
     delete[] sound.silenced;

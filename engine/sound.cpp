@@ -237,6 +237,17 @@ void WinDX::RewindSound(SoundX* target) {
     sound.mixer->SetCurrentPosition(id, 0);
 }
 
+void WinDX::ForgetSound(SoundX* target) {
+    if (target == nullptr) return;
+    const int32_t slot = SlotOf(sound, target);
+    if (slot < 0) return;
+    // The slot stays, empty: slot numbers are handed out in order and never reused.
+    if (sound.buffers[slot] >= 0 && sound.mixer != nullptr) sound.mixer->ReleaseBuffer(sound.buffers[slot]);
+    sound.sounds[slot] = nullptr;
+    sound.buffers[slot] = -1;
+    target->bufferIndex = -1;
+}
+
 void WinDX::StopSound(SoundX* target) {
     if (!sound.ready || sound.mixer == nullptr || target == nullptr) return;
     const int32_t slot = SlotOf(sound, target);

@@ -14,6 +14,7 @@
 #include "engine/ending.h"
 #include "engine/file.h"
 #include "engine/platform/platform.h"
+#include "engine/winDX.h"
 
 namespace {
 
@@ -99,7 +100,10 @@ void LogProblem(const char* path, const WavProblem& problem) {
 
 }  // namespace
 
-SoundX::~SoundX() { delete[] data; }
+SoundX::~SoundX() {
+    if (bufferIndex >= 0) Zorva.ForgetSound(this);
+    delete[] data;
+}
 
 WavResult SoundX::Decode(File& file, WavProblem* problem) {
     WavReader in(file);

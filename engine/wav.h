@@ -28,7 +28,7 @@ constexpr uint32_t WAV_MAX_DATA_BYTES = 64u << 20;
 class SoundX {
 public:
     SoundX() = default;
-    ~SoundX();  // frees the samples
+    ~SoundX();  // frees the samples and the sound's playback buffer
     // A sound has one slot in Zorva's playback table; copies would share it.
     SoundX(const SoundX&) = delete;
     SoundX& operator=(const SoundX&) = delete;

@@ -38,7 +38,7 @@ struct SoundGroup {
     bool formatFixed = false;    // a sound with frames has fixed the common format
     int32_t count = 0;           // used slots
     int32_t capacity = 0;        // allocated slots; grows by 10
-    SoundX** sounds = nullptr;   // slot i: the sound whose bufferIndex is i
+    SoundX** sounds = nullptr;   // slot i: the sound whose bufferIndex is i; null once it is gone
     int32_t* buffers = nullptr;  // slot i: its mixer buffer, or -1 when creation failed
     bool* silenced = nullptr;    // slot i: capabilities or lock failed; silent until loaded again
 };
@@ -106,6 +106,9 @@ public:
     void StopSound(SoundX* sound);
     int RegisterSound(SoundX* sound);
     void UploadSound(SoundX* sound);
+    // Called as a sound is destroyed: frees its mixer buffer and empties its slot, so that
+    // sounds made and dropped during play (each agent has its own) do not pile up.
+    void ForgetSound(SoundX* sound);
 
     // --- fields, in the order of the engine's record ---------------------------------
     uint16_t* pixels = nullptr;          // first pixel of the locked back surface

@@ -183,6 +183,22 @@ void Mixer::SetDeviceRate(int rate) {
     UnlockDevice();
 }
 
+int Mixer::ReleaseBuffer(MixerBufferId id) {
+    if (Find(id) == nullptr) return MIXER_INVALID_PARAM;
+    // Under the device's lock, so that the callback never mixes a buffer being freed.
+    LockDevice();
+    buffers[static_cast<size_t>(id)].reset();
+    UnlockDevice();
+    return MIXER_OK;
+}
+
+int Mixer::BufferCount() const {
+    int count = 0;
+    for (const std::unique_ptr<Buffer>& buffer : buffers)
+        if (buffer != nullptr) ++count;
+    return count;
+}
+
 Mixer::Buffer* Mixer::Find(MixerBufferId id) {
     if (id < 0 || static_cast<size_t>(id) >= buffers.size()) return nullptr;
     return buffers[static_cast<size_t>(id)].get();
@@ -393,6 +409,7 @@ void Mixer::MixChunk(int16_t* stereoOut, int frames) {
     std::memset(accumulator, 0, sizeof(int32_t) * 2 * static_cast<size_t>(frames));
     if (deviceRate > 0) {
         for (const std::unique_ptr<Buffer>& buffer : buffers) {
+            if (buffer == nullptr) continue;  // released
             Voice& voice = buffer->voice;
             if (!voice.playing || buffer->locked || buffer->lost) continue;
             const uint64_t step =

@@ -73,7 +73,7 @@ struct BufferCaps {
 };
 static_assert(sizeof(BufferCaps) == 20, "the capability record is 20 bytes");
 
-using MixerBufferId = int32_t;  // index of a buffer; never reused while the mixer lives
+using MixerBufferId = int32_t;  // index of a buffer; never reused until the mixer is opened again
 
 // Operations a test can make fail (FailNext).
 enum class MixerOperation { Create, Caps, Lock };
@@ -110,7 +110,9 @@ public:
     int Play(MixerBufferId id);  // once, from the current position; a playing buffer goes on
     int Stop(MixerBufferId id);  // keeps the position
     int IsPlaying(MixerBufferId id, bool* playing);
-    int BufferCount() const { return static_cast<int>(buffers.size()); }
+    // Frees a buffer (stopping it); its id then names no buffer.
+    int ReleaseBuffer(MixerBufferId id);
+    int BufferCount() const;  // buffers that exist (made and not released)
 
     // Fills `frames` stereo frames at the device rate with the sum of every playing
     // buffer, saturated to 16 bits. Runs on the device's thread; never allocates.

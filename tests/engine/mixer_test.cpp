@@ -424,6 +424,32 @@ TEST_F(MixerTest, TheCallbackNeverAllocates) {
     EXPECT_NE(out[0], 0);  // it did mix
 }
 
+TEST_F(MixerTest, AReleasedBufferIsSilentGoneAndItsIdNamesNothing) {
+    const MixerBufferId released = Make(16, 1, 22050, Words({1000, 1000, 1000, 1000}));
+    const MixerBufferId kept = Make(16, 1, 22050, Words({30, 30, 30, 30}));
+    mixer.Play(released);
+    mixer.Play(kept);
+    EXPECT_EQ(Pull(1)[0].left, 1030);
+    ASSERT_EQ(mixer.ReleaseBuffer(released), platform::MIXER_OK);
+    EXPECT_EQ(mixer.BufferCount(), 1);
+    EXPECT_EQ(Pull(1)[0].left, 30) << "a playing buffer that is released stops at once";
+
+    bool playing = true;
+    BufferCaps caps;
+    EXPECT_EQ(mixer.IsPlaying(released, &playing), platform::MIXER_INVALID_PARAM);
+    EXPECT_EQ(mixer.GetCaps(released, &caps), platform::MIXER_INVALID_PARAM);
+    EXPECT_EQ(mixer.Play(released), platform::MIXER_INVALID_PARAM);
+    EXPECT_EQ(mixer.ReleaseBuffer(released), platform::MIXER_INVALID_PARAM) << "twice";
+    EXPECT_EQ(mixer.ReleaseBuffer(-1), platform::MIXER_INVALID_PARAM);
+    EXPECT_EQ(mixer.ReleaseBuffer(kept + 1), platform::MIXER_INVALID_PARAM);
+
+    const MixerBufferId next = Make(16, 1, 22050, Words({5}));
+    EXPECT_NE(next, released) << "ids are not reused";
+    EXPECT_NE(next, kept);
+    EXPECT_EQ(mixer.BufferCount(), 2);
+    EXPECT_TRUE(Playing(kept));
+}
+
 TEST_F(MixerTest, CloseDropsTheBuffersAndTheDevice) {
     Make(8, 1, 22050, {1, 2, 3});
     mixer.Close();

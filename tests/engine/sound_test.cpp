@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -247,6 +248,62 @@ TEST_F(SoundTest, TheEleventhSoundGrowsBothTablesWithoutLosingSlots) {
         Zorva.StopSound(&sounds[i]);
     }
     EXPECT_TRUE(backend->MessageBoxes().empty());
+}
+
+// Agents are made and dropped during play, each with its own sounds: a sound that goes
+// frees its mixer buffer and empties its slot, and the sounds that stay keep theirs.
+TEST_F(SoundTest, ADestroyedSoundFreesItsBufferAndTheOthersKeepTheirs) {
+    SoundX kept;
+    Fill(kept, 1, 8, 22050, Constant(100, 0x81));  // heard as 256
+    Zorva.PlaySound(&kept, false);
+    Zorva.StopSound(&kept);
+    for (int round = 0; round < 50; ++round) {
+        SoundX passing;
+        Fill(passing, 1, 8, 22050, Constant(100, 0x90));
+        Zorva.PlaySound(&passing, false);
+        EXPECT_EQ(mixer().BufferCount(), 2) << round;
+    }
+    EXPECT_EQ(mixer().BufferCount(), 1) << "only the kept sound's buffer is left";
+    EXPECT_EQ(Zorva.sound.count, 51) << "slots are handed out in order and not reused";
+    for (int i = 1; i < 51; ++i) {
+        EXPECT_EQ(Zorva.sound.sounds[i], nullptr) << i;
+        EXPECT_EQ(Zorva.sound.buffers[i], -1) << i;
+    }
+    for (const Frame& frame : Pull(8)) EXPECT_EQ(frame.left, 0) << "a dropped sound is not heard";
+
+    Zorva.PlaySound(&kept, false);
+    EXPECT_EQ(kept.bufferIndex, 0);
+    EXPECT_EQ(Pull(1)[0].left, 256);
+    SoundX later;
+    Fill(later, 1, 8, 22050, Constant(100, 0x82));  // heard as 512
+    Zorva.PlaySound(&later, false);
+    EXPECT_EQ(later.bufferIndex, 51);
+    EXPECT_EQ(Pull(1)[0].left, 256 + 512);
+    EXPECT_TRUE(backend->MessageBoxes().empty());
+}
+
+// A sound that outlives the engine object it played on leaves the next one alone.
+TEST_F(SoundTest, ASoundOutlivingTheEngineDoesNotTouchTheNextOne) {
+    auto old = std::make_unique<SoundX>();
+    Fill(*old, 1, 8, 22050, Constant(100, 0x81));
+    Zorva.PlaySound(old.get(), false);
+    ASSERT_EQ(old->bufferIndex, 0);
+
+    harness::FreshEngine({});
+    Zorva.status = INIT_DONE;
+    ASSERT_TRUE(Zorva.StartSound());
+    EXPECT_EQ(old->bufferIndex, -1) << "the old engine let go of it";
+    SoundX fresh;
+    Fill(fresh, 1, 8, 22050, Constant(100, 0x82));
+    Zorva.PlaySound(&fresh, false);
+    ASSERT_EQ(fresh.bufferIndex, 0);
+    const platform::MixerBufferId freshBuffer = BufferOf(fresh);
+
+    old.reset();
+    EXPECT_EQ(Zorva.sound.sounds[0], &fresh);
+    bool playing = false;
+    EXPECT_EQ(mixer().IsPlaying(freshBuffer, &playing), platform::MIXER_OK) << "its buffer still exists";
+    EXPECT_TRUE(playing);
 }
 
 struct FormatCase {
