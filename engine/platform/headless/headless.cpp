@@ -457,8 +457,11 @@ bool HeadlessPlatform::PullAudio(int16_t* stereoOut, int frames) {
 }
 
 HeadlessPlatform& HeadlessBackend() {
-    static HeadlessPlatform backend;
-    return backend;
+    // Made on first use and never destroyed, as on SDL: the game's static objects may still
+    // call the platform while they are destroyed (a sound going with its agent takes the
+    // audio lock to free its buffer), after a local static made in main would be gone.
+    static HeadlessPlatform* const backend = new HeadlessPlatform();
+    return *backend;
 }
 
 Platform& Current() { return HeadlessBackend(); }
