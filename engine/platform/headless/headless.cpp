@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "engine/platform/input_script.h"
 #include "engine/platform/sdl/text.h"
 #include "engine/status.h"
 
@@ -24,74 +25,30 @@ uint32_t CharacterOfKey(uint32_t vk) {
     }
 }
 
-bool ParseEvent(std::istringstream& words, int frame, std::vector<ScriptEvent>* out) {
-    std::string kind;
-    words >> kind;
+// What a script line delivers: window messages (a typed key also its character), or an
+// action on the backend itself.
+void AddEvents(const ScriptLine& line, std::vector<ScriptEvent>* out) {
     auto add = [&](MessageType type, uint32_t wparam, uint32_t lparam) {
-        out->push_back(ScriptEvent{frame, Message{type, wparam, lparam}});
+        out->push_back(ScriptEvent{line.frame, Message{type, wparam, lparam}});
     };
-    if (kind == "key") {
-        std::string direction;
-        uint32_t vk = 0;
-        if (!(words >> direction >> vk) || vk > 255) return false;
-        if (direction == "down") {
-            // "nochar": the key alone, as in a recording, where its characters have lines of their own.
-            std::string option;
-            const bool typed = !(words >> option);
-            if (!typed && option != "nochar") return false;
-            add(MSG_KEYDOWN, vk, 0);
-            if (uint32_t c = CharacterOfKey(vk); c != 0 && typed) add(MSG_CHAR, c, 0);
-        } else if (direction == "up") {
-            add(MSG_KEYUP, vk, 0);
-        } else {
-            return false;
-        }
-        return true;
+    auto act = [&](ScriptAction action) {
+        out->push_back(ScriptEvent{line.frame, Message{}, action, line.amount});
+    };
+    static constexpr MessageType BUTTON_DOWN[] = {MSG_LBUTTONDOWN, MSG_RBUTTONDOWN, MSG_MBUTTONDOWN};
+    static constexpr MessageType BUTTON_UP[] = {MSG_LBUTTONUP, MSG_RBUTTONUP, MSG_MBUTTONUP};
+    switch (line.kind) {
+        case ScriptLine::KEY:
+            add(line.down ? MSG_KEYDOWN : MSG_KEYUP, line.code, 0);
+            if (uint32_t c = CharacterOfKey(line.code); line.down && line.typed && c != 0) add(MSG_CHAR, c, 0);
+            break;
+        case ScriptLine::CHAR: add(MSG_CHAR, line.code, 0); break;
+        case ScriptLine::MOUSE: add(MSG_MOUSEMOVE, 0, PackPoint(line.x, line.y)); break;
+        case ScriptLine::BUTTON: add((line.down ? BUTTON_DOWN : BUTTON_UP)[line.button], 0, 0); break;
+        case ScriptLine::CLOSE: add(MSG_CLOSE, 0, 0); break;
+        case ScriptLine::CLOCK_HOLD: act(ScriptAction::CLOCK_HOLD); break;
+        case ScriptLine::CLOCK_JUMP: act(ScriptAction::CLOCK_JUMP); break;
+        case ScriptLine::LOSE_SURFACES: act(ScriptAction::LOSE_SURFACES); break;
     }
-    if (kind == "char") {
-        uint32_t code = 0;
-        if (!(words >> code) || code > 255) return false;
-        add(MSG_CHAR, code, 0);
-        return true;
-    }
-    if (kind == "mouse") {
-        int x = 0, y = 0;
-        if (!(words >> x >> y)) return false;
-        add(MSG_MOUSEMOVE, 0, PackPoint(x, y));
-        return true;
-    }
-    if (kind == "button") {
-        std::string which, direction;
-        if (!(words >> which >> direction)) return false;
-        bool down = direction == "down";
-        if (!down && direction != "up") return false;
-        if (which == "left") add(down ? MSG_LBUTTONDOWN : MSG_LBUTTONUP, 0, 0);
-        else if (which == "right") add(down ? MSG_RBUTTONDOWN : MSG_RBUTTONUP, 0, 0);
-        else if (which == "middle") add(down ? MSG_MBUTTONDOWN : MSG_MBUTTONUP, 0, 0);
-        else return false;
-        return true;
-    }
-    if (kind == "close") {
-        add(MSG_CLOSE, 0, 0);
-        return true;
-    }
-    if (kind == "clock") {
-        std::string what;
-        long long amount = -1;
-        if (!(words >> what >> amount) || amount < 0 || amount > 0xFFFFFFFFLL) return false;
-        ScriptAction action = ScriptAction::CLOCK_HOLD;
-        if (what == "jump") action = ScriptAction::CLOCK_JUMP;
-        else if (what != "hold") return false;
-        out->push_back(ScriptEvent{frame, Message{}, action, static_cast<uint32_t>(amount)});
-        return true;
-    }
-    if (kind == "lose") {
-        std::string what;
-        if (!(words >> what) || what != "surfaces") return false;
-        out->push_back(ScriptEvent{frame, Message{}, ScriptAction::LOSE_SURFACES, 0});
-        return true;
-    }
-    return false;
 }
 
 }  // namespace
@@ -176,14 +133,13 @@ bool HeadlessPlatform::LoadScript(const std::string& text, std::string* error) {
     std::vector<ScriptEvent> parsed;
     while (std::getline(lines, line)) {
         ++number;
-        size_t start = line.find_first_not_of(" \t\r");
-        if (start == std::string::npos || line[start] == '#') continue;
-        std::istringstream words(line);
-        int frame = -1;
-        if (!(words >> frame) || frame < 0 || !ParseEvent(words, frame, &parsed)) {
+        ScriptLine event;
+        const ScriptParse result = ParseScriptLine(line, &event);
+        if (result == ScriptParse::BAD) {
             *error = "line " + std::to_string(number) + ": " + line;
             return false;
         }
+        if (result == ScriptParse::EVENT) AddEvents(event, &parsed);
     }
     // Events of one frame keep their order; frames are delivered in increasing order.
     std::stable_sort(parsed.begin(), parsed.end(),

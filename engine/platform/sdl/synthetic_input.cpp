@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <sstream>
 
 namespace platform::sdl {
 
@@ -46,9 +45,10 @@ bool SyntheticInput::Load(const std::string& path, std::string* error) {
     }
     std::vector<Step> parsed;
     for (std::string line; std::getline(in, line);) {
-        const size_t start = line.find_first_not_of(" \t\r");
-        if (start == std::string::npos || line[start] == '#') continue;
-        if (!Parse(line, &parsed)) {
+        ScriptLine event;
+        const ScriptParse result = ParseScriptLine(line, &event);
+        if (result == ScriptParse::COMMENT) continue;
+        if (result == ScriptParse::BAD || !AddSteps(event, &parsed)) {
             *error = "bad line: " + line;
             return false;
         }
@@ -60,65 +60,51 @@ bool SyntheticInput::Load(const std::string& path, std::string* error) {
     return true;
 }
 
-bool SyntheticInput::Parse(const std::string& line, std::vector<Step>* out) {
-    std::istringstream words(line);
-    int frame = -1;
-    std::string kind;
-    if (!(words >> frame >> kind) || frame < 0) return false;
+// The SDL events of a line; false for what real input cannot carry (a character alone, the
+// clock, lost surfaces) and for keys the driver has no position for.
+bool SyntheticInput::AddSteps(const ScriptLine& line, std::vector<Step>* out) {
     Step step;
-    step.frame = frame;
+    step.frame = line.frame;
     SDL_Event& e = step.event;
-    if (kind == "key") {
-        std::string direction;
-        int vk = 0;
-        if (!(words >> direction >> vk)) return false;
-        const SDL_Scancode code = ScancodeOf(vk);
-        if (code == SDL_SCANCODE_UNKNOWN || (direction != "down" && direction != "up")) return false;
-        const bool down = direction == "down";
-        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.key.keysym.scancode = code;
-        e.key.keysym.sym = SDL_GetKeyFromScancode(code);
-        out->push_back(step);
-        if (down && TextOf(vk) != 0) {
-            Step text;
-            text.frame = frame;
-            text.event.type = SDL_TEXTINPUT;
-            text.event.text.text[0] = TextOf(vk);
-            out->push_back(text);
+    static constexpr Uint8 BUTTONS[] = {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE};
+    switch (line.kind) {
+        case ScriptLine::KEY: {
+            const SDL_Scancode code = ScancodeOf(static_cast<int>(line.code));
+            if (code == SDL_SCANCODE_UNKNOWN) return false;
+            e.type = line.down ? SDL_KEYDOWN : SDL_KEYUP;
+            e.key.state = line.down ? SDL_PRESSED : SDL_RELEASED;
+            e.key.keysym.scancode = code;
+            e.key.keysym.sym = SDL_GetKeyFromScancode(code);
+            out->push_back(step);
+            if (line.down && line.typed && TextOf(static_cast<int>(line.code)) != 0) {
+                Step text;
+                text.frame = line.frame;
+                text.event.type = SDL_TEXTINPUT;
+                text.event.text.text[0] = TextOf(static_cast<int>(line.code));
+                out->push_back(text);
+            }
+            return true;
         }
-        return true;
-    }
-    if (kind == "mouse") {
-        if (!(words >> e.motion.x >> e.motion.y)) return false;
-        e.type = SDL_MOUSEMOTION;
-        out->push_back(step);
-        return true;
-    }
-    if (kind == "button") {
-        std::string which, direction;
-        if (!(words >> which >> direction) || (direction != "down" && direction != "up")) return false;
-        e.type = direction == "down" ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        e.button.state = direction == "down" ? SDL_PRESSED : SDL_RELEASED;
-        if (which == "left")
-            e.button.button = SDL_BUTTON_LEFT;
-        else if (which == "right")
-            e.button.button = SDL_BUTTON_RIGHT;
-        else if (which == "middle")
-            e.button.button = SDL_BUTTON_MIDDLE;
-        else
+        case ScriptLine::MOUSE:
+            e.type = SDL_MOUSEMOTION;
+            e.motion.x = line.x;
+            e.motion.y = line.y;
+            break;
+        case ScriptLine::BUTTON:
+            e.type = line.down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+            e.button.state = line.down ? SDL_PRESSED : SDL_RELEASED;
+            e.button.button = BUTTONS[line.button];
+            e.button.clicks = 1;
+            break;
+        case ScriptLine::CLOSE:
+            e.type = SDL_WINDOWEVENT;
+            e.window.event = SDL_WINDOWEVENT_CLOSE;
+            break;
+        default:
             return false;
-        e.button.clicks = 1;
-        out->push_back(step);
-        return true;
     }
-    if (kind == "close") {
-        e.type = SDL_WINDOWEVENT;
-        e.window.event = SDL_WINDOWEVENT_CLOSE;
-        out->push_back(step);
-        return true;
-    }
-    return false;
+    out->push_back(step);
+    return true;
 }
 
 void SyntheticInput::PushDue(int frames, Uint32 windowId) {

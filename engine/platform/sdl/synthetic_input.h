@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/input_script.h"
+
 namespace platform::sdl {
 
 class SyntheticInput {
@@ -25,7 +27,7 @@ private:
         int frame = 0;
         SDL_Event event{};
     };
-    bool Parse(const std::string& line, std::vector<Step>* steps);
+    bool AddSteps(const ScriptLine& line, std::vector<Step>* out);
 
     std::vector<Step> steps;  // in frame order
     size_t next = 0;
