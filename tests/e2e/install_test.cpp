@@ -11,22 +11,15 @@
 #include <sstream>
 #include <string>
 
+#include "tests/e2e/files.h"
 #include "tests/e2e/process.h"
 
 namespace {
 
+using e2e::ReadAll;
+using e2e::HaveCommand;
+
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
-
-bool HaveCommand(const std::string& name) {
-    return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
-}
 
 // The width and height in a PNG's header chunk; 0 × 0 for anything that is not a PNG.
 std::pair<uint32_t, uint32_t> PngSize(const std::string& bytes) {

@@ -18,6 +18,7 @@
 
 #include "tests/e2e/files.h"
 #include "tests/e2e/json.h"
+#include "tests/e2e/pictures.h"
 #include "tests/e2e/process.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/files.h"
 #include "tests/e2e/process.h"
 
 namespace {
@@ -54,13 +55,6 @@ std::vector<uint32_t> ReadWall(int* width, int* height) {
     return pixels;
 }
 
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
-
 bool IsOutline(const uint8_t* rgb) { return rgb[0] == 255 && rgb[1] == 0 && rgb[2] == 255; }
 
 // The top-left cell is a wall: every pixel is the wall picture's, within one step of the
@@ -98,11 +92,11 @@ protected:
 // column 1 (a wall cell), heroes well away from the top-left corner.
 TEST_F(MapView, DrawsTheWholeGridWithWallsAndOutlinedVisionBlocks) {
     // The tool starts the engine in the game's folder; the game's log there stays as it was.
-    const std::string gameLog = ReadText("debug.txt");
+    const std::string gameLog = e2e::ReadAll("debug.txt");
     const std::string marked = "a line the game wrote\n";
     std::ofstream("debug.txt", std::ios::binary) << marked;
     const e2e::ProcessRun run = Run(LEVELS + "Squad");
-    EXPECT_EQ(ReadText("debug.txt"), marked);
+    EXPECT_EQ(e2e::ReadAll("debug.txt"), marked);
     std::ofstream("debug.txt", std::ios::binary) << gameLog;
     ASSERT_EQ(run.exitStatus, 0) << run.output;
     Ppm ppm;

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/files.h"
+#include "tests/e2e/pictures.h"
 #include "tests/e2e/process.h"
 
 namespace {

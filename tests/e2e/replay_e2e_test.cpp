@@ -11,23 +11,16 @@
 #include <sstream>
 #include <string>
 
+#include "tests/e2e/files.h"
 #include "tests/e2e/json.h"
 #include "tests/e2e/process.h"
 
 namespace {
 
+using e2e::ReadAll;
+using e2e::HaveCommand;
+
 const std::string RUN_DIR = ZORVA_RUN_DIR;
-
-bool HaveCommand(const std::string& name) {
-    return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
 
 e2e::Json ParseJson(const std::string& text) {
     e2e::Json value;

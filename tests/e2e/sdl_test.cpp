@@ -11,24 +11,18 @@
 #include <sstream>
 #include <string>
 
+#include "tests/e2e/files.h"
 #include "tests/e2e/process.h"
 
 namespace {
+
+using e2e::HaveCommand;
 
 using ShellRun = e2e::ProcessRun;
 
 ShellRun RunShell(const std::string& command) { return e2e::RunCommand(command); }
 
-bool HaveCommand(const std::string& name) {
-    return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-std::string ReadDebugLog() {
-    std::ifstream in(std::string(ZORVA_RUN_DIR) + "/debug.txt", std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
+std::string ReadDebugLog() { return e2e::ReadAll(std::string(ZORVA_RUN_DIR) + "/debug.txt"); }
 
 bool GameBuilt() { return access((std::string(ZORVA_RUN_DIR) + "/zorva").c_str(), X_OK) == 0; }
 

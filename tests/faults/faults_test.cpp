@@ -16,10 +16,13 @@
 #include <vector>
 
 #include "tests/e2e/asset_table.h"
+#include "tests/e2e/files.h"
 #include "tests/e2e/json.h"
 #include "tests/e2e/process.h"
 
 namespace {
+
+using e2e::ReadAll;
 
 namespace fs = std::filesystem;
 using e2e::Json;
@@ -55,13 +58,6 @@ constexpr int KEYBOARD_BUFFER = 1000;  // characters the engine keeps
 constexpr int ENDED = 255;             // exit status −1, as the shell sees it
 
 // --- the run folder of one row --------------------------------------------------------------
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
 
 // A new file in place of the link, so the run directory's file is never touched.
 void Replace(const fs::path& path, const std::string& bytes) {
