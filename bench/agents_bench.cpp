@@ -19,7 +19,7 @@
 #include "game/agents/agent.h"
 #include "game/agents/agent_kinds.h"
 #include "game/agents/projectile.h"
-#include "game/flow/current.h"
+#include "game/current.h"
 #include "game/world/map_loader.h"
 #include "game/world/world.h"
 

@@ -16,7 +16,7 @@
 
 #include "engine/image.h"
 #include "game/agents/agent.h"
-#include "game/flow/current.h"
+#include "game/current.h"
 #include "game/world/map_loader.h"
 #include "game/world/world.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/image.h"
-#include "game/flow/current.h"
+#include "game/current.h"
 #include "game/world/map_loader.h"
 #include "game/world/world.h"
 

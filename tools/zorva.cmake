@@ -1,6 +1,6 @@
 # zorva: the game on the SDL backend, played from the run directory.
-# The entry point (main and the backend choice) is compiled into the executable itself.
-zorva_add_executable(zorva ${PROJECT_SOURCE_DIR}/engine/platform/sdl/sdl_main.cpp)
+# Its entry point (main, the backend choice and the recording) lives in tools/zorva/.
+zorva_add_executable(zorva zorva/main.cpp)
 target_link_libraries(zorva PRIVATE ${ZORVA_GAME_AND_ENGINE} zorva_platform_sdl)
 set_target_properties(zorva PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ZORVA_RUN_DIR})
 

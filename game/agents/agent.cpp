@@ -8,8 +8,8 @@
 #include "engine/winDX.h"
 #include "game/agents/event_board.h"
 #include "game/agents/projectile.h"
-#include "game/flow/controls.h"
-#include "game/flow/current.h"
+#include "game/current.h"
+#include "game/input/controls.h"
 #include "game/world/viewport.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "game/agents/frame_table.h"
-#include "game/flow/controls.h"
-#include "game/flow/current.h"
+#include "game/current.h"
+#include "game/input/controls.h"
 #include "game/world/animation.h"
 
 namespace {
@@ -63,7 +63,6 @@ const FrameSpec SPIT[4][4] = {
      {"spitS003", 2, -19, -45, 37, 92}},
 };
 const FrameSpec FLOOR[2] = {{"floor000", 4, -32, -32, 64, 64}, {"floor001", 4, -32, -32, 64, 64}};
-
 
 // Whether an agent (dx, dy) from the beast stands in the swipe box of a direction.
 bool InSwipeBox(int direction, float dx, float dy) {

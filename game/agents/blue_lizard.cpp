@@ -1,8 +1,8 @@
 // The blue lizard's healing: of itself while standing or badly hurt, and of allies by touch.
 #include "game/agents/blue_lizard.h"
 
-#include "game/flow/controls.h"
-#include "game/flow/current.h"
+#include "game/current.h"
+#include "game/input/controls.h"
 
 namespace {
 

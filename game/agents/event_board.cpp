@@ -3,7 +3,7 @@
 #include "game/agents/event_board.h"
 
 #include "game/agents/agent.h"
-#include "game/flow/globals.h"
+#include "game/current.h"
 #include "game/world/world.h"
 
 namespace {

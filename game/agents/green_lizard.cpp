@@ -1,8 +1,8 @@
 // The green lizard's dash and bite.
 #include "game/agents/green_lizard.h"
 
-#include "game/flow/controls.h"
-#include "game/flow/current.h"
+#include "game/current.h"
+#include "game/input/controls.h"
 
 namespace {
 

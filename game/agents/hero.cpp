@@ -8,8 +8,8 @@
 #include "engine/image.h"
 #include "engine/winDX.h"
 #include "game/agents/event_board.h"
-#include "game/flow/controls.h"
-#include "game/flow/current.h"
+#include "game/current.h"
+#include "game/input/controls.h"
 
 int32_t Hero::shotCounter = 0;
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "game/agents/frame_table.h"
-#include "game/flow/controls.h"
-#include "game/flow/current.h"
+#include "game/current.h"
+#include "game/input/controls.h"
 #include "game/world/world.h"
 
 namespace {
@@ -66,7 +66,6 @@ void Lizard::LoadAnimations() {
         hurtWalk[d] = BuildUnitAnimation(picturePrefix, cycle, 4, true, true);
     }
 }
-
 
 void Lizard::SelectAnimations(int newState, int newFacing, int /*newMoveDir*/) {
     const int d = PictureDirection(newFacing);

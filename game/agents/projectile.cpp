@@ -3,7 +3,7 @@
 
 #include "engine/winDX.h"
 #include "game/agents/agent.h"
-#include "game/flow/current.h"
+#include "game/current.h"
 #include "game/world/viewport.h"
 
 Projectile::Projectile(int32_t id, int32_t shooterId, int32_t shooterTeam, float damage, float speed)

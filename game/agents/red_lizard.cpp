@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "game/agents/lizard_fire.h"
-#include "game/flow/controls.h"
-#include "game/flow/current.h"
+#include "game/current.h"
+#include "game/input/controls.h"
 #include "game/world/animation.h"
 
 namespace {

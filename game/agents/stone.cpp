@@ -5,8 +5,8 @@
 
 #include "game/agents/frame_table.h"
 #include "game/agents/stone_rock.h"
-#include "game/flow/controls.h"
-#include "game/flow/current.h"
+#include "game/current.h"
+#include "game/input/controls.h"
 #include "game/world/animation.h"
 
 namespace {
@@ -60,7 +60,6 @@ const AnimationEntry ANIMATIONS[12] = {
     {WALK_NORTH, 2, true},  {WALK_WEST, 4, true},   {WALK_EAST, 4, true},     {WALK_SOUTH, 2, true},
     {THROW_WEST, 2, false}, {THROW_EAST, 2, false}, {JUMP_FRAMES, 10, false}, {STOMP_FRAMES, 5, false},
 };
-
 
 // The animation index of a state and facing, or -1 for none.
 int AnimationIndex(int state, int facing) {

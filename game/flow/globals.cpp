@@ -18,4 +18,4 @@ Image menu_cursor;
 SoundX menu_music;
 DebugLog debugLog;
 
-// game_state and last_frame_clock live in game_state.cpp.
+// game_state lives in game_state.cpp, last_frame_clock in game/current.cpp.

@@ -7,6 +7,7 @@
 
 #include "engine/image.h"
 #include "engine/wav.h"
+#include "game/current.h"
 #include "game/flow/level.h"
 #include "game/flow/menu.h"
 
@@ -26,5 +27,3 @@ extern SoundX menu_music;
 
 // 0 = menu; 1 Training, 2 Beast, 3 Stone being played. Set by run_frame.
 extern int32_t game_state;
-// Clock reading at the start of the last frame (milliseconds). Set by run_frame.
-extern int32_t last_frame_clock;

@@ -4,7 +4,7 @@
 
 #include "engine/winDX.h"
 #include "game/agents/agent.h"
-#include "game/flow/current.h"
+#include "game/current.h"
 #include "game/flow/level.h"
 
 const char* const HUD_BACKGROUND_FILE = "Images\\Interface\\background.tif";

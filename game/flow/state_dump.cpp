@@ -10,7 +10,7 @@
 #include "game/agents/agent.h"
 #include "game/agents/agent_kinds.h"
 #include "game/agents/projectile.h"
-#include "game/flow/current.h"
+#include "game/current.h"
 #include "game/flow/game.h"
 #include "game/flow/globals.h"
 #include "game/flow/level.h"

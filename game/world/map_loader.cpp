@@ -16,7 +16,7 @@
 #include "engine/platform/platform.h"
 #include "game/agents/agent.h"
 #include "game/agents/agent_kinds.h"
-#include "game/flow/current.h"
+#include "game/current.h"
 #include "game/world/animation.h"
 #include "game/world/world.h"
 

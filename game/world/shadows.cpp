@@ -10,7 +10,7 @@
 
 #include "engine/winDX.h"
 #include "game/agents/agent.h"
-#include "game/flow/current.h"
+#include "game/current.h"
 #include "game/world/viewport.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "game/agents/agent.h"
-#include "game/flow/current.h"
+#include "game/current.h"
 #include "game/world/viewport.h"
 
 // --- WorldObject --------------------------------------------------------------------------

@@ -6,7 +6,7 @@
 
 #include "engine/winDX.h"
 #include "game/agents/agent.h"
-#include "game/flow/current.h"
+#include "game/current.h"
 #include "game/geometry.h"
 #include "game/world/viewport.h"
 #include "game/world/world.h"

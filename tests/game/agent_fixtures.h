@@ -20,8 +20,8 @@
 #include "game/agents/agent.h"
 #include "game/agents/event_board.h"
 #include "game/agents/projectile.h"
-#include "game/flow/controls.h"
-#include "game/flow/current.h"
+#include "game/current.h"
+#include "game/input/controls.h"
 #include "game/world/viewport.h"
 #include "game/world/world.h"
 

@@ -10,7 +10,7 @@
 #include "game/agents/agent_kinds.h"
 #include "game/agents/lizard_fire.h"
 #include "game/agents/red_lizard.h"
-#include "game/flow/current.h"
+#include "game/current.h"
 #include "tests/game/monster_world.h"
 
 namespace monsters {

@@ -1,6 +1,6 @@
 // The game's command flags sampled from the engine's input state: which keys set which
 // flags, the direction priorities, the buttons, the lock and the mouse in world pixels.
-#include "game/flow/controls.h"
+#include "game/input/controls.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/winDX.h"
-#include "game/flow/current.h"
+#include "game/current.h"
 #include "game/world/viewport.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "game/agents/green_lizard.h"
 #include "game/agents/lizard_fire.h"
 #include "game/agents/red_lizard.h"
-#include "game/flow/current.h"
+#include "game/current.h"
 #include "tests/game/monster_world.h"
 
 namespace monsters {

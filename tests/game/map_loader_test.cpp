@@ -16,7 +16,7 @@
 #include "engine/image.h"
 #include "engine/platform/headless/headless.h"
 #include "engine/winDX.h"
-#include "game/flow/current.h"
+#include "game/current.h"
 #include "game/world/world.h"
 #include "tests/game/world_test_agent.h"
 

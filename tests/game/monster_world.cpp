@@ -9,7 +9,7 @@
 #include "engine/platform/headless/headless.h"
 #include "engine/winDX.h"
 #include "game/agents/projectile.h"
-#include "game/flow/current.h"
+#include "game/current.h"
 
 namespace monsters {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/agents/agent.h"
-#include "game/flow/controls.h"
+#include "game/input/controls.h"
 #include "game/world/viewport.h"
 #include "game/world/world.h"
 

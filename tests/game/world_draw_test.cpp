@@ -16,7 +16,7 @@
 #include "engine/platform/headless/headless.h"
 #include "engine/winDX.h"
 #include "game/agents/agent.h"
-#include "game/flow/current.h"
+#include "game/current.h"
 #include "game/world/animation.h"
 #include "game/world/viewport.h"
 #include "game/world/world.h"

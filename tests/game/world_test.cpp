@@ -17,7 +17,7 @@
 #include "engine/platform/headless/headless.h"
 #include "engine/winDX.h"
 #include "game/agents/projectile.h"
-#include "game/flow/current.h"
+#include "game/current.h"
 #include "game/world/viewport.h"
 #include "tests/game/world_test_agent.h"
 

@@ -10,7 +10,7 @@
 
 #include "engine/platform/headless/headless.h"
 #include "engine/winDX.h"
-#include "game/flow/current.h"
+#include "game/current.h"
 #include "game/world/viewport.h"
 #include "game/world/world.h"
 #include "tools/asset/commands.h"

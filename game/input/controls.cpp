@@ -1,8 +1,8 @@
 // Sampling the keyboard and mouse into the game's command flags.
-#include "game/flow/controls.h"
+#include "game/input/controls.h"
 
 #include "engine/winDX.h"
-#include "game/flow/current.h"
+#include "game/current.h"
 #include "game/world/viewport.h"
 
 namespace {

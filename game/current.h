@@ -3,6 +3,8 @@
 // own what these point to and assign them; nothing else writes them.
 #pragma once
 
+#include <cstdint>
+
 class Viewport;
 class Controls;
 
@@ -39,3 +41,7 @@ extern Agent* shownTarget;
 
 // The notice board of the level being played, built with its World; set like currentWorld.
 extern EventBoard* eventBoard;
+
+// Clock reading at the start of the frame being played (milliseconds). Set by run_frame once
+// per frame; the event board stamps and expires its notices with it.
+extern int32_t last_frame_clock;

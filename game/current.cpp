@@ -1,6 +1,6 @@
 // The current-level globals. Plain pointers, constant-initialised, so they hold null from
 // the start of static construction whatever order the other files are constructed in.
-#include "game/flow/current.h"
+#include "game/current.h"
 
 constinit Viewport* currentViewport = nullptr;
 constinit Controls* currentControls = nullptr;
@@ -8,3 +8,4 @@ constinit World* currentWorld = nullptr;
 constinit Agent* playerAgent = nullptr;
 constinit Agent* shownTarget = nullptr;
 constinit EventBoard* eventBoard = nullptr;
+constinit int32_t last_frame_clock = 0;
