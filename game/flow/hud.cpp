@@ -108,7 +108,8 @@ int HudTextWidth(const char* text) {
     const auto known = measured.find(text);
     if (known != measured.end()) return known->second;
     const int width = MeasureByDrawing(text);
-    measured.emplace(text, width);
+    // Nothing drawn means the text could not be drawn this time (a lost surface): try again.
+    if (width > 0) measured.emplace(text, width);
     return width;
 }
 
