@@ -168,7 +168,7 @@ void BM_LoadLevel(benchmark::State& state) {
         World* world = new World();
         const bool read = ReadAll(text) &&
                           MapLoader::ParseTiles(text[0], files.tiles.c_str(), &tiles, &problems) &&
-                          MapLoader::ParseAgents(text[1], files.agents.c_str(), tiles.rows, tiles.columns,
+                          MapLoader::ParseAgents(text[1], files.agents.c_str(), MapLoader::FloorPlanOf(tiles),
                                                  &agents, &problems) &&
                           MapLoader::ParseVision(text[2], files.vision.c_str(), &vision, &problems);
         const MapLoader::Options options{BuildBenchAgent, &standIn, false};
