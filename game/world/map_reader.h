@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "game/world/map_loader.h"
@@ -102,9 +103,9 @@ private:
     int32_t lastProblemLine = 0;
 };
 
-// Runs one file's reader (Reader&, Map&) → reached the end over a text. Hands the map over
-// when the file was sound, and with collectAll also what was read of a broken one (for the
-// checks that can still use it).
+// Runs a file's reader over a text; the reader says whether it reached the end of what the
+// file must hold. Hands the map over when the file was sound, and with collectAll also what
+// was read of a broken one (for the checks that can still use it).
 template <typename Map, typename Read>
 bool ParseWith(std::string_view text, const char* path, std::vector<MapProblem>* problems, bool collectAll,
                Map* map, Read read) {
