@@ -114,7 +114,7 @@ void Level::RecordLoadOrder(const char* agentsPath) {
     loadedAgents.clear();
     size_t next = 0;
     if (MapLoader::ReadFile(agentsPath, &text, &problems) &&
-        MapLoader::ParseAgents(text, agentsPath, 0, 0, &entries, &problems)) {
+        MapLoader::ParseAgents(text, agentsPath, FloorPlan{}, &entries, &problems)) {
         for (size_t i = 0; i < entries.entries.size() && next < built.size(); ++i) {
             const int32_t kind = entries.entries[i].kind;
             if (kind < KIND_HERO || kind > KIND_STONE) continue;
