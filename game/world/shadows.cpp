@@ -100,7 +100,8 @@ bool SilhouetteOf(Point p, const Rect& r, Point* k1, Point* k2) {
     const int column = p.x < r.left ? 0 : p.x > r.right ? 2 : 1;  // left of, over, right of
     const int row = p.y < r.top ? 0 : p.y > r.bottom ? 2 : 1;     // above, level with, below
     const Point tl{r.left, r.top}, tr{r.right, r.top}, bl{r.left, r.bottom}, br{r.right, r.bottom};
-    // By where P lies: the corners whose rays pass on either side of the block.
+    // By where P lies (row, then column): the corners whose rays pass on either side of the
+    // block. The middle entry, P inside, is never used.
     const Point corners[3][3][2] = {
         {{tr, bl}, {tl, tr}, {tl, br}}, {{tl, bl}, {tl, tl}, {tr, br}}, {{tl, br}, {br, bl}, {tr, bl}}};
     if (row == 1 && column == 1) return false;
