@@ -3,10 +3,12 @@
 // a 50 × 50 level among short walls (each wall a vision block) and ten shots fly, as the
 // level runs them. Read the time per frame as a ratio to BM_FrameCopy from the same run.
 // Beside it, the line of sight alone: 1,000 questions between points up to 300 pixels
-// apart on the same map.
+// apart on the same map, as the game asks them (walking the cells the segment crosses) and
+// by clipping every block whose box meets the segment's.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -201,10 +203,9 @@ void BM_AgentsUpdate_100VisionBlocks(benchmark::State& state) {
 }
 BENCHMARK(BM_AgentsUpdate_100VisionBlocks);
 
-void BM_LineOfSight_100VisionBlocks(benchmark::State& state) {
-    Level* level = Prepared(state);
-    if (level == nullptr) return;
-    // Points of the crowd's part of the map, each paired with one up to 300 pixels away.
+// The 1,000 questions: points of the crowd's part of the map, each paired with one up to
+// 300 pixels away.
+std::vector<Vec2> SightEnds() {
     std::vector<Vec2> ends;
     for (int i = 0; i < 2000; i += 2) {
         const float x = 450.0f + static_cast<float>((i * 97) % 1000),
@@ -213,6 +214,14 @@ void BM_LineOfSight_100VisionBlocks(benchmark::State& state) {
         ends.emplace_back(x + static_cast<float>((i * 37) % 421) - 210,
                           y + static_cast<float>((i * 53) % 421) - 210);
     }
+    return ends;
+}
+
+// The way the game asks: the cells the segment crosses, and the blocks filed in them.
+void BM_LineOfSight_100VisionBlocks(benchmark::State& state) {
+    Level* level = Prepared(state);
+    if (level == nullptr) return;
+    const std::vector<Vec2> ends = SightEnds();
     int seen = 0;
     for (auto _ : state) {
         seen = 0;
@@ -223,5 +232,26 @@ void BM_LineOfSight_100VisionBlocks(benchmark::State& state) {
     state.counters["seen_of_1000"] = seen;
 }
 BENCHMARK(BM_LineOfSight_100VisionBlocks);
+
+// The other way, measured against it on the same questions: every block of the World whose
+// box meets the segment's box.
+void BM_LineOfSight_100VisionBlocks_BoxScan(benchmark::State& state) {
+    Level* level = Prepared(state);
+    if (level == nullptr) return;
+    const std::vector<Vec2> ends = SightEnds();
+    int seen = 0, disagree = 0;
+    for (size_t i = 0; i < ends.size(); i += 2)
+        disagree += SightAcrossAllBlocks(*level->world, ends[i], ends[i + 1]) !=
+                    HasLineOfSight(*level->world, ends[i], ends[i + 1]);
+    for (auto _ : state) {
+        seen = 0;
+        for (size_t i = 0; i < ends.size(); i += 2)
+            seen += SightAcrossAllBlocks(*level->world, ends[i], ends[i + 1]);
+        benchmark::DoNotOptimize(seen);
+    }
+    state.counters["seen_of_1000"] = seen;
+    state.counters["disagreements"] = disagree;
+}
+BENCHMARK(BM_LineOfSight_100VisionBlocks_BoxScan);
 
 }  // namespace

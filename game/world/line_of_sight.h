@@ -16,5 +16,10 @@ class World;
 bool SegmentCrossesBlock(Vec2 from, Vec2 to, const Box& block);
 
 // True when no vision block of the world lies across the segment from `from` to `to`. Every
-// block of the world is asked, wherever the two points are: monsters off the screen look too.
+// block of the world counts, wherever the two points are: monsters off the screen look too.
+// The blocks are found through the grid cells the segment crosses.
 bool HasLineOfSight(const World& world, Vec2 from, Vec2 to);
+
+// The same answer from every block of the world whose box meets the segment's box, without
+// the cells: for points off the grid, which no cell holds.
+bool SightAcrossAllBlocks(const World& world, Vec2 from, Vec2 to);

@@ -118,6 +118,49 @@ TEST(LineOfSightTest, AWorldWithoutBlocksHidesNothing) {
     EXPECT_TRUE(HasLineOfSight(world, Vec2(0, 0), Vec2(3000, 3000)));
 }
 
+// On a grid of 10 × 8 cells the World answers from the cells the segment crosses; every
+// answer equals asking each block in turn. Blocks of any size and place (across cell
+// borders, off whole pixels, partly or wholly beyond the grid, without area) and segments
+// along cell borders, through cell corners, within one cell and with an end off the grid.
+TEST(LineOfSightTest, TheCellsCrossedGiveTheAnswerOfEveryBlock) {
+    std::mt19937 random(77);
+    auto pick = [&random](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    int hidden = 0, queries = 0;
+    for (int layout = 0; layout < 40; ++layout) {
+        World world;
+        const bool gridFirst = layout % 2 == 0;  // blocks filed as added, or when the grid is set
+        if (gridFirst) world.SetGrid(8, 10);
+        std::vector<Box> boxes;
+        for (int i = pick(1, 12); i > 0; --i) {
+            const float left = pick(-80, 680) + (pick(0, 3) == 0 ? 0.5f : 0.0f), top = pick(-80, 540);
+            const float width = pick(0, 5) == 0 ? 0 : pick(1, 150),
+                        height = pick(1, 150) + (i % 3 == 0 ? 0.25f : 0);
+            boxes.emplace_back(left, left + width, top, top + height);
+            world.AddVisionBlock(new Box(boxes.back()));
+        }
+        if (!gridFirst) world.SetGrid(8, 10);
+        for (int q = 0; q < 400; ++q) {
+            // Ends on whole cells' borders now and then, so segments run along them and
+            // through their corners; some ends off the grid (640 × 512).
+            auto coordinate = [&](int limit) {
+                return pick(0, 2) == 0 ? static_cast<float>(pick(0, limit / 64) * 64)
+                                       : static_cast<float>(pick(-40, limit + 40)) + 0.5f;
+            };
+            const Vec2 a(coordinate(640), coordinate(512)), b(coordinate(640), coordinate(512));
+            bool expected = true;
+            for (const Box& box : boxes) expected = expected && !SegmentCrossesBlock(a, b, box);
+            ASSERT_EQ(HasLineOfSight(world, a, b), expected)
+                << "layout " << layout << ": " << a.x << "," << a.y << " → " << b.x << "," << b.y;
+            hidden += !expected;
+            ++queries;
+        }
+    }
+    EXPECT_GT(hidden, queries / 10);
+    EXPECT_LT(hidden, queries * 9 / 10);
+}
+
 // The reference: a closed segment meets an open rectangle exactly when their projections
 // overlap on the two axes and on the segment's normal (separating axes), the rectangle's
 // projections open. With whole-pixel ends every product below is exact.
