@@ -1,7 +1,6 @@
 // The world's frame: the vision shadows at their worst (25 blocks around the player in a
-// 640 × 640 view, every region in use), by row spans as the game paints them and line by
-// line as the reference does, and whole World::Draw frames. Read each as a ratio to
-// BM_FrameCopy from the same run.
+// 640 × 640 view, seen from every side), and whole World::Draw frames. Read each as a ratio
+// to BM_FrameCopy from the same run.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -78,13 +77,13 @@ WorstShadows& Worst() {
     return worst;
 }
 
-template <typename Painter>
-void Shadows(benchmark::State& state) {
+void BM_Shadows_Worst(benchmark::State& state) {
     StartEngine();
     WorstShadows& worst = Worst();
     for (auto _ : state) {
-        Painter painter;
-        CastShadows(worst.First(), worst.frame, worst.candidates, painter);
+        ShadowMask mask(worst.frame);
+        CastShadows(worst.First(), worst.frame, worst.candidates, mask);
+        mask.Paint();
         benchmark::DoNotOptimize(Zorva.pixels[Zorva.rowStart[400] + 400]);
         benchmark::ClobberMemory();
     }
@@ -92,12 +91,7 @@ void Shadows(benchmark::State& state) {
     for (const Box* block : worst.candidates) drawn += block != nullptr;
     state.counters["blocks_drawn"] = drawn;
 }
-
-void BM_Shadows_Worst(benchmark::State& state) { Shadows<SpanShadowPainter>(state); }
 BENCHMARK(BM_Shadows_Worst);
-
-void BM_Shadows_Worst_LineByLine(benchmark::State& state) { Shadows<LineShadowPainter>(state); }
-BENCHMARK(BM_Shadows_Worst_LineByLine);
 
 // --- whole frames ----------------------------------------------------------------------------
 

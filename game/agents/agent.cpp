@@ -10,6 +10,7 @@
 #include "game/agents/projectile.h"
 #include "game/current.h"
 #include "game/input/controls.h"
+#include "game/world/line_of_sight.h"
 #include "game/world/viewport.h"
 
 namespace {
@@ -230,14 +231,18 @@ void Agent::UpdateViewCone(bool playerControlled) {
     SetCone(ax, ay);
 }
 
+// The view shape first (a few comparisons), then the line of sight, which walks the vision
+// blocks.
 bool Agent::CanSee(const Agent& other) const {
     const Box* box = other.CollisionBox();
     if (box == nullptr) return false;
-    if (BoxTouchesCircle(box, x, y, awarenessRadius)) return true;
     const float lx = x + leftEdge.x, ly = y + leftEdge.y;
     const float rx = x + rightEdge.x, ry = y + rightEdge.y;
-    return BoxInTriangle(*box, x, y, lx, ly, rx, ry) ||
-           BoxInTriangle(*box, x + forward.x, y + forward.y, lx, ly, rx, ry);
+    const bool inViewShape = BoxTouchesCircle(box, x, y, awarenessRadius) ||
+                             BoxInTriangle(*box, x, y, lx, ly, rx, ry) ||
+                             BoxInTriangle(*box, x + forward.x, y + forward.y, lx, ly, rx, ry);
+    return inViewShape &&
+           (currentWorld == nullptr || HasLineOfSight(*currentWorld, Vec2(x, y), Vec2(other.x, other.y)));
 }
 
 // --- directions ----------------------------------------------------------------------------

@@ -1,9 +1,11 @@
-// The vision shadows of a frame: candidate blocks, the eight regions around a block, the
-// culling of blocks hidden behind others, the five line groups of each region, and the two
-// painters (line by line, and the same pixels as row spans).
+// The vision shadows of a frame: the candidate blocks, the region each block hides (between
+// the rays through its two silhouette corners, beyond the line joining them), the culling of
+// blocks lying inside another's shadow, the row-by-row fill of those regions into a mask of
+// the view, the blocks' insides taken out again, and the black spans painted from the mask.
 #include "game/world/shadows.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -15,297 +17,182 @@
 
 namespace {
 
-// --- numbers ---------------------------------------------------------------------------------
+// A pixel centre this close to the edge of a shadow (in pixels) is counted as inside. Such a
+// pixel is crossed by the edge, so it may go either way; counting it in keeps two shadows
+// that share an edge (blocks touching at a silhouette corner) from leaving a dotted seam of
+// light where rounding would put a centre lying exactly on the shared ray outside both.
+constexpr double EDGE_SLACK = 1e-6;
 
-constexpr double NOT_A_NUMBER = std::numeric_limits<double>::quiet_NaN();
-// Coordinates are cut to this before conversion to int, which keeps the conversion defined.
-// Anything this far away lies far outside the screen whatever it is.
-constexpr double COORDINATE_LIMIT = 1 << 28;
-
-int32_t Trunc(double v) { return static_cast<int32_t>(std::clamp(v, -COORDINATE_LIMIT, COORDINATE_LIMIT)); }
-
-// A clamp that keeps an infinite or undefined intersection undefined, so that the group
-// using it draws nothing (a ray parallel to the edge it is intersected with).
-double AtLeast(double v, double low) { return std::isfinite(v) ? std::max(v, low) : NOT_A_NUMBER; }
-double AtMost(double v, double high) { return std::isfinite(v) ? std::min(v, high) : NOT_A_NUMBER; }
-
-bool Within(double low, double v, double high) { return low <= v && v <= high; }
-
-// "v from a to b": trunc(a), trunc(a) + 1, … while v ≤ b.
-LineRange Inclusive(double a, double b) {
-    if (!std::isfinite(a) || !std::isfinite(b)) return {};
-    return {Trunc(a), Trunc(std::floor(b))};
-}
-
-// "v from a, < b": trunc(a), trunc(a) + 1, … while v < b.
-LineRange Exclusive(double a, double b) {
-    if (!std::isfinite(a) || !std::isfinite(b)) return {};
-    return {Trunc(a), Trunc(std::ceil(b)) - 1};
-}
+constexpr double INFINITE = std::numeric_limits<double>::infinity();
 
 struct Point {
-    int32_t x, y;
-};
-Point At(Vec2 corner) { return {Trunc(corner.x), Trunc(corner.y)}; }
-// The corner one pixel up and left: TL⁻ and its like.
-Point Inside(Vec2 corner) { return {Trunc(corner.x - 1.0f), Trunc(corner.y - 1.0f)}; }
-
-// --- rays --------------------------------------------------------------------------------------
-
-// The ray from the player point through a block corner, in 64-bit floats.
-struct Ray {
-    bool vertical;
-    double slope;      // undefined (NaN) when vertical, so that nothing derived from it is used
-    double intercept;  // y at x = 0, from the player point
-    double YAt(double x) const { return x * slope + intercept; }
-    double XAt(double y) const { return (y - intercept) / slope; }
+    double x, y;
 };
 
-Ray RayThrough(double px, double py, Vec2 corner) {
-    if (px == corner.x) return {true, NOT_A_NUMBER, NOT_A_NUMBER};
-    double slope = (py - corner.y) / (px - corner.x);
-    return {false, slope, py - px * slope};
-}
-
-// --- regions ------------------------------------------------------------------------------------
-
-enum Region { A1, A2, B1, B2, C1, C2, C3, C4 };
-
-struct Corners {
-    Vec2 tl, tr, bl, br;
+// The points q with a·x + b·y + c ≥ 0; (a, b) is a unit vector, so the value is the signed
+// distance of q from the line.
+struct HalfPlane {
+    double a = 0, b = 0, c = 0;
+    double At(Point q) const { return a * q.x + b * q.y + c; }
 };
 
-Corners CornersOf(const Box& box) {
-    return {box.TopLeft(), box.TopRight(), box.BottomLeft(), box.BottomRight()};
+// The half-plane bounded by the line through `from` and `to` that holds `inside`; false when
+// the three points lie on one line (there is no such side).
+bool SideOf(Point from, Point to, Point inside, HalfPlane* side) {
+    const double dx = to.x - from.x, dy = to.y - from.y;
+    const double length = std::hypot(dx, dy);
+    if (!(length > 0)) return false;
+    HalfPlane plane{-dy / length, dx / length, 0};
+    plane.c = -(plane.a * from.x + plane.b * from.y);
+    const double value = plane.At(inside);
+    if (value == 0 || !std::isfinite(value)) return false;
+    if (value < 0) plane = {-plane.a, -plane.b, -plane.c};
+    *side = plane;
+    return true;
 }
 
-Box OnScreen(const Box& block, const ShadowFrame& frame) {
-    float ox = static_cast<float>(frame.offsetX), oy = static_cast<float>(frame.offsetY);
-    Corners c = CornersOf(block);
-    return Box(c.tl.x + ox, c.tl.y + oy, c.tr.x + ox, c.tr.y + oy, c.bl.x + ox, c.bl.y + oy, c.br.x + ox,
-               c.br.y + oy);
-}
+// The region one block hides: between the rays from P through the silhouette corners k1 and
+// k2, and beyond the line through k1 and k2. It is convex: the intersection of three
+// half-planes. Points between P and that line are in front of the block or inside it.
+struct ShadowRegion {
+    std::array<HalfPlane, 3> sides;  // ray 1, ray 2, the line through the two corners
 
-// Where the player point lies around a block (screen corners); the first test that holds wins.
-Region RegionOf(double px, double py, const Corners& c) {
-    if (c.tl.x <= px && px <= c.tr.x) return py <= c.tl.y ? A1 : A2;
-    if (c.tl.y <= py && py <= c.bl.y) return px <= c.tl.x ? B1 : B2;
-    if (px < c.tl.x && py < c.tl.y) return C1;
-    if (px > c.tr.x && py < c.tr.y) return C2;
-    if (px > c.br.x && py > c.br.y) return C3;
-    return C4;
-}
-
-// The two silhouette corners of a region: rays 1 and 2.
-void SilhouetteOf(Region region, const Corners& c, Vec2* ray1, Vec2* ray2) {
-    switch (region) {
-        case A1:
-            *ray1 = c.tl, *ray2 = c.tr;
-            break;
-        case A2:
-            *ray1 = c.br, *ray2 = c.bl;
-            break;
-        case B1:
-            *ray1 = c.tl, *ray2 = c.bl;
-            break;
-        case B2:
-            *ray1 = c.tr, *ray2 = c.br;
-            break;
-        case C1:
-            *ray1 = c.tr, *ray2 = c.bl;
-            break;
-        case C2:
-            *ray1 = c.tl, *ray2 = c.br;
-            break;
-        case C3:
-            *ray1 = c.tr, *ray2 = c.bl;
-            break;
-        case C4:
-            *ray1 = c.tl, *ray2 = c.br;
-            break;
-    }
-}
-
-// --- the groups of each region ------------------------------------------------------------------
-
-// One block's shadow: its screen corners, the player point and the view edges.
-struct BlockShadow {
-    ShadowPainter& painter;
-    Corners c;
-    double px, py;
-    double L, T, R, B;  // the view's edges on the screen
-    Ray ray1, ray2;     // through the region's two silhouette corners
-
-    // The fan groups of the diagonal regions start at Q, which needs two finite values.
-    void FanToRowFrom(double qx, double qy, int32_t edgeY, LineRange xs) {
-        if (std::isfinite(qx) && std::isfinite(qy)) painter.FanToRow(Trunc(qx), Trunc(qy), edgeY, xs);
-    }
-    void FanToColumnFrom(double qx, double qy, int32_t edgeX, LineRange ys) {
-        if (std::isfinite(qx) && std::isfinite(qy)) painter.FanToColumn(Trunc(qx), Trunc(qy), edgeX, ys);
-    }
-    // A fan from a corner towards a row that is itself an intersection.
-    void FanToRowAt(Point from, double edgeY, LineRange xs) {
-        if (std::isfinite(edgeY)) painter.FanToRow(from.x, from.y, Trunc(edgeY), xs);
-    }
-
-    // Above the block: the shadow falls down. Rays through TL and TR.
-    void RegionA1() {
-        const bool sloped = !ray1.vertical && !ray2.vertical;
-        const double e1 = ray1.YAt(L), e2 = ray2.YAt(R);
-        const Point tl = At(c.tl), tr = At(c.tr);
-        if (sloped && Within(T, e1, B)) painter.FanToColumn(tl.x, tl.y, Trunc(L), Inclusive(e1, B));
-        if (!ray1.vertical)
-            painter.FanToRow(tl.x, tl.y, Trunc(B), Inclusive(AtLeast(ray1.XAt(B), L), c.tl.x));
-        painter.Columns(Exclusive(c.tl.x, c.tr.x), Trunc(c.tl.y), Trunc(B));
-        if (!ray2.vertical) painter.FanToRow(tr.x, tr.y, Trunc(B), Inclusive(c.tr.x, AtMost(ray2.XAt(B), R)));
-        if (sloped && Within(T, e2, B))
-            painter.FanToColumn(Trunc(c.tr.x - 1.0f), Trunc(c.tr.y), Trunc(R), Inclusive(e2, B));
-    }
-
-    // Below the block (or inside it): the shadow falls up. Rays through BR and BL.
-    void RegionA2() {
-        const bool sloped = !ray1.vertical && !ray2.vertical;
-        const double e1 = ray1.YAt(R), e2 = ray2.YAt(L);
-        const Point br = At(c.br), bl = At(c.bl);
-        if (sloped && Within(T, e1, B)) painter.FanToColumn(br.x, br.y, Trunc(R), Inclusive(T, e1));
-        if (!ray1.vertical) painter.FanToRow(br.x, br.y, Trunc(T), Inclusive(c.br.x, AtMost(ray1.XAt(T), R)));
-        painter.Columns(Exclusive(c.bl.x, c.br.x), Trunc(c.br.y - 1.0f), Trunc(T));
-        if (!ray2.vertical)
-            painter.FanToRow(bl.x, bl.y, Trunc(T), Inclusive(AtLeast(ray2.XAt(T), L), c.bl.x));
-        if (sloped && Within(T, e2, B)) painter.FanToColumn(bl.x, bl.y, Trunc(L), Inclusive(T, e2));
-    }
-
-    // Left of the block: the shadow falls right. Rays through TL and BL.
-    void RegionB1() {
-        const double e1 = AtLeast(ray1.YAt(R), T), e2 = AtMost(ray2.YAt(R), B);
-        const double f1 = ray1.XAt(T), f2 = ray2.XAt(B);
-        const Point tl = Inside(c.tl), bl = Inside(c.bl);
-        if (Within(L, f1, R)) painter.FanToRow(tl.x, tl.y, Trunc(T), Inclusive(f1, R));
-        painter.FanToColumn(tl.x, tl.y, Trunc(R), Inclusive(e1, c.tl.y));
-        painter.Rows(Inclusive(c.tl.y, c.bl.y), Trunc(c.tl.x + 1.0f), Trunc(R));
-        painter.FanToColumn(bl.x, bl.y, Trunc(R), Inclusive(c.bl.y, e2));
-        if (Within(L, f2, R)) painter.FanToRow(bl.x, bl.y, Trunc(B), Inclusive(f2, R));
-    }
-
-    // Right of the block: the shadow falls left. Rays through TR and BR.
-    void RegionB2() {
-        const double e1 = AtLeast(ray1.YAt(L), T), e2 = AtMost(ray2.YAt(L), B);
-        const double f1 = ray1.XAt(T), f2 = ray2.XAt(B);
-        const Point tr = Inside(c.tr), br = Inside(c.br);
-        if (Within(L, f1, R)) painter.FanToRow(tr.x, tr.y, Trunc(T), Inclusive(L, f1));
-        painter.FanToColumn(tr.x, tr.y, Trunc(L), Inclusive(e1, c.tr.y));
-        painter.Rows(Inclusive(c.tr.y, c.br.y), Trunc(c.tr.x - 1.0f), Trunc(L));
-        painter.FanToColumn(br.x, br.y, Trunc(L), Inclusive(c.br.y, e2));
-        if (Within(L, f2, R)) painter.FanToRow(br.x, br.y, Trunc(B), Inclusive(L, f2));
-    }
-
-    // Up and left of the block: the shadow falls down and right. Rays through TR and BL.
-    void RegionC1() {
-        const double e1 = ray1.YAt(R), f1 = AtMost(ray1.XAt(B), R);
-        const double e2 = AtMost(ray2.YAt(R), B), f2 = AtMost(ray2.XAt(B), R);
-        const Point tr = Inside(c.tr);
-        if (Within(T, e1, B)) {
-            painter.FanToColumn(tr.x, tr.y, Trunc(R), Inclusive(e1, e2));
-            FanToRowAt(tr, e2, Inclusive(f1, R));
-        }
-        FanToRowAt(tr, e2, Inclusive(f2, f1));
-        FanToRowFrom(f2, e2, Trunc(c.bl.y - 1.0f), Inclusive(c.bl.x, c.tr.x));
-        if (B > c.tr.y && B > c.bl.y)
-            FanToColumnFrom(f2, e2, Trunc(c.tr.x - 1.0f), Inclusive(c.tr.y, c.bl.y));
-    }
-
-    // Up and right of the block: the shadow falls down and left. Rays through TL and BR.
-    void RegionC2() {
-        const double e1 = ray1.YAt(L), f1 = AtLeast(ray1.XAt(B), L);
-        const double e2 = AtMost(ray2.YAt(L), B), f2 = AtLeast(ray2.XAt(B), L);
-        const Point tl = Inside(c.tl);
-        if (Within(T, e1, B)) {
-            painter.FanToColumn(tl.x, tl.y, Trunc(L), Inclusive(e1, e2));
-            FanToRowAt(tl, e2, Inclusive(L, f1));
-        }
-        FanToRowAt(tl, e2, Inclusive(f1, f2));
-        FanToRowFrom(f2, e2, Trunc(c.br.y - 1.0f), Inclusive(c.tl.x, c.br.x));
-        if (B > c.tl.y && B > c.br.y)
-            FanToColumnFrom(f2, e2, Trunc(c.tl.x - 1.0f), Inclusive(c.tl.y, c.br.y));
-    }
-
-    // Down and right of the block: the shadow falls up and left. Rays through TR and BL.
-    void RegionC3() {
-        const double e1 = AtLeast(ray1.YAt(L), T), e2 = ray2.YAt(L);
-        const double f1 = AtLeast(ray1.XAt(T), L), f2 = AtLeast(ray2.XAt(T), L);
-        const Point bl = At(c.bl);
-        if (Within(T, e2, B)) {
-            painter.FanToColumn(bl.x, bl.y, Trunc(L), Inclusive(e1, e2));
-            FanToRowAt(bl, e2, Inclusive(L, f2));
-        }
-        FanToRowAt(bl, e1, Inclusive(f2, f1));
-        FanToRowFrom(f1, e1, Trunc(c.tr.y), Exclusive(c.bl.x, c.tr.x));
-        if (B > c.tr.y && B > c.bl.y) FanToColumnFrom(f1, e1, Trunc(c.bl.x), Inclusive(c.tr.y, c.bl.y));
-    }
-
-    // Down and left of the block: the shadow falls up and right. Rays through TL and BR.
-    void RegionC4() {
-        const double f1 = AtMost(ray1.XAt(T), R), e1 = AtLeast(ray1.YAt(R), T);
-        const double e2 = ray2.YAt(R), f2 = AtMost(ray2.XAt(T), R);
-        const Point br = Inside(c.br);
-        if (Within(T, e2, B)) {
-            painter.FanToColumn(br.x, br.y, Trunc(R), Inclusive(e1, e2));
-            if (L < c.br.x && c.br.x < R && T < c.br.y && c.br.y < B)
-                painter.FanToRow(br.x, br.y, Trunc(T), Inclusive(f1, R));
-        }
-        FanToRowAt(br, e1, Inclusive(f1, f2));
-        FanToRowFrom(f1, e1, Trunc(c.tl.y - 1.0f), Inclusive(c.tl.x, c.br.x));
-        if (B > c.tl.y && B > c.br.y && T < c.tl.y && T < c.br.y)
-            FanToColumnFrom(f1, e1, Trunc(c.br.x - 1.0f), Inclusive(c.tl.y, c.br.y));
-    }
-
-    void Draw(Region region) {
-        switch (region) {
-            case A1:
-                RegionA1();
-                break;
-            case A2:
-                RegionA2();
-                break;
-            case B1:
-                RegionB1();
-                break;
-            case B2:
-                RegionB2();
-                break;
-            case C1:
-                RegionC1();
-                break;
-            case C2:
-                RegionC2();
-                break;
-            case C3:
-                RegionC3();
-                break;
-            case C4:
-                RegionC4();
-                break;
-        }
+    bool StrictlyHolds(Point q) const {
+        return sides[0].At(q) > 0 && sides[1].At(q) > 0 && sides[2].At(q) > 0;
     }
 };
 
-void DrawBlockShadow(const Box& screenBlock, const ShadowFrame& frame, ShadowPainter& painter) {
-    const Corners c = CornersOf(screenBlock);
-    const double px = frame.px, py = frame.py;
-    const Region region = RegionOf(px, py, c);
-    Vec2 k1, k2;
-    SilhouetteOf(region, c, &k1, &k2);
-    BlockShadow shadow{painter,
-                       c,
-                       px,
-                       py,
-                       static_cast<double>(frame.left),
-                       static_cast<double>(frame.top),
-                       static_cast<double>(frame.right),
-                       static_cast<double>(frame.bottom),
-                       RayThrough(px, py, k1),
-                       RayThrough(px, py, k2)};
-    shadow.Draw(region);
+bool ShadowRegionOf(Point p, Point k1, Point k2, ShadowRegion* region) {
+    HalfPlane towardsP;
+    if (!SideOf(p, k1, k2, &region->sides[0]) || !SideOf(p, k2, k1, &region->sides[1]) ||
+        !SideOf(k1, k2, p, &towardsP))
+        return false;
+    region->sides[2] = {-towardsP.a, -towardsP.b, -towardsP.c};
+    return true;
+}
+
+// A block's screen rectangle as doubles.
+struct Rect {
+    double left, top, right, bottom;
+};
+
+Rect OnScreen(const Box& block, const ShadowFrame& frame) {
+    return {static_cast<double>(block.TopLeft().x) + frame.offsetX,
+            static_cast<double>(block.TopLeft().y) + frame.offsetY,
+            static_cast<double>(block.BottomRight().x) + frame.offsetX,
+            static_cast<double>(block.BottomRight().y) + frame.offsetY};
+}
+
+// Whether every corner of the rectangle lies strictly inside the region; then, the region
+// being convex, the whole rectangle does, and so does everything it hides.
+bool StrictlyInside(const ShadowRegion& region, const Rect& r) {
+    for (Point k :
+         {Point{r.left, r.top}, Point{r.right, r.top}, Point{r.right, r.bottom}, Point{r.left, r.bottom}})
+        if (!region.StrictlyHolds(k)) return false;
+    return true;
+}
+
+// The two corners that bound a block as seen from P: the rays through them enclose the
+// block. False when the block hides nothing: it has no area, or it contains P (edges
+// included), so that every ray leaves it without having entered it from outside.
+bool SilhouetteOf(Point p, const Rect& r, Point* k1, Point* k2) {
+    if (!(r.left < r.right && r.top < r.bottom)) return false;
+    const int column = p.x < r.left ? 0 : p.x > r.right ? 2 : 1;  // left of, over, right of
+    const int row = p.y < r.top ? 0 : p.y > r.bottom ? 2 : 1;     // above, level with, below
+    const Point tl{r.left, r.top}, tr{r.right, r.top}, bl{r.left, r.bottom}, br{r.right, r.bottom};
+    // By where P lies (row, then column): the corners whose rays pass on either side of the
+    // block. The middle entry, P inside, is never used.
+    const Point corners[3][3][2] = {
+        {{tr, bl}, {tl, tr}, {tl, br}}, {{tl, bl}, {tl, tl}, {tr, br}}, {{tl, br}, {br, bl}, {tr, bl}}};
+    if (row == 1 && column == 1) return false;
+    *k1 = corners[row][column][0];
+    *k2 = corners[row][column][1];
+    return true;
+}
+
+// The convex polygon of the view rectangle cut by the region's three sides; its rows are
+// the only ones the shadow can mark. Sutherland–Hodgman, one side at a time.
+bool RowsOf(const ShadowRegion& region, const ShadowMask& mask, int32_t* firstRow, int32_t* lastRow) {
+    std::array<Point, 8> polygon{}, cut{};
+    int count = 4;
+    polygon[0] = {static_cast<double>(mask.Left()), static_cast<double>(mask.Top())};
+    polygon[1] = {static_cast<double>(mask.Right()), static_cast<double>(mask.Top())};
+    polygon[2] = {static_cast<double>(mask.Right()), static_cast<double>(mask.Bottom())};
+    polygon[3] = {static_cast<double>(mask.Left()), static_cast<double>(mask.Bottom())};
+    for (const HalfPlane& side : region.sides) {
+        int kept = 0;
+        for (int i = 0; i < count; ++i) {
+            const Point a = polygon[i], b = polygon[(i + 1) % count];
+            const double va = side.At(a) + EDGE_SLACK, vb = side.At(b) + EDGE_SLACK;
+            if (va >= 0) cut[kept++] = a;
+            if ((va >= 0) != (vb >= 0)) {
+                const double t = va / (va - vb);
+                cut[kept++] = {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
+            }
+        }
+        polygon = cut;
+        count = kept;
+        if (count == 0) return false;
+    }
+    double low = INFINITE, high = -INFINITE;
+    for (int i = 0; i < count; ++i) low = std::min(low, polygon[i].y), high = std::max(high, polygon[i].y);
+    // Rows whose centre y + 0.5 lies within [low, high], one row of margin for the rounding.
+    *firstRow = static_cast<int32_t>(std::ceil(low - 0.5)) - 1;
+    *lastRow = static_cast<int32_t>(std::floor(high - 0.5)) + 1;
+    return true;
+}
+
+// A double as a column index kept within [low, high], so the conversion is defined.
+int32_t ColumnWithin(double v, int32_t low, int32_t high) {
+    return static_cast<int32_t>(std::clamp(v, static_cast<double>(low), static_cast<double>(high)));
+}
+
+// Marks the pixels whose centres lie in the region on one row: each side bounds x from
+// below or above on the row (or, parallel to it, admits the whole row or none of it).
+void CoverRow(const ShadowRegion& region, int32_t row, ShadowMask& mask) {
+    const double y = row + 0.5;
+    double low = -INFINITE, high = INFINITE;
+    for (const HalfPlane& side : region.sides) {
+        const double rest = side.b * y + side.c + EDGE_SLACK;  // a·x + rest ≥ 0
+        if (side.a > 0)
+            low = std::max(low, -rest / side.a);
+        else if (side.a < 0)
+            high = std::min(high, -rest / side.a);
+        else if (rest < 0)
+            return;
+    }
+    // Columns x with low ≤ x + 0.5 ≤ high.
+    const int32_t first = ColumnWithin(std::ceil(low - 0.5), mask.Left() - 1, mask.Right());
+    const int32_t last = ColumnWithin(std::floor(high - 0.5), mask.Left() - 1, mask.Right());
+    mask.Cover(row, first, last);
+}
+
+void CoverShadow(Point p, const Rect& block, ShadowMask& mask) {
+    Point k1, k2;
+    ShadowRegion region;
+    int32_t firstRow, lastRow;
+    if (!SilhouetteOf(p, block, &k1, &k2) || !ShadowRegionOf(p, k1, k2, &region) ||
+        !RowsOf(region, mask, &firstRow, &lastRow))
+        return;
+    firstRow = std::max(firstRow, mask.Top());
+    lastRow = std::min(lastRow, mask.Bottom() - 1);
+    for (int32_t row = firstRow; row <= lastRow; ++row) CoverRow(region, row, mask);
+}
+
+// Clears the pixels whose centres lie strictly inside the block: nothing inside a block is
+// ever black.
+void UncoverInside(const Rect& block, ShadowMask& mask) {
+    if (!(block.left < block.right && block.top < block.bottom)) return;  // no inside (or undefined)
+    const int32_t low = mask.Left() - 1, high = mask.Right();
+    // Rows y with top < y + 0.5 < bottom, and columns likewise.
+    const double firstRow = std::max(std::floor(block.top - 0.5) + 1, static_cast<double>(mask.Top()));
+    const double lastRow =
+        std::min(std::ceil(block.bottom - 0.5) - 1, static_cast<double>(mask.Bottom() - 1));
+    const int32_t first = ColumnWithin(std::floor(block.left - 0.5) + 1, low, high);
+    const int32_t last = ColumnWithin(std::ceil(block.right - 0.5) - 1, low, high);
+    if (firstRow > lastRow) return;
+    for (int32_t row = static_cast<int32_t>(firstRow); row <= static_cast<int32_t>(lastRow); ++row)
+        mask.Uncover(row, first, last);
 }
 
 }  // namespace
@@ -328,192 +215,120 @@ ShadowFrame ShadowFrameOf(const Viewport& viewport, int32_t playerX, int32_t pla
     return frame;
 }
 
-bool HiddenBehind(Vec2 p, const Box& block, Vec2 c1, Vec2 c2) {
-    // Built from the corner to P, so the intercept is taken at P and a vertical line keeps P's x.
-    const Line line1(c1.x, c1.y, p.x, p.y), line2(c2.x, c2.y, p.x, p.y);
-    const Vec2 corners[4] = {block.TopLeft(), block.TopRight(), block.BottomRight(), block.BottomLeft()};
-    const bool level = c1.y == c2.y;  // a horizontal silhouette: compare along y
-    for (const Vec2& k : corners) {
-        const bool beyond = level ? (p.y < c1.y && c1.y < k.y) || (p.y > c1.y && c1.y > k.y)
-                                  : (p.x < c1.x && c1.x < k.x) || (p.x > c1.x && c1.x > k.x);
-        if (!beyond) return false;
+// --- the mask ------------------------------------------------------------------------------------
+
+ShadowMask::ShadowMask(const ShadowFrame& frame)
+    : left(std::clamp(frame.left, 0, SCREEN_WIDTH)),
+      top(std::clamp(frame.top, 0, SCREEN_HEIGHT)),
+      right(std::clamp(frame.right, left, SCREEN_WIDTH)),
+      bottom(std::clamp(frame.bottom, top, SCREEN_HEIGHT)) {
+    for (int32_t row = top; row < bottom; ++row) std::memset(bits[row], 0, sizeof bits[row]);
+}
+
+namespace {
+
+// Sets or clears the bits first … last of a row of words.
+void SetBits(uint64_t* row, int32_t first, int32_t last, bool on) {
+    for (int32_t word = first / 64; word <= last / 64; ++word) {
+        const int32_t low = std::max(first, word * 64) - word * 64,
+                      high = std::min(last, word * 64 + 63) - word * 64;
+        // Bits low … high of the word: all bits from low up, less those above high.
+        const uint64_t span = (~uint64_t{0} << low) & (~uint64_t{0} >> (63 - high));
+        row[word] = on ? row[word] | span : row[word] & ~span;
     }
-    for (const Vec2& k : corners) {
-        if (level) {
-            const float x1 = line1.XAt(k.y), x2 = line2.XAt(k.y);
-            if (!((x1 > k.x && k.x > x2) || (x1 < k.x && k.x < x2))) return false;
-        } else {
-            const float y1 = line1.YAt(k.x), y2 = line2.YAt(k.x);
-            if (!((y1 > k.y && k.y > y2) || (y1 < k.y && k.y < y2))) return false;
+}
+
+// The first column at or after x (and before limit) whose bit is `on`; limit when none.
+int32_t NextWith(const uint64_t* row, int32_t x, int32_t limit, bool on) {
+    if (x >= limit) return limit;
+    int32_t word = x / 64;
+    uint64_t bits = (on ? row[word] : ~row[word]) & (~uint64_t{0} << (x % 64));
+    while (bits == 0) {
+        if (++word * 64 >= limit) return limit;
+        bits = on ? row[word] : ~row[word];
+    }
+    return std::min(word * 64 + __builtin_ctzll(bits), limit);
+}
+
+}  // namespace
+
+void ShadowMask::Cover(int32_t row, int32_t first, int32_t last) {
+    first = std::max(first, left), last = std::min(last, right - 1);
+    if (row >= top && row < bottom && first <= last) SetBits(bits[row], first, last, true);
+}
+
+void ShadowMask::Uncover(int32_t row, int32_t first, int32_t last) {
+    first = std::max(first, left), last = std::min(last, right - 1);
+    if (row >= top && row < bottom && first <= last) SetBits(bits[row], first, last, false);
+}
+
+bool ShadowMask::IsCovered(int32_t x, int32_t y) const {
+    if (x < left || x >= right || y < top || y >= bottom) return false;
+    return (bits[y][x / 64] >> (x % 64)) & 1;
+}
+
+void ShadowMask::Paint() const {
+    if (Zorva.pixels == nullptr) return;
+    const int32_t rowLimit = std::min(bottom, Zorva.height);
+    const int32_t columnLimit = std::min(right, Zorva.rowLength);
+    for (int32_t row = top; row < rowLimit; ++row) {
+        for (int32_t x = NextWith(bits[row], left, columnLimit, true); x < columnLimit;) {
+            const int32_t end = NextWith(bits[row], x, columnLimit, false);
+            // Black is word 0 in every pixel format.
+            std::memset(Zorva.pixels + Zorva.rowStart[row] + x, 0, static_cast<size_t>(end - x) * 2);
+            x = NextWith(bits[row], end, columnLimit, true);
         }
     }
-    return true;
+}
+
+// --- culling and casting --------------------------------------------------------------------------
+
+bool HiddenBehind(Vec2 p, const Box& block, Vec2 c1, Vec2 c2) {
+    ShadowRegion region;
+    if (!ShadowRegionOf({p.x, p.y}, {c1.x, c1.y}, {c2.x, c2.y}, &region)) return false;
+    const Rect r{block.TopLeft().x, block.TopLeft().y, block.BottomRight().x, block.BottomRight().y};
+    return StrictlyInside(region, r);
 }
 
 void CastShadows(const VisionNode* blocks, const ShadowFrame& frame, std::vector<const Box*>& candidates,
-                 ShadowPainter& painter) {
+                 ShadowMask& mask) {
+    const Point p{frame.px, frame.py};
+    // Seen from inside the view, a block outside it can only hide what lies beyond it, which
+    // is outside the view too.
+    const bool playerInView =
+        frame.left <= p.x && p.x <= frame.right && frame.top <= p.y && p.y <= frame.bottom;
+
     // Candidates in the order of the vision file: the World's list holds them newest first.
     size_t blockCount = 0;
     for (const VisionNode* node = blocks; node != nullptr; node = node->next) ++blockCount;
     if (candidates.capacity() < blockCount) candidates.reserve(blockCount);  // once per level
     candidates.clear();
     for (const VisionNode* node = blocks; node != nullptr; node = node->next)
-        if (BoxesOverlap(&frame.viewBox, node->object)) candidates.push_back(node->object);
+        if (!playerInView || BoxesOverlap(&frame.viewBox, node->object)) candidates.push_back(node->object);
     std::reverse(candidates.begin(), candidates.end());
 
-    // Culling: a removed block is null; it neither hides others nor casts a shadow.
-    const Vec2 p(frame.px, frame.py);
+    // Culling: a block inside another's shadow adds nothing to it; it is left as null.
     for (const Box*& hider : candidates) {
-        if (hider == nullptr) continue;
-        const Box screenHider = OnScreen(*hider, frame);
-        Vec2 k1, k2;
-        SilhouetteOf(RegionOf(p.x, p.y, CornersOf(screenHider)), CornersOf(screenHider), &k1, &k2);
+        Point k1, k2;
+        ShadowRegion region;
+        if (hider == nullptr || !SilhouetteOf(p, OnScreen(*hider, frame), &k1, &k2) ||
+            !ShadowRegionOf(p, k1, k2, &region))
+            continue;
         for (const Box*& hidden : candidates)
-            if (hidden != nullptr && HiddenBehind(p, OnScreen(*hidden, frame), k1, k2)) hidden = nullptr;
+            if (hidden != nullptr && StrictlyInside(region, OnScreen(*hidden, frame))) hidden = nullptr;
     }
 
     for (const Box* block : candidates)
-        if (block != nullptr) DrawBlockShadow(OnScreen(*block, frame), frame, painter);
+        if (block != nullptr) CoverShadow(p, OnScreen(*block, frame), mask);
+    // Every block's inside, the culled ones' too, stays as it is drawn.
+    for (const VisionNode* node = blocks; node != nullptr; node = node->next)
+        UncoverInside(OnScreen(*node->object, frame), mask);
 }
 
 void World::DrawShadows() {
     if (currentViewport == nullptr || playerAgent == nullptr) return;
-    SpanShadowPainter painter;
-    CastShadows(visionBlocks, ShadowFrameOf(*currentViewport, playerAgent->X(), playerAgent->Y()),
-                shadowCandidates, painter);
-}
-
-// --- the reference painter: every line drawn ----------------------------------------------------
-
-void LineShadowPainter::FanToRow(int32_t fromX, int32_t fromY, int32_t edgeY, LineRange xs) {
-    for (int32_t x = xs.first; x <= xs.last && !xs.Empty(); ++x)
-        Zorva.DrawLine(fromX, fromY, x, edgeY, 0, 0, 0);
-}
-
-void LineShadowPainter::FanToColumn(int32_t fromX, int32_t fromY, int32_t edgeX, LineRange ys) {
-    for (int32_t y = ys.first; y <= ys.last && !ys.Empty(); ++y)
-        Zorva.DrawLine(fromX, fromY, edgeX, y, 0, 0, 0);
-}
-
-void LineShadowPainter::Columns(LineRange xs, int32_t fromY, int32_t toY) {
-    for (int32_t x = xs.first; x <= xs.last && !xs.Empty(); ++x) Zorva.DrawLine(x, fromY, x, toY, 0, 0, 0);
-}
-
-void LineShadowPainter::Rows(LineRange ys, int32_t fromX, int32_t toX) {
-    for (int32_t y = ys.first; y <= ys.last && !ys.Empty(); ++y) Zorva.DrawLine(fromX, y, toX, y, 0, 0, 0);
-}
-
-// --- the span painter ---------------------------------------------------------------------------
-
-// The line drawing plots a point only when 0 < x < 1024 and 0 < y < 768 and it lies on the
-// back surface; the spans keep to the same bounds.
-SpanShadowPainter::SpanShadowPainter()
-    : canPaint(Zorva.pixels != nullptr && Zorva.routines.line != nullptr),
-      columnLimit(std::min(1024, Zorva.rowLength)),
-      rowLimit(std::min(ROWS, Zorva.height)) {}
-
-bool SpanShadowPainter::Begin(int32_t firstRow, int32_t lastRow) {
-    if (!canPaint) return false;
-    rowLow = std::max(firstRow, 1);
-    rowHigh = std::min(lastRow, rowLimit - 1);
-    for (int32_t row = rowLow; row <= rowHigh; ++row) {
-        spanLeft[row] = std::numeric_limits<int32_t>::max();
-        spanRight[row] = std::numeric_limits<int32_t>::min();
-    }
-    return rowLow <= rowHigh;
-}
-
-void SpanShadowPainter::Mark(int64_t x, int64_t y) {
-    if (y < rowLow || y > rowHigh) return;
-    // Cut to [0, columnLimit]: cutting keeps the order of the ends, and both cut values lie
-    // outside the columns that are painted.
-    const int32_t column = static_cast<int32_t>(std::clamp<int64_t>(x, 0, columnLimit));
-    const size_t row = static_cast<size_t>(y);
-    spanLeft[row] = std::min(spanLeft[row], column);
-    spanRight[row] = std::max(spanRight[row], column);
-}
-
-// The engine's Bresenham walk, step for step, marking instead of plotting.
-void SpanShadowPainter::Trace(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    const int64_t dx = std::abs(static_cast<int64_t>(x2) - x1);
-    const int64_t dy = std::abs(static_cast<int64_t>(y2) - y1);
-    const int sx = x2 < x1 ? -1 : 1;
-    const int sy = y2 < y1 ? -1 : 1;
-    int64_t x = x1, y = y1;
-    if (dx < dy) {
-        int64_t e = 2 * dx - dy;
-        for (int64_t i = 0; i <= dy; ++i) {
-            Mark(x, y);
-            if (e > 0) {
-                x += sx;
-                e += 2 * dx - 2 * dy;
-            } else {
-                e += 2 * dx;
-            }
-            y += sy;
-        }
-    } else {
-        int64_t e = 2 * dy - dx;
-        for (int64_t i = 0; i <= dx; ++i) {
-            Mark(x, y);
-            x += sx;
-            if (e > 0) {
-                y += sy;
-                e += 2 * dy - 2 * dx;
-            } else {
-                e += 2 * dy;
-            }
-        }
-    }
-}
-
-void SpanShadowPainter::Fill() {
-    for (int32_t row = rowLow; row <= rowHigh; ++row) {
-        const int32_t left = std::max(spanLeft[row], 1);
-        const int32_t right = std::min(spanRight[row], columnLimit - 1);
-        // Black is word 0 in every pixel format.
-        if (left <= right)
-            std::memset(Zorva.pixels + Zorva.rowStart[row] + left, 0,
-                        static_cast<size_t>(right - left + 1) * 2);
-    }
-}
-
-// Every line of the fan covers every row between its start and the edge row, and the lines'
-// pixels in a row move monotonically with the end point, by at most one pixel from one line
-// to the next: each row's union is one span, from the first line's pixels to the last's.
-void SpanShadowPainter::FanToRow(int32_t fromX, int32_t fromY, int32_t edgeY, LineRange xs) {
-    if (xs.Empty() || !Begin(std::min(fromY, edgeY), std::max(fromY, edgeY))) return;
-    Trace(fromX, fromY, xs.first, edgeY);
-    Trace(fromX, fromY, xs.last, edgeY);
-    Fill();
-}
-
-// A row is covered by the lines ending in it or beyond it. Of those, the one ending farthest
-// away reaches least far towards the edge column, and the one ending in the row itself
-// reaches the column: each row's union runs from the farthest line's pixels to the column
-// (or, in the rows before the first end point, to the pixels of the line ending there).
-void SpanShadowPainter::FanToColumn(int32_t fromX, int32_t fromY, int32_t edgeX, LineRange ys) {
-    if (ys.Empty() || !Begin(std::min(fromY, ys.first), std::max(fromY, ys.last))) return;
-    Trace(fromX, fromY, edgeX, ys.first);
-    Trace(fromX, fromY, edgeX, ys.last);
-    for (int32_t y = std::max(ys.first, rowLow); y <= std::min(ys.last, rowHigh); ++y) Mark(edgeX, y);
-    Fill();
-}
-
-void SpanShadowPainter::Columns(LineRange xs, int32_t fromY, int32_t toY) {
-    if (xs.Empty() || !Begin(std::min(fromY, toY), std::max(fromY, toY))) return;
-    for (int32_t row = rowLow; row <= rowHigh; ++row) {
-        Mark(xs.first, row);
-        Mark(xs.last, row);
-    }
-    Fill();
-}
-
-void SpanShadowPainter::Rows(LineRange ys, int32_t fromX, int32_t toX) {
-    if (ys.Empty() || !Begin(ys.first, ys.last)) return;
-    for (int32_t row = rowLow; row <= rowHigh; ++row) {
-        Mark(fromX, row);
-        Mark(toX, row);
-    }
-    Fill();
+    const ShadowFrame frame = ShadowFrameOf(*currentViewport, playerAgent->X(), playerAgent->Y());
+    ShadowMask mask(frame);
+    CastShadows(visionBlocks, frame, shadowCandidates, mask);
+    mask.Paint();
 }

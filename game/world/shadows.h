@@ -1,7 +1,9 @@
-// The vision shadows: what the vision blocks hide from the player's agent, painted black over
-// the ground. The shadow of a block is a union of one-pixel black lines (fans from its corners
-// to the view's edges, bands beside it); the painter that the game uses fills the same pixels
-// row by row, and the line-by-line painter stays beside it as the reference for the tests.
+// The vision shadows: the part of the view that the vision blocks hide from the player's
+// agent, painted black over the ground. A point is hidden when the segment from the player's
+// point to it passes through the inside of a block, and is never hidden while it lies inside
+// a block itself: walls stay drawn, what lies behind them is black. Each block's shadow is a
+// convex region, filled row by row into a mask of the view; the blocks' insides are then
+// taken out of the mask and what is left is painted as black spans.
 #pragma once
 
 #include <cstdint>
@@ -23,70 +25,49 @@ struct ShadowFrame {
 // The frame seen through `viewport` from the player's agent at world (playerX, playerY).
 ShadowFrame ShadowFrameOf(const Viewport& viewport, int32_t playerX, int32_t playerY);
 
-// One integer loop of a shadow group: first, first + 1, … last; empty when first > last.
-struct LineRange {
-    int32_t first = 0, last = -1;
-    bool Empty() const { return first > last; }
-};
-
-// Receives a block's shadow one group of black lines at a time. The lines of a group share
-// their start point (a fan) or their direction (a band).
-class ShadowPainter {
+// One bit per pixel of the view (cut to the game's 1,024 × 768 screen): the pixels a frame's
+// shadows blacken. Pixels are whole screen pixels; a pixel is marked by the position of its
+// centre.
+class ShadowMask {
 public:
-    virtual ~ShadowPainter() = default;
-    // Lines (fromX, fromY) → (x, edgeY) for every x of xs.
-    virtual void FanToRow(int32_t fromX, int32_t fromY, int32_t edgeY, LineRange xs) = 0;
-    // Lines (fromX, fromY) → (edgeX, y) for every y of ys.
-    virtual void FanToColumn(int32_t fromX, int32_t fromY, int32_t edgeX, LineRange ys) = 0;
-    // Lines (x, fromY) → (x, toY) for every x of xs.
-    virtual void Columns(LineRange xs, int32_t fromY, int32_t toY) = 0;
-    // Lines (fromX, y) → (toX, y) for every y of ys.
-    virtual void Rows(LineRange ys, int32_t fromX, int32_t toX) = 0;
-};
+    static constexpr int32_t SCREEN_WIDTH = 1024, SCREEN_HEIGHT = 768;
 
-// Draws every line with the engine's black DrawLine, one call per line: the reference.
-class LineShadowPainter : public ShadowPainter {
-public:
-    void FanToRow(int32_t fromX, int32_t fromY, int32_t edgeY, LineRange xs) override;
-    void FanToColumn(int32_t fromX, int32_t fromY, int32_t edgeX, LineRange ys) override;
-    void Columns(LineRange xs, int32_t fromY, int32_t toY) override;
-    void Rows(LineRange ys, int32_t fromX, int32_t toX) override;
-};
+    // An empty mask over the frame's view.
+    explicit ShadowMask(const ShadowFrame& frame);
 
-// Paints the pixels the line drawing would paint, as one black span per row per group. In a
-// fan, every row's pixels are contiguous and their ends come from the fan's outermost lines
-// (and, for a fan towards a column, from the end points in that column), so only those lines
-// are traced. Writes into the locked back surface within the line drawing's screen bounds.
-class SpanShadowPainter : public ShadowPainter {
-public:
-    SpanShadowPainter();
-    void FanToRow(int32_t fromX, int32_t fromY, int32_t edgeY, LineRange xs) override;
-    void FanToColumn(int32_t fromX, int32_t fromY, int32_t edgeX, LineRange ys) override;
-    void Columns(LineRange xs, int32_t fromY, int32_t toY) override;
-    void Rows(LineRange ys, int32_t fromX, int32_t toX) override;
+    // The pixel rows and columns the mask covers: [left, right) × [top, bottom).
+    int32_t Left() const { return left; }
+    int32_t Top() const { return top; }
+    int32_t Right() const { return right; }
+    int32_t Bottom() const { return bottom; }
+
+    // Marks or clears pixels first … last of a row; the parts outside the mask are ignored.
+    void Cover(int32_t row, int32_t first, int32_t last);
+    void Uncover(int32_t row, int32_t first, int32_t last);
+    bool IsCovered(int32_t x, int32_t y) const;
+
+    // Paints every marked pixel black on the locked back surface, one span per run of
+    // marked pixels, within the surface's bounds. Nothing without a locked surface.
+    void Paint() const;
 
 private:
-    static constexpr int32_t ROWS = 768;  // the line drawing never plots below the game's screen
+    static constexpr int32_t WORDS = SCREEN_WIDTH / 64;  // 64 pixels per word of a row
 
-    bool Begin(int32_t firstRow, int32_t lastRow);  // clears the rows' extents; false: nothing to paint
-    void Trace(int32_t x1, int32_t y1, int32_t x2, int32_t y2);  // widens rows by the line's pixels
-    void Mark(int64_t x, int64_t y);
-    void Fill();  // one black span per touched row
-
-    bool canPaint = false;                    // a locked surface and a line routine exist
-    int32_t columnLimit = 0;                  // first column the line drawing never plots
-    int32_t rowLimit = 0;                     // first row the line drawing never plots
-    int32_t rowLow = 0, rowHigh = -1;         // rows of the group being painted, inside the screen
-    int32_t spanLeft[ROWS], spanRight[ROWS];  // per row: outermost pixels of the group
+    int32_t left, top, right, bottom;
+    uint64_t bits[SCREEN_HEIGHT][WORDS];  // rows top … bottom − 1 are cleared at construction
 };
 
-// True when block D (screen corners) lies strictly inside the wedge that the rays from P
-// through c1 and c2 leave behind them: every corner beyond the silhouette and between the
-// rays, with strict comparisons, so a block never hides itself.
+// True when block D (screen corners) lies wholly inside the region that a block with the
+// silhouette corners c1 and c2 hides from P: every corner of D strictly between the rays from
+// P through c1 and c2 and strictly beyond the line through c1 and c2. Then D's own shadow
+// lies inside that region as well. A block never hides itself: its corners c1 and c2 lie on
+// the rays.
 bool HiddenBehind(Vec2 p, const Box& block, Vec2 c1, Vec2 c2);
 
-// A frame's shadows: the blocks that overlap the view, less those hidden behind another, each
-// painted by the rules of the region the player point lies in. `candidates` is storage kept
-// by the caller, reused from frame to frame.
+// A frame's shadows into the mask. The candidates are the blocks overlapping the view (every
+// block when the player point lies outside it), in the order of the vision file; a block
+// lying inside another's shadow casts nothing of its own and is left as null. Each
+// remaining block's shadow is marked, then the inside of every block in the view is cleared.
+// `candidates` is storage kept by the caller, reused from frame to frame.
 void CastShadows(const VisionNode* blocks, const ShadowFrame& frame, std::vector<const Box*>& candidates,
-                 ShadowPainter& painter);
+                 ShadowMask& mask);

@@ -155,6 +155,7 @@ void World::Clear() {
     for (Cell(&row)[MAX_GRID_CELLS] : cells)
         for (Cell& cell : row) cell.Clear();
     heightPx = widthPx = rows = columns = 0;
+    visionCells.clear();
     activeTeam = 0;
     objectCount = agentCount = shotCount = 0;
     showSightDebug = false;
@@ -172,7 +173,10 @@ void World::AddAgent(Agent* agent) {
     AddObject(agent);
 }
 
-void World::AddVisionBlock(Box* block) { visionBlocks = new VisionNode{block, visionBlocks}; }
+void World::AddVisionBlock(Box* block) {
+    visionBlocks = new VisionNode{block, visionBlocks};
+    FileVisionBlock(block);
+}
 
 void World::RemoveAgent(Agent* agent) {
     if (agent == nullptr) return;
@@ -197,6 +201,7 @@ void World::SetGrid(int32_t newRows, int32_t newColumns) {
             cell.Set(column * CELL_SIZE, row * CELL_SIZE, cell.IsWalkable(), cell.Ground());
         }
     }
+    FileVisionBlocks();
 }
 
 // --- World: the cells under a box ---------------------------------------------------------

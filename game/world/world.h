@@ -197,6 +197,11 @@ public:
     AgentNode* Agents() const { return agents; }
     ShotNode* Shots() const { return shots; }
     VisionNode* VisionBlocks() const { return visionBlocks; }
+    // The vision blocks whose inside overlaps the inside of cell (row, column), which must lie
+    // inside the grid: the line of sight looks only at the cells a segment crosses.
+    const std::vector<const Box*>& VisionBlocksIn(int row, int column) const {
+        return visionCells[static_cast<size_t>(row * columns + column)];
+    }
     bool ShowSightDebug() const { return showSightDebug; }
     void SetShowSightDebug(bool on) { showSightDebug = on; }
     bool ShadowsOn() const { return shadowsOn; }
@@ -242,6 +247,12 @@ private:
     bool shadowsOn = true;        // draw the vision shadows
 
     std::vector<std::unique_ptr<WorldObject>> adopted;  // destroyed with the World
+
+    // The vision blocks by the grid's cells (line_of_sight.cpp): each block is filed as it is
+    // added, and every block again when the grid changes.
+    void FileVisionBlock(const Box* block);
+    void FileVisionBlocks();
+    std::vector<std::vector<const Box*>> visionCells;  // rows × columns lists, row by row
 
     // Per-frame storage of the drawing, kept from frame to frame so that, once grown to what
     // the level needs, a frame allocates nothing.

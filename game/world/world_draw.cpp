@@ -9,6 +9,7 @@
 #include "game/current.h"
 #include "game/geometry.h"
 #include "game/world/display_colour.h"
+#include "game/world/line_of_sight.h"
 #include "game/world/viewport.h"
 #include "game/world/world.h"
 
@@ -36,21 +37,22 @@ void MergeByY(std::vector<WorldObject*>& list, WorldObject* object) {
 
 // The player agent's view test for an enemy shot. The agents' own test takes an agent; a shot
 // is seen on the same terms: its collision box meets the awareness circle or either triangle
-// of the sight cone.
-bool SeesShot(const Agent& viewer, const WorldObject& shot) {
+// of the sight cone, and no vision block of the world stands between the two points.
+bool SeesShot(const World& world, const Agent& viewer, const WorldObject& shot) {
     const Box* box = shot.CollisionBox();
     if (box == nullptr) return false;
     const float x = viewer.PositionX(), y = viewer.PositionY();
     const Vec2 forward = viewer.Forward(), left = viewer.LeftEdge(), right = viewer.RightEdge();
-    return BoxTouchesCircle(box, x, y, viewer.AwarenessRadius()) ||
-           BoxInTriangle(*box, x, y, x + left.x, y + left.y, x + right.x, y + right.y) ||
-           BoxInTriangle(*box, x + forward.x, y + forward.y, x + left.x, y + left.y, x + right.x,
-                         y + right.y);
+    const bool inViewShape =
+        BoxTouchesCircle(box, x, y, viewer.AwarenessRadius()) ||
+        BoxInTriangle(*box, x, y, x + left.x, y + left.y, x + right.x, y + right.y) ||
+        BoxInTriangle(*box, x + forward.x, y + forward.y, x + left.x, y + left.y, x + right.x, y + right.y);
+    return inViewShape && HasLineOfSight(world, Vec2(x, y), Vec2(shot.PositionX(), shot.PositionY()));
 }
 
 // Tile objects always; agents when they are the player's team-mates or seen by the player's
 // agent; enemy shots when seen. Without a player agent nobody sees agents or shots.
-void DrawIfShown(WorldObject* object) {
+void DrawIfShown(const World& world, WorldObject* object) {
     switch (object->Kind()) {
         case OBJECT_TILE:
             object->Draw();
@@ -63,7 +65,7 @@ void DrawIfShown(WorldObject* object) {
             break;
         }
         case OBJECT_SHOT:
-            if (playerAgent != nullptr && SeesShot(*playerAgent, *object)) object->Draw();
+            if (playerAgent != nullptr && SeesShot(world, *playerAgent, *object)) object->Draw();
             break;
         default:
             break;
@@ -144,7 +146,7 @@ void World::Draw() {
     if (shadowsOn) DrawShadows();
     for (WorldObject* object : drawList) {
         if (object == playerAgent) DrawControlRing(*playerAgent, squadTeam);
-        DrawIfShown(object);
+        DrawIfShown(*this, object);
     }
     if (showSightDebug && playerAgent != nullptr) DrawSightOverlay(*playerAgent, viewport);
     drawList.clear();  // nothing of this frame's list outlives it; the storage stays

@@ -151,11 +151,13 @@ TEST_P(PlaytestRun, TheHeroSurvivesTheFirstEncounterAndTheMonsterCameToFight) {
 // agent in its middle away from the map's edges; each script aims at the monster's place in
 // the frame where the walk ends.
 const Playtest PLAYTESTS[] = {
-    // North past the wall's end, east along the row to the lizard, shoot, dodge north, shoot.
+    // North past the wall's end, east along the row to the lizard, shoot, dodge north, shoot at
+    // the lizard where it comes to bite, beside the hero (it only sees him once he is past the
+    // wall).
     {"Training", '1', 3,
      "31 mouse 700 384\n33 key down 87\n66 key up 87\n67 key down 68\n95 key up 68\n96 mouse 589 394\n"
      "97 button left down\n104 button left up\n105 key down 87\n108 button right down\n110 button right up\n"
-     "112 key up 87\n113 mouse 589 394\n114 button left down\n260 button left up\n"},
+     "112 key up 87\n113 mouse 420 400\n114 button left down\n260 button left up\n"},
     // North-east towards the scout on the south path, shoot, dodge west, shoot.
     {"Beast", '2', 3,
      "31 mouse 700 384\n33 key down 87\n33 key down 68\n55 key up 87\n65 key up 68\n66 mouse 545 262\n"

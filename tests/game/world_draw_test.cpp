@@ -306,8 +306,10 @@ TEST_F(WorldDrawTest, WithoutShadowsNothingIsBlackAndTheSameObjectsAreDrawn) {
     world.Draw();
     const DrawLog withShadows = log;
     const int black = BlackPixels();
-    // Straight above the block: its columns are black from its top (screen 352) down.
-    EXPECT_TRUE(Black(64 + 300, 64 + 300));
+    // Straight above the block: the block itself stays drawn, what lies behind it is black
+    // from its bottom (screen 416) down.
+    EXPECT_FALSE(Black(64 + 300, 64 + 300));
+    EXPECT_TRUE(Black(64 + 300, 64 + 360));
     EXPECT_TRUE(Black(64 + 300, 703));
     EXPECT_GT(black, 64 * 300);
 
