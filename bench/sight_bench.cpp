@@ -170,7 +170,7 @@ Level* Prepared(benchmark::State& state) {
     VisionMap vision;
     const MapLoader::Options options{BuildOrHero, nullptr, false};
     if (!MapLoader::ParseTiles(TilesText(wall), "tiles-Sight.txt", &tiles, &problems) ||
-        !MapLoader::ParseAgents(AgentsText(), "agents-Sight.txt", tiles.rows, tiles.columns, &agents,
+        !MapLoader::ParseAgents(AgentsText(), "agents-Sight.txt", MapLoader::FloorPlanOf(tiles), &agents,
                                 &problems) ||
         !MapLoader::ParseVision(VisionText(wall), "vision-Sight.txt", &vision, &problems) ||
         !MapLoader::Build(*built->world, tiles, agents, vision, options, "agents-Sight.txt", &problems)) {
