@@ -142,6 +142,10 @@ int SdlPlatform::CopyToFront(Surface* back, int, int) { return Present(back); }
 // Whatever became of the picture, the game ran a frame that read the input: releases of
 // quick taps held until then are delivered now.
 int SdlPlatform::Present(Surface* surface) {
+    if (wholeOnFirstPresent) {
+        wholeOnFirstPresent = false;
+        if (SDL_Window* window = MainSdlWindow(); window != nullptr && !whole) SetWholeScreen(window, true);
+    }
     int result = ShowPicture(surface);
     for (const Message& release : taps.FramePresented()) queue.push_back(release);
     return result;

@@ -190,6 +190,7 @@ private:
     SDL_Rect windowedPlace{};  // the window's place before it took the whole screen
     bool whole = false;        // the window covers the whole screen, as last asked
     WindowPreferences wanted;  // how the window starts
+    bool wholeOnFirstPresent = false;  // the whole screen is still to be taken at start
     WindowListener windowListener = nullptr;
     void* windowListenerUser = nullptr;
     std::vector<SdlSurface*> surfaces;

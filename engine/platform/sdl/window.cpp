@@ -112,7 +112,9 @@ bool SdlPlatform::ShowAppWindow(WindowHandle window, int showCommand) {
     SDL_ShowWindow(found->second.sdl);
     SDL_RaiseWindow(found->second.sdl);
     found->second.shown = true;
-    if (window == mainWindow && wanted.fullscreen && !whole) SetWholeScreen(found->second.sdl, true);
+    // The whole screen comes with the first picture: by then the window system has settled
+    // the freshly shown window, which would otherwise undo the change.
+    if (window == mainWindow && wanted.fullscreen && !whole) wholeOnFirstPresent = true;
     Repaint();
     return true;
 }
