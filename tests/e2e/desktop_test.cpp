@@ -39,7 +39,8 @@ protected:
         char pattern[] = "/tmp/zorva-desktop-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         root = pattern;
-        for (const char* folder : {"/home", "/config", "/pictures", "/data"}) fs::create_directories(root + folder);
+        for (const char* folder : {"/home", "/config", "/pictures", "/data"})
+            fs::create_directories(root + folder);
         for (const char* assets : {"Images", "Sounds", "Maps"})
             fs::create_directory_symlink(std::string(ZORVA_RUN_DIR) + "/" + assets, root + "/data/" + assets);
     }
@@ -48,8 +49,8 @@ protected:
     }
 
     std::string Environment() const {
-        return "env LC_ALL=C HOME=" + root + "/home XDG_CONFIG_HOME=" + root + "/config XDG_PICTURES_DIR=" + root +
-               "/pictures ZORVA_DATA_DIR=" + root + "/data ";
+        return "env LC_ALL=C HOME=" + root + "/home XDG_CONFIG_HOME=" + root +
+               "/config XDG_PICTURES_DIR=" + root + "/pictures ZORVA_DATA_DIR=" + root + "/data ";
     }
     std::string SettingsFile() const { return root + "/config/zorva/settings.ini"; }
     std::string Log() const { return e2e::ReadAll(root + "/data/debug.txt"); }
@@ -60,13 +61,14 @@ protected:
 
     // Runs `inner` (a shell script that starts "$GAME" itself) in a virtual display, with
     // the game driven by `drive` (script lines). Prints what the script prints.
-    e2e::ProcessRun InDisplay(const std::string& drive, const std::string& inner, const std::string& extra = "") {
+    e2e::ProcessRun InDisplay(const std::string& drive, const std::string& inner,
+                              const std::string& extra = "") {
         Write(root + "/drive.script", drive);
         Write(root + "/inner.sh", inner);
         return e2e::RunCommand("cd " + root + " && " + Environment() + "SDL_AUDIODRIVER=dummy " + extra +
                                " GAME=" + GAME + " ZORVA_DRIVE=" + root +
-                               "/drive.script ASAN_OPTIONS=detect_leaks=0 timeout -k 5 90 xvfb-run -a -s '" + SCREEN +
-                               "' sh " + root + "/inner.sh");
+                               "/drive.script ASAN_OPTIONS=detect_leaks=0 timeout -k 5 90 xvfb-run -a -s '" +
+                               SCREEN + "' sh " + root + "/inner.sh");
     }
 
     std::string root;
@@ -103,8 +105,9 @@ TEST_F(Desktop, CommandLineAnswersWithoutTouchingAnyFile) {
         {"level1", "2>&1 >/dev/null", 2, "zorva: unknown option level1\nusage: zorva"},
     };
     for (const auto& c : cases) {
-        const e2e::ProcessRun run = e2e::RunCommand("cd " + root + " && (" + Environment() + "DISPLAY= " + GAME +
-                                                    " " + c.arguments + " " + c.redirect + ")");
+        const e2e::ProcessRun run =
+            e2e::RunCommand("cd " + root + " && (" + Environment() + "DISPLAY= " + GAME + " " + c.arguments +
+                            " " + c.redirect + ")");
         EXPECT_EQ(run.exitStatus, c.status) << c.arguments << "\n" << run.output;
         EXPECT_EQ(run.output.rfind(c.expected, 0), 0u) << c.arguments << "\n" << run.output;
     }
@@ -135,15 +138,16 @@ TEST_F(Desktop, TheTitleNamesTheLevelOnlyWhileItIsPlayed) {
     // Escape is typed through the X server (the pointer over the window gives it the keys).
     const std::string drive = ENTER_TRAINING;
     // xprop itself reads UTF-8 only in a UTF-8 locale.
-    const std::string inner = std::string("\"$GAME\" & pid=$!\n") + FIND_WINDOW +
-                              "names() { LC_ALL=C.UTF-8 xprop -id $(win) WM_NAME _NET_WM_NAME | tr '\\n' ' '; }\n"
-                              "echo \"menu: $(names)\"\n"
-                              "for i in $(seq 150); do names | grep -q Training && break; sleep 0.1; done\n"
-                              "echo \"level: $(names)\"\n"
-                              "xdotool mousemove 500 400; sleep 0.3; xdotool key Escape\n"
-                              "for i in $(seq 150); do names | grep -q Training || break; sleep 0.1; done\n"
-                              "echo \"back: $(names)\"\n"
-                              "kill $pid; wait $pid; echo exit=$?\n";
+    const std::string inner =
+        std::string("\"$GAME\" & pid=$!\n") + FIND_WINDOW +
+        "names() { LC_ALL=C.UTF-8 xprop -id $(win) WM_NAME _NET_WM_NAME | tr '\\n' ' '; }\n"
+        "echo \"menu: $(names)\"\n"
+        "for i in $(seq 150); do names | grep -q Training && break; sleep 0.1; done\n"
+        "echo \"level: $(names)\"\n"
+        "xdotool mousemove 500 400; sleep 0.3; xdotool key Escape\n"
+        "for i in $(seq 150); do names | grep -q Training || break; sleep 0.1; done\n"
+        "echo \"back: $(names)\"\n"
+        "kill $pid; wait $pid; echo exit=$?\n";
     const struct {
         const char* locale;
         const char* wmNameType;
@@ -156,11 +160,15 @@ TEST_F(Desktop, TheTitleNamesTheLevelOnlyWhileItIsPlayed) {
                    "\" _NET_WM_NAME(UTF8_STRING) = \"" + netName + "\" \n";
         };
         EXPECT_NE(run.output.find("menu: " + names("Zorva", "Zorva")), std::string::npos)
-            << locale.locale << "\n" << run.output;
-        EXPECT_NE(run.output.find("level: " + names(locale.levelWmName, "Zorva \u2014 Training")), std::string::npos)
-            << locale.locale << "\n" << run.output;
+            << locale.locale << "\n"
+            << run.output;
+        EXPECT_NE(run.output.find("level: " + names(locale.levelWmName, "Zorva \u2014 Training")),
+                  std::string::npos)
+            << locale.locale << "\n"
+            << run.output;
         EXPECT_NE(run.output.find("back: " + names("Zorva", "Zorva")), std::string::npos)
-            << locale.locale << "\n" << run.output;
+            << locale.locale << "\n"
+            << run.output;
     }
 }
 
@@ -173,18 +181,27 @@ TEST_F(Desktop, SettingsAreReadAtStartAndWrittenAsTheyChange) {
     if (!HaveCommand("xvfb-run") || !HaveCommand("xwininfo") || !HaveCommand("xdotool"))
         GTEST_SKIP() << "xvfb-run, xwininfo or xdotool is missing";
     Write(SettingsFile(), "fullscreen = true\nwindow_width = 800\nwindow_height = 600\nmusic_volume = 30\n");
-    const std::string drive = "40 key down 122\n41 key up 122\n70 key down 77\n71 key up 77\n"
-                              "100 key down 187\n101 key up 187\n";
+    const std::string drive =
+        "40 key down 122\n41 key up 122\n70 key down 77\n71 key up 77\n"
+        "100 key down 187\n101 key up 187\n";
     const std::string inner =
         std::string("\"$GAME\" & pid=$!\n") + FIND_WINDOW +
         "place() { xwininfo -id $(win) | awk '/-geometry/{print $2}'; }\n"
         "for i in $(seq 100); do [ \"$(place)\" = 1280x1024+0+0 ] && break; sleep 0.1; done\n"
         "echo \"start: $(place)\"\n"
-        "for i in $(seq 150); do grep -q 'fullscreen = false' " + SettingsFile() + " && break; sleep 0.1; done\n"
+        "for i in $(seq 150); do grep -q 'fullscreen = false' " +
+        SettingsFile() +
+        " && break; sleep 0.1; done\n"
         "sleep 0.3; echo \"windowed: $(place)\"\n"
-        "for i in $(seq 150); do grep -q 'muted = true' " + SettingsFile() + " && break; sleep 0.1; done\n"
-        "echo \"muted: $(grep muted " + SettingsFile() + ")\"\n"
-        "for i in $(seq 150); do grep -q 'music_volume = 40' " + SettingsFile() + " && break; sleep 0.1; done\n"
+        "for i in $(seq 150); do grep -q 'muted = true' " +
+        SettingsFile() +
+        " && break; sleep 0.1; done\n"
+        "echo \"muted: $(grep muted " +
+        SettingsFile() +
+        ")\"\n"
+        "for i in $(seq 150); do grep -q 'music_volume = 40' " +
+        SettingsFile() +
+        " && break; sleep 0.1; done\n"
         "kill $pid; wait $pid; echo exit=$?\n";
     const e2e::ProcessRun run = InDisplay(drive, inner);
     EXPECT_NE(run.output.find("start: 1280x1024+0+0"), std::string::npos) << run.output;
@@ -230,20 +247,22 @@ TEST_F(Desktop, NoFramesAndNoSoundWhileAnotherWindowHasTheFocus) {
     if (!HaveCommand("xvfb-run") || !HaveCommand("xdotool") || !HaveCommand("xwininfo"))
         GTEST_SKIP() << "xvfb-run, xdotool or xwininfo is missing";
     const std::string audio = root + "/audio.raw";
-    const std::string inner =
-        std::string("\"$GAME\" & pid=$!\n") + FIND_WINDOW +
-        "rootid=$(xwininfo -root | awk '/Window id/{print $4}')\n"
-        "size() { stat -c %s " + audio + "; }\n"
-        "sleep 2; xdotool mousemove 300 300; sleep 0.3\n"
-        "xdotool windowfocus $rootid; sleep 0.5\n"
-        "echo \"paused-from $(size)\"; xdotool mousemove 400 400; sleep 1; xdotool mousemove 500 500; sleep 0.3\n"
-        "echo \"paused-to $(size)\"\n"
-        "xdotool windowfocus $id; sleep 1; xdotool mousemove 600 600; sleep 0.5\n"
-        "echo \"resumed $(size)\"\n"
-        "kill $pid; wait $pid; echo exit=$?\n";
-    const e2e::ProcessRun run = InDisplay("", inner,
-                                          "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + audio + " ZORVA_RECORD=" + root +
-                                              "/record.script");
+    const std::string inner = std::string("\"$GAME\" & pid=$!\n") + FIND_WINDOW +
+                              "rootid=$(xwininfo -root | awk '/Window id/{print $4}')\n"
+                              "size() { stat -c %s " +
+                              audio +
+                              "; }\n"
+                              "sleep 2; xdotool mousemove 300 300; sleep 0.3\n"
+                              "xdotool windowfocus $rootid; sleep 0.5\n"
+                              "echo \"paused-from $(size)\"; xdotool mousemove 400 400; sleep 1; xdotool "
+                              "mousemove 500 500; sleep 0.3\n"
+                              "echo \"paused-to $(size)\"\n"
+                              "xdotool windowfocus $id; sleep 1; xdotool mousemove 600 600; sleep 0.5\n"
+                              "echo \"resumed $(size)\"\n"
+                              "kill $pid; wait $pid; echo exit=$?\n";
+    const e2e::ProcessRun run = InDisplay(
+        "", inner,
+        "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + audio + " ZORVA_RECORD=" + root + "/record.script");
     EXPECT_NE(run.output.find("exit=0"), std::string::npos) << run.output;
     // The moves as the game received them, in game pixels (the window sits at 128, 128).
     const std::string recording = e2e::ReadAll(root + "/record.script");
@@ -261,7 +280,8 @@ TEST_F(Desktop, NoFramesAndNoSoundWhileAnotherWindowHasTheFocus) {
     // The sound while paused: only zero samples; before it, the menu music.
     std::smatch sizes;
     const std::string out = run.output;
-    ASSERT_TRUE(std::regex_search(out, sizes, std::regex("paused-from (\\d+)\n[\\s\\S]*paused-to (\\d+)\n[\\s\\S]*resumed (\\d+)")))
+    ASSERT_TRUE(std::regex_search(
+        out, sizes, std::regex("paused-from (\\d+)\n[\\s\\S]*paused-to (\\d+)\n[\\s\\S]*resumed (\\d+)")))
         << out;
     const size_t from = std::stoul(sizes[1]), to = std::stoul(sizes[2]);
     const std::string samples = e2e::ReadAll(audio);
@@ -298,7 +318,8 @@ TEST_F(Desktop, F12SavesTheFrameAsAPngInThePicturesFolder) {
         EXPECT_EQ(bytes.substr(0, 8), "\x89PNG\r\n\x1a\n");
         // The header chunk: width and height, big-endian, at bytes 16 and 20.
         EXPECT_EQ(bytes.substr(16, 8), std::string("\0\0\x04\0\0\0\x03\0", 8)) << shot;
-        EXPECT_NE(Log().find("Screenshot saved: " + root + "/pictures/Zorva/" + shot), std::string::npos) << Log();
+        EXPECT_NE(Log().find("Screenshot saved: " + root + "/pictures/Zorva/" + shot), std::string::npos)
+            << Log();
     }
     // Taken in the same second, the second shot's name carries -2.
     if (names[0].substr(0, 21) == names[1].substr(0, 21)) {
