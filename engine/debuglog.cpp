@@ -5,13 +5,23 @@
 DebugLog::DebugLog() {
     file = nullptr;
     borrowed = false;
-    Open(DebugLogPath().c_str());
-    Write("* Debugging Output *\n");
+    deferred = true;
 }
 
 DebugLog::DebugLog(std::FILE* stream) {
     file = stream;
     borrowed = true;
+    deferred = false;
+}
+
+// Even the choice of the log's folder waits until now: it tries the folder by opening a
+// file there, which would create it.
+void DebugLog::OpenDeferred() {
+    deferred = false;
+    Open(DebugLogPath().c_str());
+    if (file == nullptr) return;
+    std::fprintf(file, "* Debugging Output *\n  ");
+    std::fflush(file);
 }
 
 void DebugLog::Attach(std::FILE* stream) {
@@ -24,12 +34,15 @@ DebugLog::~DebugLog() { Close(); }
 
 void DebugLog::Open(const char* path) {
     Close();
+    deferred = false;
     file = std::fopen(path, "w+");
     if (file == nullptr) std::printf("DEBUGGER ERROR: Unable to open debug log file.\n");
 }
 
 void DebugLog::Write(const char* message, const char* extra) {
-    if (file == nullptr || message == nullptr) return;
+    if (message == nullptr) return;
+    if (file == nullptr && deferred) OpenDeferred();
+    if (file == nullptr) return;
     std::fprintf(file, "%s  %s", message, extra != nullptr ? extra : "");
     std::fflush(file);
 }
@@ -38,4 +51,5 @@ void DebugLog::Close() {
     if (file != nullptr && !borrowed) std::fclose(file);
     file = nullptr;
     borrowed = false;
+    deferred = false;
 }

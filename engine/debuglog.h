@@ -1,6 +1,8 @@
 // The engine's text log, debug.txt in the working directory. Every entry is flushed at
 // once so the log survives a crash. The global debugLog is constructed after every other
-// static object; writes before that find no open file and are skipped.
+// static object; writes before that find no open file and are skipped. The file is opened
+// (and emptied) only when its first line is written, so a run that logs nothing (the
+// program asked for its usage or version) leaves every file as it was.
 #pragma once
 
 #include <cstdio>
@@ -8,7 +10,8 @@
 class DebugLog {
 public:
     // Opens DebugLogPath() (debug.txt in the working directory, or in the user's state folder
-    // when the working directory cannot take it) and writes the heading line.
+    // when the working directory cannot take it) and writes the heading line, both when the
+    // first line is written.
     DebugLog();
     // Opens no file: tools run in the game's folder and must leave its debug.txt alone.
     // Writes go to a stream the log does not own (a tool's stderr), or nowhere for nullptr.
@@ -27,8 +30,11 @@ public:
     bool Borrowed() const { return borrowed; }
 
 private:
+    void OpenDeferred();
+
     std::FILE* file;  // zero before construction: static storage starts zeroed
     bool borrowed;    // the stream belongs to someone else: never closed here
+    bool deferred;    // DebugLogPath() is opened by the first write; false before construction
 };
 
 extern DebugLog debugLog;

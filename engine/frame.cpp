@@ -2,6 +2,7 @@
 // the program's main loop.
 #include "engine/debuglog.h"
 #include "engine/rundir.h"
+#include "engine/settings.h"
 #include "engine/wav.h"
 #include "engine/winDX.h"
 
@@ -46,6 +47,9 @@ bool WinDX::Initialize(int fullscreenFlag, int xres, int yres) {
     // (a tool's, which must leave the game's debug.txt alone) stays with it.
     if (!debugLog.Borrowed()) debugLog.Open(DebugLogPath().c_str());
     debugLog.Write("WindowsDX: Initialization started.\n", "");
+    // A settings file that could not be used was read before the log existed.
+    if (const std::string line = UserSettings().TakeLogLine(); !line.empty())
+        debugLog.Write(line.c_str(), "");
     if (!WindowStage()) return false;
     if (!DisplayStage()) {
         AbandonWindow();
@@ -151,7 +155,9 @@ int RunProgram(uintptr_t instance, int showCommand) {
                 break;
             }
             Zorva.WindowProcedure(message);
-        } else {
+        } else if (system.HasFocus()) {
+            // Without the focus (another window has the keyboard, or ours is minimised) no
+            // frame runs: the game waits where it stopped, and the platform pauses the sound.
             run_frame();
         }
     }

@@ -52,6 +52,11 @@ std::string ChooseDataDirectory(const std::string& working, const std::string& o
 }
 
 RunDirectory::RunDirectory() {
+    // A folder named by the player (a second copy of the data, a mod) wins over the search.
+    if (const char* named = std::getenv("ZORVA_DATA_DIR"); IsSet(named) && chdir(named) == 0) {
+        chosen = named;
+        return;
+    }
     const std::string found = ChooseDataDirectory(".", ExecutableDirectory());
     if (!found.empty() && chdir(found.c_str()) == 0) chosen = found;
 }

@@ -1,7 +1,8 @@
 // Makes the program find its files from any working directory: the working directory when it
 // holds Images/, Sounds/ or Maps/, else the executable's own directory, else the data folder of
 // an installed game, ../share/zorva beside the executable's bin/; the program changes to the one
-// found before anything loads. Also where the log goes when that folder cannot take it.
+// found before anything loads. ZORVA_DATA_DIR, when set, names the folder and ends the search.
+// Also where the log goes when that folder cannot take it.
 #pragma once
 
 #include <string>

@@ -1,13 +1,18 @@
 // Sound playback on the engine object: the sound device at start-up, the table of sounds
 // and their mixer buffers, and the four operations the game calls. A sound gets its
 // buffer on its first play; its samples are copied in whenever they changed (dirty).
+// Music (sounds loaded from Sounds/Background/) and effects play in mixer groups whose
+// levels are the player's settings (ApplySoundSettings).
 // Every failure is reported through ReportError and the layer carries on; a buffer that
 // could not be created is never played, one whose capabilities or lock failed stays silent
 // until its sound is loaded again.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
 #include "engine/platform/mixer.h"
+#include "engine/settings.h"
 #include "engine/wav.h"
 #include "engine/winDX.h"
 
@@ -97,6 +102,7 @@ bool WinDX::StartSound() {
         return false;
     }
     sound.ready = true;
+    ApplySoundSettings(UserSettings().Values());
     return true;
 }
 
@@ -143,6 +149,8 @@ int WinDX::RegisterSound(SoundX* newSound) {
         ReportError(SOUNDCREATE_FAILED);
     } else {
         sound.buffers[slot] = id;
+        sound.mixer->SetGroup(id,
+                              newSound->music ? platform::MIXER_GROUP_MUSIC : platform::MIXER_GROUP_EFFECTS);
     }
     sound.count += 1;
     return sound.count - 1;
@@ -253,4 +261,25 @@ void WinDX::StopSound(SoundX* target) {
     const int32_t slot = SlotOf(sound, target);
     if (slot < 0 || sound.buffers[slot] < 0) return;
     sound.mixer->Stop(sound.buffers[slot]);
+}
+
+// Percent of full amplitude as hundredths of a decibel: 20 · log10(percent / 100) dB, so 50
+// is −6.02 dB; 0 is silence.
+int32_t PercentToHundredths(int percent) {
+    if (percent <= 0) return platform::MIXER_VOLUME_MIN;
+    if (percent >= 100) return platform::MIXER_VOLUME_MAX;
+    const double hundredths = 2000.0 * std::log10(percent / 100.0);
+    return std::max(platform::MIXER_VOLUME_MIN, static_cast<int32_t>(std::lround(hundredths)));
+}
+
+// The player's levels live in the process mixer, which keeps them while its device is
+// closed and opened again, so they hold from before the sound stage to the end.
+void ApplySoundSettings(const Settings& settings) {
+    Mixer& mixer = platform::ProcessMixer();
+    const int32_t music =
+        settings.muted ? platform::MIXER_VOLUME_MIN : PercentToHundredths(settings.musicVolume);
+    const int32_t effects =
+        settings.muted ? platform::MIXER_VOLUME_MIN : PercentToHundredths(settings.effectsVolume);
+    mixer.SetGroupLevel(platform::MIXER_GROUP_MUSIC, music);
+    mixer.SetGroupLevel(platform::MIXER_GROUP_EFFECTS, effects);
 }

@@ -174,6 +174,17 @@ WavResult SoundX::Decode(File& file, WavProblem* problem) {
     return WAV_LOADED;
 }
 
+// The game's music lives in Sounds/Background/ (either separator); every other sound is an
+// effect. The player sets the two volumes apart.
+bool IsMusicFile(const std::string& path) {
+    std::string normal = path;
+    for (char& c : normal)
+        if (c == '\\') c = '/';
+    const std::string folder = "Sounds/Background/";
+    const size_t at = normal.find(folder);
+    return at != std::string::npos && (at == 0 || normal[at - 1] == '/');
+}
+
 bool SoundX::Load(File& file) {
     WavProblem problem;
     WavResult result = Decode(file, &problem);
@@ -181,6 +192,7 @@ bool SoundX::Load(File& file) {
     file.Close();
     switch (result) {
         case WAV_LOADED:
+            music = IsMusicFile(path);
             return true;
         case WAV_NOT_PCM:
             return false;  // refused quietly: the game simply has no such sound

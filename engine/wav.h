@@ -4,8 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class File;
+
+// True for a file under Sounds/Background/ (either separator): the game's music.
+bool IsMusicFile(const std::string& path);
 
 // What Decode found.
 enum WavResult : int {
@@ -51,4 +55,5 @@ public:
     uint8_t* data = nullptr;   // samples as stored in the file; nullptr when dataBytes is 0
     int32_t bufferIndex = -1;  // slot in Zorva's playback table; -1 while none
     bool dirty = true;         // the samples must be copied to the buffer before the next play
+    bool music = false;        // loaded from Sounds/Background/: played at the music volume
 };

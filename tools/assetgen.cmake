@@ -1,8 +1,10 @@
 # zorva-assetgen draws and synthesises every picture and sound of the game; the build runs
 # it into the run directory and copies the hand-made maps beside them.
 file(GLOB ASSETGEN_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/assetgen/*.cpp)
-zorva_add_executable(zorva-assetgen ${ASSETGEN_SOURCES})
-target_link_libraries(zorva-assetgen PRIVATE PkgConfig::SDL2)
+# Its icons are PNG files, written by the engine's libpng writer (compiled in, no engine).
+find_package(PNG REQUIRED)
+zorva_add_executable(zorva-assetgen ${ASSETGEN_SOURCES} ${PROJECT_SOURCE_DIR}/engine/png_writer.cpp)
+target_link_libraries(zorva-assetgen PRIVATE PkgConfig::SDL2 PNG::PNG)
 
 set(ZORVA_ASSETS_STAMP ${CMAKE_CURRENT_BINARY_DIR}/assets.stamp)
 add_custom_command(

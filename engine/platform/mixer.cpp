@@ -54,11 +54,28 @@ inline int32_t Scale(int32_t sample, int32_t gain) {
     return static_cast<int32_t>((static_cast<int64_t>(sample) * gain + GAIN_ROUND) >> GAIN_SHIFT);
 }
 
-inline int16_t Saturate(int32_t value) {
-    if (value > INT16_MAX) return INT16_MAX;
-    if (value < INT16_MIN) return INT16_MIN;
-    return static_cast<int16_t>(value);
+// The limiter's knee: 32,768 · 10^(−6/20) rounded up, so every magnitude below −6 dBFS
+// passes unchanged.
+constexpr int32_t LIMIT_KNEE = 16423;
+constexpr int32_t LIMIT_CEILING = INT16_MAX;
+
+}  // namespace
+
+// Above the knee the magnitude follows knee + room · tanh(excess / room), room being the
+// distance from the knee to full scale: value and slope meet the straight line at the knee
+// (tanh starts at 0 with slope 1), and the curve only approaches full scale, so a sum of
+// loud sounds bends instead of clipping (twice full scale comes out just under it). Full scale in gives −1.1
+// dBFS out.
+int16_t SoftLimit(int32_t value) {
+    const int64_t magnitude = value < 0 ? -int64_t{value} : int64_t{value};
+    if (magnitude < LIMIT_KNEE) return static_cast<int16_t>(value);
+    constexpr double ROOM = LIMIT_CEILING - LIMIT_KNEE;
+    const double bent = LIMIT_KNEE + ROOM * std::tanh(static_cast<double>(magnitude - LIMIT_KNEE) / ROOM);
+    const int32_t limited = static_cast<int32_t>(std::lround(bent));
+    return static_cast<int16_t>(value < 0 ? -limited : limited);
 }
+
+namespace {
 
 // What the callback reads and advances for one buffer.
 struct Voice {
@@ -123,15 +140,18 @@ struct Mixer::Buffer {
     VoiceMixer mix = nullptr;
     int32_t volume = 0;  // hundredths of a decibel
     int32_t pan = 0;
+    int group = MIXER_GROUP_EFFECTS;
     bool locked = false;  // the game is writing the samples; Mix skips the buffer
     bool lost = false;
     int restoresLeft = 0;
 
-    void UpdateGains() {
+    // groupLevel: the level of the buffer's group, added to its own volume.
+    void UpdateGains(int32_t groupLevel) {
         // A positive pan attenuates the left side by that many hundredths, a negative one
         // the right side.
-        voice.gainLeft = Gain(volume - (pan > 0 ? pan : 0));
-        voice.gainRight = Gain(volume + (pan < 0 ? pan : 0));
+        const int32_t level = volume + groupLevel;
+        voice.gainLeft = Gain(level - (pan > 0 ? pan : 0));
+        voice.gainRight = Gain(level + (pan < 0 ? pan : 0));
     }
 };
 
@@ -235,6 +255,7 @@ int Mixer::CreateBuffer(const BufferDescription& description, MixerBufferId* id)
     buffer->voice.bytes = buffer->bytes.get();
     buffer->voice.frames = description.bufferBytes / format.blockAlign;
     buffer->voice.rate = format.samplesPerSecond;
+    buffer->UpdateGains(groupLevels[buffer->group]);
     buffer->mix = MixerFor(format);
 
     LockDevice();
@@ -333,7 +354,7 @@ int Mixer::SetVolume(MixerBufferId id, int32_t hundredthsOfDecibel) {
         return MIXER_INVALID_PARAM;  // refused: the previous volume stays
     LockDevice();
     buffer->volume = hundredthsOfDecibel;
-    buffer->UpdateGains();
+    buffer->UpdateGains(groupLevels[buffer->group]);
     UnlockDevice();
     return MIXER_OK;
 }
@@ -352,7 +373,7 @@ int Mixer::SetPan(MixerBufferId id, int32_t pan) {
     if (pan < MIXER_PAN_LEFT || pan > MIXER_PAN_RIGHT) return MIXER_INVALID_PARAM;
     LockDevice();
     buffer->pan = pan;
-    buffer->UpdateGains();
+    buffer->UpdateGains(groupLevels[buffer->group]);
     UnlockDevice();
     return MIXER_OK;
 }
@@ -362,6 +383,32 @@ int Mixer::GetPan(MixerBufferId id, int32_t* pan) {
     if (buffer == nullptr || pan == nullptr) return MIXER_INVALID_PARAM;
     *pan = buffer->pan;
     return MIXER_OK;
+}
+
+int Mixer::SetGroup(MixerBufferId id, int group) {
+    Buffer* buffer = Find(id);
+    if (buffer == nullptr || group < 0 || group >= MIXER_GROUP_COUNT) return MIXER_INVALID_PARAM;
+    LockDevice();
+    buffer->group = group;
+    buffer->UpdateGains(groupLevels[group]);
+    UnlockDevice();
+    return MIXER_OK;
+}
+
+int Mixer::SetGroupLevel(int group, int32_t hundredthsOfDecibel) {
+    if (group < 0 || group >= MIXER_GROUP_COUNT) return MIXER_INVALID_PARAM;
+    if (hundredthsOfDecibel < MIXER_VOLUME_MIN) hundredthsOfDecibel = MIXER_VOLUME_MIN;
+    if (hundredthsOfDecibel > MIXER_VOLUME_MAX) hundredthsOfDecibel = MIXER_VOLUME_MAX;
+    LockDevice();
+    groupLevels[group] = hundredthsOfDecibel;
+    for (const std::unique_ptr<Buffer>& buffer : buffers)
+        if (buffer != nullptr && buffer->group == group) buffer->UpdateGains(hundredthsOfDecibel);
+    UnlockDevice();
+    return MIXER_OK;
+}
+
+int32_t Mixer::GroupLevel(int group) const {
+    return group >= 0 && group < MIXER_GROUP_COUNT ? groupLevels[group] : MIXER_VOLUME_MIN;
 }
 
 int Mixer::Play(MixerBufferId id) {
@@ -417,7 +464,7 @@ void Mixer::MixChunk(int16_t* stereoOut, int frames) {
             buffer->mix(voice, step, accumulator, frames);
         }
     }
-    for (int i = 0; i < 2 * frames; ++i) stereoOut[i] = Saturate(accumulator[i]);
+    for (int i = 0; i < 2 * frames; ++i) stereoOut[i] = SoftLimit(accumulator[i]);
 }
 
 }  // namespace platform

@@ -37,6 +37,14 @@ enum MixerBufferFlag : uint32_t {
     MIXER_CTRL_VOLUME = 0x80,
 };
 
+// Groups of buffers with a level of their own, added to each buffer's volume: the
+// player's music and effects volumes.
+enum MixerGroup : int {
+    MIXER_GROUP_EFFECTS = 0,  // every buffer starts here
+    MIXER_GROUP_MUSIC = 1,
+    MIXER_GROUP_COUNT = 2,
+};
+
 constexpr int32_t MIXER_VOLUME_MIN = -10000;  // hundredths of a decibel; silence
 constexpr int32_t MIXER_VOLUME_MAX = 0;       // full volume
 constexpr int32_t MIXER_PAN_LEFT = -10000;    // right side silenced
@@ -107,6 +115,11 @@ public:
     int GetVolume(MixerBufferId id, int32_t* hundredthsOfDecibel);
     int SetPan(MixerBufferId id, int32_t pan);
     int GetPan(MixerBufferId id, int32_t* pan);
+    int SetGroup(MixerBufferId id, int group);
+    // The group's level in hundredths of a decibel, held to [MIN, MAX]; MIN silences the
+    // group. Levels stay when the mixer is closed and opened again.
+    int SetGroupLevel(int group, int32_t hundredthsOfDecibel);
+    int32_t GroupLevel(int group) const;
     int Play(MixerBufferId id);  // once, from the current position; a playing buffer goes on
     int Stop(MixerBufferId id);  // keeps the position
     int IsPlaying(MixerBufferId id, bool* playing);
@@ -115,7 +128,8 @@ public:
     int BufferCount() const;  // buffers that exist (made and not released)
 
     // Fills `frames` stereo frames at the device rate with the sum of every playing
-    // buffer, saturated to 16 bits. Runs on the device's thread; never allocates.
+    // buffer, through the soft limiter (SoftLimit) into 16 bits. Runs on the device's thread; never
+    // allocates.
     void Mix(int16_t* stereoOut, int frames);
     static void AudioCallback(void* user, int16_t* stereoOut, int frames);
     // For a mixer that is driven without a device (benchmarks, unit tests).
@@ -146,9 +160,15 @@ private:
     std::vector<std::unique_ptr<Buffer>> buffers;
     Injected injected[3];
     int restoreCalls = 0;
+    int32_t groupLevels[MIXER_GROUP_COUNT] = {};  // hundredths of a decibel
     static constexpr int CHUNK_FRAMES = 512;
     int32_t accumulator[CHUNK_FRAMES * 2];  // the callback's scratch: left, right per frame
 };
+
+// The mixer's last stage, one sample of the sum: magnitudes below −6 dBFS pass unchanged;
+// louder ones bend smoothly towards full scale (reached only by rounding, at many times
+// full scale).
+int16_t SoftLimit(int32_t value);
 
 // The mixer of this process, behind the engine's sound device. It is never destroyed, so
 // a device thread still running at exit never reads freed memory.

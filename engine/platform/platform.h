@@ -101,6 +101,9 @@ public:
     virtual void ClientOrigin(WindowHandle window, int* x, int* y) = 0;   // on the desktop
     virtual WindowHandle ForegroundWindow() = 0;
     virtual void ShowSystemCursor(bool show) = 0;
+    // True while the main window has the keyboard focus and is not minimised; the engine
+    // runs no frames otherwise. A backend without real windows is always focused.
+    virtual bool HasFocus() { return true; }
     // Sets the window's caption (UTF-8); the game names the level being played there.
     virtual void SetWindowTitle(WindowHandle window, const char* title) {
         (void)window;

@@ -5,9 +5,11 @@
 #include "game/flow/game.h"
 
 #include "engine/winDX.h"
+#include "game/flow/desktop_keys.h"
 #include "game/flow/globals.h"
 #include "game/flow/level.h"
 #include "game/flow/menu.h"
+#include "game/flow/notice.h"
 
 const char* const MENU_CURSOR_FILE = "Images\\Interface\\crosshair.tif";
 const char* const MENU_MUSIC_FILE = "Sounds\\Background\\music0.wav";
@@ -17,9 +19,12 @@ namespace {
 constexpr double FRAME_SECONDS = 0.03333333333333333;  // the double nearest 1/30
 constexpr uint8_t KEY_ESCAPE = 27;
 constexpr int CURSOR_HOTSPOT = 12;  // the crosshair's centre, from its top-left corner
-constexpr float MENU_MUSIC_VOLUME = 2.0f;
-// The window's caption while no level is played: none, as the engine creates the window.
-const char* const MENU_WINDOW_TITLE = "";
+// Full level: the player's music volume is applied by the mixer on top of it.
+constexpr float MENU_MUSIC_VOLUME = 1.0f;
+// The notice line's place: the bottom left of the play area in a level, of the screen on
+// the menu (text is 14 pixels high).
+constexpr int LEVEL_NOTICE_X = 72, LEVEL_NOTICE_Y = 682;
+constexpr int MENU_NOTICE_X = 8, MENU_NOTICE_Y = 746;
 
 // The level being played, or null on the menu.
 const GameLevelEntry* LevelInPlay() { return GameLevelFor(game_state); }
@@ -78,6 +83,13 @@ void LeaveLevel(const GameLevelEntry& entry) {
     ShowWindowTitle(MENU_WINDOW_TITLE);
 }
 
+void DrawNotice() {
+    if (LevelInPlay() != nullptr)
+        desktopNotice.Draw(LEVEL_NOTICE_X, LEVEL_NOTICE_Y);
+    else
+        desktopNotice.Draw(MENU_NOTICE_X, MENU_NOTICE_Y);
+}
+
 void HandleEscape(platform::Platform& system) {
     if (Zorva.ReadChar() != KEY_ESCAPE) return;
     if (const GameLevelEntry* entry = LevelInPlay()) {
@@ -100,6 +112,8 @@ void HandleEscape(platform::Platform& system) {
 }
 
 }  // namespace
+
+const char* const MENU_WINDOW_TITLE = "Zorva";
 
 const GameLevelEntry GAME_LEVELS[3] = {
     {&training_level, "Training", "Maps\\Training\\tiles-Training.txt", "Maps\\Training\\agents-Training.txt",
@@ -124,6 +138,7 @@ void load_levels() {
 
 void initialize() {
     Zorva.Initialize(0, 1024, 768);
+    ShowWindowTitle(MENU_WINDOW_TITLE);
     load_levels();
     game_state = 0;
     platform::Current().ShowSystemCursor(false);
@@ -148,8 +163,12 @@ void run_frame() {
     if (game_state == 0) menu.Update();
     EnterChosenLevel();
     if (const GameLevelEntry* entry = LevelInPlay()) entry->level->Update();
+    const bool screenshot = HandleDesktopKeys();
     if (Zorva.LockBackBuffer()) {
         DrawFrame();
+        // The screenshot is the game's own picture, without the line about the last one.
+        if (screenshot) SaveFrameAsScreenshot();
+        DrawNotice();
         Zorva.UnlockBackBuffer();
     }
     KeepMusicPlaying();

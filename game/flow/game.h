@@ -22,6 +22,8 @@ struct GameLevelEntry {
     const char* visionFile;
     const char* windowTitle;  // "Zorva — <name>", UTF-8
 };
+// The window's title everywhere outside a level.
+extern const char* const MENU_WINDOW_TITLE;
 // Training, Beast and Stone: game_state 1, 2 and 3.
 extern const GameLevelEntry GAME_LEVELS[3];
 // The entry of a game_state value, or null for the menu (0) and anything else.

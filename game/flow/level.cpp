@@ -24,7 +24,7 @@ namespace {
 
 constexpr int VIEW_SCREEN_X = 64, VIEW_SCREEN_Y = 64;  // where the World is shown
 constexpr int VIEW_WIDTH = 640, VIEW_HEIGHT = 640;
-constexpr float MUSIC_VOLUME = 1.5f;
+constexpr float MUSIC_VOLUME = 1.0f;  // full level; the player's music volume applies on top
 
 // Copies a World list into `pass` (list order), so the walk that follows never reads a list
 // node that the step before freed: a unit killed by another leaves the agent list at once.

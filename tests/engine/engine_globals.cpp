@@ -6,6 +6,7 @@
 
 #include "engine/debuglog.h"
 #include "engine/ending.h"
+#include "engine/settings.h"
 #include "engine/winDX.h"
 #include "tests/engine/harness.h"
 
@@ -27,6 +28,11 @@ platform::HeadlessPlatform& FreshEngine(const platform::HeadlessConfig& config) 
     onInitialize = nullptr;
     onRunFrame = nullptr;
     debugLog.Open("debug.txt");
+    // The engine's tests hear every sound as stored: both of the player's volumes at full.
+    Settings full;
+    full.musicVolume = full.effectsVolume = 100;
+    UserSettings().Change(full);
+    ApplySoundSettings(full);
     return backend;
 }
 

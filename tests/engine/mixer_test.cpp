@@ -126,11 +126,13 @@ protected:
     Mixer mixer;
 };
 
+// Half scale and below pass the limiter unchanged; the two extremes come out bent by it.
 TEST_F(MixerTest, EightBitSamplesAreUnsignedAroundHalfScale) {
     const MixerBufferId id = Make(8, 1, 22050, {0x80, 0xC0, 0x40, 0x00, 0xFF});
     ASSERT_EQ(mixer.Play(id), platform::MIXER_OK);
     const std::vector<Frame> out = Pull(5);
-    const int expected[] = {0, 16384, -16384, -32768, 32512};  // (byte − 128) × 256
+    const int expected[] = {0, 16384, -16384, platform::SoftLimit(-32768),
+                            platform::SoftLimit(32512)};  // (byte − 128) × 256
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(out[i].left, expected[i]) << i;
         EXPECT_EQ(out[i].right, expected[i]) << i;
@@ -143,8 +145,8 @@ TEST_F(MixerTest, SixteenBitStereoKeepsItsChannelsApart) {
     const std::vector<Frame> out = Pull(2);
     EXPECT_EQ(out[0].left, 1000);
     EXPECT_EQ(out[0].right, -2000);
-    EXPECT_EQ(out[1].left, -32768);
-    EXPECT_EQ(out[1].right, 32767);
+    EXPECT_EQ(out[1].left, platform::SoftLimit(-32768));
+    EXPECT_EQ(out[1].right, platform::SoftLimit(32767));
 }
 
 TEST_F(MixerTest, ABufferPlaysOnceThenStopsBackAtItsStart) {
@@ -346,9 +348,9 @@ TEST_F(MixerTest, DownsamplingSteps) {
 TEST_F(MixerTest, AnyRateReachesTheDeviceRateWithTheSameDuration) {
     Open(48000);
     // A rising ramp of 2,205 frames at 22,050 Hz lasts 0.1 s: 4,800 output frames, each
-    // between its neighbours in the input, never falling.
+    // between its neighbours in the input, never falling. It stays under the limiter's knee.
     std::vector<int> ramp;
-    for (int i = 0; i < 2205; ++i) ramp.push_back(i * 10);
+    for (int i = 0; i < 2205; ++i) ramp.push_back(i * 7);
     const MixerBufferId id = Make(16, 1, 22050, Words(ramp));
     mixer.Play(id);
     const std::vector<Frame> out = Pull(4810);
@@ -356,23 +358,76 @@ TEST_F(MixerTest, AnyRateReachesTheDeviceRateWithTheSameDuration) {
     for (int i = 0; i < 4810; ++i) {
         if (i > 0 && out[i].left == 0) break;
         EXPECT_GE(out[i].left, last) << i;
-        const double input = i * 22050.0 / 48000.0 * 10.0;  // where the ramp is at this instant
-        EXPECT_NEAR(out[i].left, std::min(input, 22040.0), 1.0) << i;
+        const double input = i * 22050.0 / 48000.0 * 7.0;  // where the ramp is at this instant
+        EXPECT_NEAR(out[i].left, std::min(input, 15428.0), 1.0) << i;
         last = out[i].left;
         ++playedFrames;
     }
     EXPECT_NEAR(playedFrames, 4800, 2);
 }
 
-TEST_F(MixerTest, TheSumSaturatesInsteadOfWrapping) {
+// A sum beyond 16 bits neither wraps nor clips: it comes out bent below full scale, with
+// its sign.
+TEST_F(MixerTest, TheSumPassesTheLimiterInsteadOfWrapping) {
     const MixerBufferId a = Make(8, 1, 22050, {0xFF, 0x00, 0xC0});
     const MixerBufferId b = Make(8, 1, 22050, {0xFF, 0x00, 0xC0});
     mixer.Play(a);
     mixer.Play(b);
     const std::vector<Frame> out = Pull(3);
-    EXPECT_EQ(out[0].left, 32767);
-    EXPECT_EQ(out[1].left, -32768);
-    EXPECT_EQ(out[2].left, 32767);  // 16384 + 16384 is one past the top
+    EXPECT_EQ(out[0].left, platform::SoftLimit(65024));
+    EXPECT_EQ(out[1].left, platform::SoftLimit(-65536));
+    EXPECT_EQ(out[2].left, platform::SoftLimit(32768));  // 16384 + 16384 is one past the top
+    for (const Frame& frame : out) {
+        EXPECT_LT(frame.left, 32767);
+        EXPECT_GT(frame.left, -32767);
+    }
+}
+
+// The limiter's curve: every magnitude under −6 dBFS (32,768 · 10^(−6/20) = 16,422.7) is
+// left alone; above, the curve rises smoothly (no kink at the knee), never falls, keeps the
+// sign, and approaches full scale (reached only by rounding, at many times full scale).
+// Full scale in gives
+// 16,423 + 16,344 · tanh(1) = 28,871 out, −1.1 dBFS.
+TEST(SoftLimiter, LeavesQuietSamplesAndBendsLoudOnesBelowFullScale) {
+    for (int value : {0, 1, -1, 1000, -12345, 16422, -16422})
+        EXPECT_EQ(platform::SoftLimit(value), value) << value;
+    EXPECT_NEAR(platform::SoftLimit(32768), 28871, 1);
+    EXPECT_NEAR(platform::SoftLimit(-32768), -28871, 1);
+    EXPECT_LE(20 * std::log10(platform::SoftLimit(32768) / 32768.0), -1.0);
+    // Smooth at the knee: the first steps above it still rise by one each.
+    for (int value = 16423; value < 16433; ++value)
+        EXPECT_EQ(platform::SoftLimit(value + 1) - platform::SoftLimit(value), 1) << value;
+    int last = platform::SoftLimit(16422);
+    for (int value = 16423; value <= 400000; value += 7) {
+        const int limited = platform::SoftLimit(value);
+        EXPECT_GE(limited, last) << value;
+        EXPECT_LE(limited, value) << value;
+        EXPECT_EQ(platform::SoftLimit(-value), -limited) << value;
+        last = limited;
+    }
+    EXPECT_LT(platform::SoftLimit(65536), 32767);  // twice full scale still stays under it
+    EXPECT_GT(platform::SoftLimit(200000), 32700);
+    EXPECT_LE(platform::SoftLimit(INT32_MAX), 32767);
+    EXPECT_GE(platform::SoftLimit(INT32_MIN), -32767);
+}
+
+// A group's level adds to each of its buffers' own volume: music at −6.02 dB plays at half
+// amplitude, effects untouched; the floor silences a group (mute), and a buffer moved into
+// a group takes that group's level.
+TEST_F(MixerTest, GroupLevelsAddToTheBuffersOwnVolume) {
+    const MixerBufferId music = Make(16, 1, 22050, Words({8000, 8000}));
+    const MixerBufferId effect = Make(16, 1, 22050, Words({1000, 1000}));
+    ASSERT_EQ(mixer.SetGroup(music, platform::MIXER_GROUP_MUSIC), platform::MIXER_OK);
+    ASSERT_EQ(mixer.SetGroupLevel(platform::MIXER_GROUP_MUSIC, -602), platform::MIXER_OK);
+    mixer.Play(music);
+    mixer.Play(effect);
+    EXPECT_NEAR(Pull(1)[0].left, 4000 + 1000, 2);
+    ASSERT_EQ(mixer.SetGroupLevel(platform::MIXER_GROUP_EFFECTS, platform::MIXER_VOLUME_MIN),
+              platform::MIXER_OK);
+    EXPECT_NEAR(Pull(1)[0].left, 4000, 2);
+    EXPECT_EQ(mixer.GroupLevel(platform::MIXER_GROUP_EFFECTS), platform::MIXER_VOLUME_MIN);
+    EXPECT_EQ(mixer.SetGroup(music, platform::MIXER_GROUP_COUNT), platform::MIXER_INVALID_PARAM);
+    EXPECT_EQ(mixer.SetGroupLevel(-1, 0), platform::MIXER_INVALID_PARAM);
 }
 
 TEST_F(MixerTest, ALockedBufferIsSkippedAndLocksDoNotNest) {

@@ -6,10 +6,12 @@
 #include <climits>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/sdl/keymap.h"
 #include "engine/platform/sdl/letterbox.h"
+#include "engine/platform/sdl/x11.h"
 
 namespace {
 
@@ -271,7 +273,7 @@ void PrintTo(const FitCase& c, std::ostream* out) { *out << c.windowWidth << "x"
 
 class Fit : public testing::TestWithParam<FitCase> {};
 
-TEST_P(Fit, PictureIsCentredAtTheLargestWholeScaleOrShrunkToFit) {
+TEST_P(Fit, PictureIsCentredAtTheLargestSizeThatKeepsItsAspect) {
     const FitCase& c = GetParam();
     PictureRect got = FitPicture(c.windowWidth, c.windowHeight, 1024, 768);
     EXPECT_EQ(got.x, c.expected.x);
@@ -282,18 +284,31 @@ TEST_P(Fit, PictureIsCentredAtTheLargestWholeScaleOrShrunkToFit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Fit,
-    testing::Values(FitCase{1024, 768, {0, 0, 1024, 768}},     // exactly the game
-                    FitCase{1025, 769, {0, 0, 1024, 768}},     // one spare pixel: bars of 0 and 1
-                    FitCase{1027, 771, {1, 1, 1024, 768}},     // odd spare pixels
-                    FitCase{1920, 1080, {448, 156, 1024, 768}},  // 1.4 times: stays 1:1, sharp
-                    FitCase{2048, 1536, {0, 0, 2048, 1536}},   // exactly twice
-                    FitCase{2560, 1600, {256, 32, 2048, 1536}},
-                    FitCase{3840, 2160, {896, 312, 2048, 1536}},  // 3.75 wide but 2.8 high: twice
-                    FitCase{800, 600, {0, 0, 800, 600}},       // smaller, same aspect
-                    FitCase{1000, 500, {167, 0, 666, 500}},    // smaller, wide: height limits
-                    FitCase{500, 1000, {0, 312, 500, 375}},    // smaller, tall: width limits
-                    FitCase{1023, 768, {0, 0, 1023, 767}},     // one pixel short
+    testing::Values(FitCase{1024, 768, {0, 0, 1024, 768}},      // exactly the game
+                    FitCase{1025, 769, {0, 0, 1025, 768}},      // 1025 × 3/4 = 768.75, rounded down
+                    FitCase{1027, 771, {0, 0, 1027, 770}},      // the width limits: a bar of 1 below
+                    FitCase{1920, 1080, {240, 0, 1440, 1080}},  // 1.40625 times: the height fills
+                    FitCase{2048, 1536, {0, 0, 2048, 1536}},    // exactly twice
+                    FitCase{2560, 1600, {213, 0, 2133, 1600}},  // 1600 × 4/3 = 2133.3
+                    FitCase{3840, 2160, {480, 0, 2880, 2160}},  // 2.8125 times
+                    FitCase{800, 600, {0, 0, 800, 600}},        // smaller, same aspect
+                    FitCase{1000, 500, {167, 0, 666, 500}},     // smaller, wide: height limits
+                    FitCase{500, 1000, {0, 312, 500, 375}},     // smaller, tall: width limits
+                    FitCase{1023, 768, {0, 0, 1023, 767}},      // one pixel short
                     FitCase{1, 1, {0, 0, 1, 1}}, FitCase{0, 0, {0, 0, 0, 0}}, FitCase{-5, 300, {0, 0, 0, 0}}));
+
+// Sharp pixel picking only where every game pixel becomes an equal square block.
+TEST(Fit, OnlyWholeScalesStaySharp) {
+    const struct {
+        int windowWidth, windowHeight;
+        bool whole;
+    } cases[] = {{1024, 768, true}, {2048, 1536, true}, {3072 + 100, 2304, true}, {1920, 1080, false},
+                 {800, 600, false}, {1025, 769, false}, {2560, 1600, false}, {1024, 900, true}};
+    for (const auto& c : cases) {
+        const PictureRect picture = FitPicture(c.windowWidth, c.windowHeight, 1024, 768);
+        EXPECT_EQ(WholeScale(picture, 1024, 768), c.whole) << c.windowWidth << "x" << c.windowHeight;
+    }
+}
 
 struct PointCase {
     int windowWidth, windowHeight;
@@ -320,11 +335,12 @@ INSTANTIATE_TEST_SUITE_P(
     Table, MouseMapping,
     testing::Values(PointCase{1024, 768, 0, 0, 0, 0}, PointCase{1024, 768, 1023, 767, 1023, 767},
                     PointCase{1024, 768, 500, 300, 500, 300},
-                    // Bars of 448 and 156 pixels.
-                    PointCase{1920, 1080, 448, 156, 0, 0}, PointCase{1920, 1080, 1471, 923, 1023, 767},
-                    PointCase{1920, 1080, 960, 540, 512, 384},
+                    // Bars of 240 pixels left and right; 1.40625 window pixels per game pixel.
+                    PointCase{1920, 1080, 240, 0, 0, 0}, PointCase{1920, 1080, 1679, 1079, 1023, 767},
+                    PointCase{1920, 1080, 960, 540, 512, 384}, PointCase{1920, 1080, 241, 1, 0, 0},
+                    PointCase{1920, 1080, 242, 2, 1, 1},
                     // On the bars and outside the window: the nearest edge pixel.
-                    PointCase{1920, 1080, 447, 155, 0, 0}, PointCase{1920, 1080, 1472, 924, 1023, 767},
+                    PointCase{1920, 1080, 239, 0, 0, 0}, PointCase{1920, 1080, 1680, 1079, 1023, 767},
                     PointCase{1920, 1080, 0, 1079, 0, 767}, PointCase{1920, 1080, -300, -20, 0, 0},
                     PointCase{1920, 1080, INT_MAX, INT_MIN, 1023, 0},
                     // Twice the size: two window pixels per game pixel.
@@ -337,7 +353,7 @@ INSTANTIATE_TEST_SUITE_P(
 // At a whole scale every game pixel is an s × s block of window pixels.
 TEST(MouseMapping, WholeScalesGiveEqualBlocks) {
     for (int scale = 1; scale <= 3; ++scale) {
-        PictureRect picture = FitPicture(1024 * scale + 10, 768 * scale + 7, 1024, 768);
+        PictureRect picture = FitPicture(1024 * scale + 200, 768 * scale, 1024, 768);
         ASSERT_EQ(picture.width, 1024 * scale);
         std::vector<int> hits(1024, 0);
         for (int wx = picture.x; wx < picture.x + picture.width; ++wx) {
@@ -346,6 +362,24 @@ TEST(MouseMapping, WholeScalesGiveEqualBlocks) {
             ++hits[x];
         }
         for (int gx = 0; gx < 1024; ++gx) ASSERT_EQ(hits[gx], scale) << "scale " << scale << " pixel " << gx;
+    }
+}
+
+// The crosshair under the pointer: at any scale, the game pixel a window point maps to is
+// the one drawn over that point (game pixel g spans [x + g·w/1024, x + (g+1)·w/1024) of the
+// window), so the game draws its crosshair exactly where the pointer is.
+TEST(MouseMapping, ThePointMapsToTheGamePixelDrawnUnderIt) {
+    const std::pair<int, int> windows[] = {{1920, 1080}, {1280, 1024}, {800, 600}, {1366, 768}};
+    for (const auto& [windowWidth, windowHeight] : windows) {
+        const PictureRect picture = FitPicture(windowWidth, windowHeight, 1024, 768);
+        for (int wx = picture.x; wx < picture.x + picture.width; ++wx) {
+            int x = 0, y = 0;
+            WindowToGame(picture, 1024, 768, wx, picture.y, &x, &y);
+            const double spanStart = picture.x + x * static_cast<double>(picture.width) / 1024;
+            const double spanEnd = picture.x + (x + 1) * static_cast<double>(picture.width) / 1024;
+            ASSERT_GE(wx, spanStart - 1e-9) << windowWidth << "x" << windowHeight << " at " << wx;
+            ASSERT_LT(wx, spanEnd) << windowWidth << "x" << windowHeight << " at " << wx;
+        }
     }
 }
 
@@ -364,6 +398,22 @@ TEST(MouseMapping, ShrunkPictureMapsMonotonicallyOverTheWholeGame) {
     WindowToGame(picture, 1024, 768, picture.x + picture.width - 1, picture.y, &last, &y);
     EXPECT_EQ(first, 0);
     EXPECT_GE(last, 1022);
+}
+
+// --- the window's title ------------------------------------------------------------------
+
+// Where the locale is not UTF-8 the X11 title is ASCII: dashes become hyphens, every other
+// character beyond ASCII one question mark, never a garbled byte sequence.
+TEST(WindowTitle, AsciiFormKeepsDashesAsHyphens) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Zorva", "Zorva"},
+        {"Zorva \u2014 Training", "Zorva - Training"},
+        {"Zorva \u2013 Beast", "Zorva - Beast"},
+        {"Caf\u00e9 \U0001F600!", "Caf? ?!"},
+        {"", ""},
+        {"cut \xE2\x80", "cut ?"},
+    };
+    for (const auto& [utf8, ascii] : cases) EXPECT_EQ(platform::sdl::AsciiTitle(utf8), ascii) << utf8;
 }
 
 }  // namespace

@@ -743,7 +743,7 @@ TEST_F(GameFlowTest, EachLevelIsEnteredAndLeftWithEscape) {
         EXPECT_EQ(game_state, 0);
         EXPECT_EQ(menu.GetScreen(), MENU_SELECT);
         EXPECT_TRUE(c.level->IsLoaded());
-        EXPECT_EQ(Title(), "");
+        EXPECT_EQ(Title(), "Zorva");  // the program's own name outside a level
         EXPECT_FALSE(PlaybackOf(c.level->Music()).playing);
         const Playback menuMusic = PlaybackOf(menu_music);
         EXPECT_TRUE(menuMusic.playing);
@@ -787,7 +787,7 @@ TEST_F(GameFlowTest, ALevelWhoseMapsFailIsNeverEntered) {
     EXPECT_EQ(menu.GetScreen(), MENU_SELECT);
     ASSERT_EQ(platform::HeadlessBackend().MessageBoxes().size(), boxes + 1);
     EXPECT_EQ(platform::HeadlessBackend().MessageBoxes().back().caption, "Map Error");
-    EXPECT_EQ(Title(), "");
+    EXPECT_EQ(Title(), "Zorva");  // the program's own name outside a level
 
     fs::current_path(here);
     fs::remove_all(folder);

@@ -1,7 +1,9 @@
-// The game's entry point on SDL: picks the SDL backend, runs the engine's program and shuts
-// SDL down once the engine has cleaned up. With ZORVA_RECORD=FILE set, the input handed to
+// The game's entry point on SDL: reads the command line and the player's settings, picks
+// the SDL backend, runs the engine's program and shuts SDL down once the engine has cleaned
+// up, writing the settings a last time. With ZORVA_RECORD=FILE set, the input handed to
 // the engine is recorded to FILE as a zorva-headless script and the game's state at the end
 // to FILE.state.json, so that a bug report can carry the play that led to it.
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -9,8 +11,10 @@
 
 #include "engine/platform/sdl/recorder.h"
 #include "engine/platform/sdl/sdl_platform.h"
+#include "engine/settings.h"
 #include "engine/winDX.h"
 #include "game/flow/state_dump.h"
+#include "tools/zorva/command_line.h"
 
 namespace {
 
@@ -25,11 +29,56 @@ platform::sdl::SdlPlatform& Backend() {
     return *backend;
 }
 
+// The player changed the window: its mode or its windowed size is kept for the next run.
+void KeepWindow(platform::sdl::WindowChange change, const platform::sdl::WindowPreferences& now, void*) {
+    Settings settings = UserSettings().Values();
+    if (change == platform::sdl::WindowChange::MODE) {
+        settings.fullscreen = now.fullscreen;
+    } else {
+        if (now.width < SETTINGS_MIN_WINDOW_WIDTH || now.height < SETTINGS_MIN_WINDOW_HEIGHT) return;
+        if (now.width > SETTINGS_MAX_WINDOW_SIDE || now.height > SETTINGS_MAX_WINDOW_SIDE) return;
+        settings.windowWidth = now.width;
+        settings.windowHeight = now.height;
+    }
+    UserSettings().Change(settings);
+}
+
+// Reads the settings and shows the window as they (or the command line) say.
+void ApplySettings(const CommandLine& line) {
+    UserSettings().Load(SettingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")));
+    const Settings& settings = UserSettings().Values();
+    platform::sdl::WindowPreferences window;
+    window.fullscreen = line.fullscreen >= 0 ? line.fullscreen == 1 : settings.fullscreen;
+    window.width = settings.windowWidth;
+    window.height = settings.windowHeight;
+    Backend().SetWindowPreferences(window);
+    Backend().SetWindowListener(KeepWindow, nullptr);
+}
+
 }  // namespace
 
 platform::Platform& platform::Current() { return Backend(); }
 
-int main() {
+int main(int argc, char** argv) {
+    // Neither answer touches a file: the log is opened by its first line, which these never write.
+    const CommandLine line = ParseCommandLine(argc, argv);
+    switch (line.action) {
+        case CommandLine::Action::HELP:
+            std::fputs(UsageText().c_str(), stdout);
+            return 0;
+        case CommandLine::Action::VERSION:
+            std::printf("zorva %s\n", ZORVA_VERSION);
+            return 0;
+        case CommandLine::Action::MISUSE:
+            std::fprintf(stderr, "zorva: unknown option %s\n%s", line.misused.c_str(), UsageText().c_str());
+            return 2;
+        case CommandLine::Action::PLAY:
+            break;
+    }
+    // Characters only: the window's title is told apart as UTF-8 or not; numbers in files
+    // keep the C locale's dot.
+    std::setlocale(LC_CTYPE, "");
+    ApplySettings(line);
     platform::sdl::InputRecorder recorder;
     // Taken as an absolute path now: the program may change to its data folder when it starts.
     std::string recording;
@@ -60,6 +109,8 @@ int main() {
         if (!WriteGameState(Backend().FramesPresented(), statePath))
             std::fprintf(stderr, "zorva: cannot write %s\n", statePath.c_str());
     }
+    Backend().SetWindowListener(nullptr, nullptr);
+    UserSettings().Save();
     Backend().Shutdown();
     return exitCode;
 }

@@ -45,7 +45,8 @@ int SdlPlatform::OpenAudio(AudioCallback callback, void* user, int* deviceRate) 
         return -1;
     }
     *deviceRate = obtained.freq;
-    SDL_PauseAudioDevice(audioDevice, 0);
+    audioPaused = true;  // as opened; starts unless the window is out of focus
+    UpdateAudioPause();
     return 0;
 }
 
@@ -55,6 +56,7 @@ void SdlPlatform::CloseAudio() {
     if (audioDevice == 0) return;
     SDL_CloseAudioDevice(audioDevice);  // waits for a running callback to finish
     audioDevice = 0;
+    audioPaused = false;
     audioCallback = nullptr;
     audioUser = nullptr;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

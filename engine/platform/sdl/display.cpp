@@ -50,7 +50,7 @@ int SdlPlatform::CreateDisplay() {
     SDL_Window* window = MainSdlWindow();
     if (window == nullptr) return DISPLAY_FAILED;
     if (renderer != nullptr) return DISPLAY_OK;
-    // Whole-multiple scaling stays sharp; shrinking picks pixels rather than blurring them.
+    // Textures start sharp; Repaint chooses smooth filtering where the scale is not whole.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     renderer = SDL_CreateRenderer(window, -1, 0);  // no vsync flag: frames are never held back
     if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
@@ -69,6 +69,7 @@ int SdlPlatform::SetDisplayMode(int, int, int) {
     if (window == nullptr || !exclusive) return DISPLAY_FAILED;
     RememberWindowedPlace(window);
     if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return DISPLAY_FAILED;
+    whole = true;
     PlaceIfUnmanaged(window, true);
     return DISPLAY_OK;
 }
@@ -120,6 +121,7 @@ void SdlPlatform::ReleaseSurface(Surface* surface) {
 void SdlPlatform::ReleaseDisplay() {
     SDL_Window* window = MainSdlWindow();
     if (exclusive && window != nullptr) SDL_SetWindowFullscreen(window, 0);
+    if (exclusive) whole = false;
     exclusive = false;
     DestroyDisplayObjects();
 }
@@ -140,6 +142,10 @@ int SdlPlatform::CopyToFront(Surface* back, int, int) { return Present(back); }
 // Whatever became of the picture, the game ran a frame that read the input: releases of
 // quick taps held until then are delivered now.
 int SdlPlatform::Present(Surface* surface) {
+    if (wholeOnFirstPresent) {
+        wholeOnFirstPresent = false;
+        if (SDL_Window* window = MainSdlWindow(); window != nullptr && !whole) SetWholeScreen(window, true);
+    }
     int result = ShowPicture(surface);
     for (const Message& release : taps.FramePresented()) queue.push_back(release);
     return result;
@@ -187,6 +193,9 @@ void SdlPlatform::Repaint() {
     SDL_RenderClear(renderer);
     if (texture != nullptr && shownOnce) {
         PictureRect picture = FitPicture(width, height, textureWidth, textureHeight);
+        SDL_SetTextureScaleMode(texture, WholeScale(picture, textureWidth, textureHeight)
+                                             ? SDL_ScaleModeNearest
+                                             : SDL_ScaleModeLinear);
         SDL_Rect target{picture.x, picture.y, picture.width, picture.height};
         SDL_RenderCopy(renderer, texture, nullptr, &target);
     }

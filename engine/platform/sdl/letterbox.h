@@ -1,7 +1,8 @@
 // Where the game's picture sits in a window of any size, and where a point of the window
 // falls in the game's picture. The game always sees its own client size (1,024 × 768);
 // the window around it may be resized or cover the whole screen. Header-only: pure
-// functions the tests call.
+// functions the tests call. The mapping back is the exact inverse of the drawing, so the
+// game pixel under the pointer is the one drawn there and the crosshair sits under it.
 #pragma once
 
 #include <algorithm>
@@ -10,22 +11,16 @@
 namespace platform::sdl {
 
 struct PictureRect {
-    int x = 0, y = 0;          // top-left in window pixels
+    int x = 0, y = 0;  // top-left in window pixels
     int width = 0, height = 0;
 };
 
-// The picture's place in a window of windowWidth × windowHeight: centred, aspect kept,
-// black bars around it. When the picture fits at least once, it is shown at the largest
-// whole multiple that fits, so every game pixel becomes an equal square block; a window
-// smaller than the picture shows it shrunk to fit, as large as the aspect allows.
+// The picture's place in a window of windowWidth × windowHeight: centred, as large as the
+// window allows with its aspect kept, black bars on the rest.
 inline PictureRect FitPicture(int windowWidth, int windowHeight, int gameWidth, int gameHeight) {
     PictureRect rect;
     if (windowWidth < 1 || windowHeight < 1 || gameWidth < 1 || gameHeight < 1) return rect;
-    if (windowWidth >= gameWidth && windowHeight >= gameHeight) {
-        int scale = std::min(windowWidth / gameWidth, windowHeight / gameHeight);
-        rect.width = gameWidth * scale;
-        rect.height = gameHeight * scale;
-    } else if (int64_t{windowWidth} * gameHeight <= int64_t{windowHeight} * gameWidth) {
+    if (int64_t{windowWidth} * gameHeight <= int64_t{windowHeight} * gameWidth) {
         // The width limits: full width, height in proportion (rounded down, at least 1).
         rect.width = windowWidth;
         rect.height = std::max<int>(1, static_cast<int>(int64_t{windowWidth} * gameHeight / gameWidth));
@@ -36,6 +31,15 @@ inline PictureRect FitPicture(int windowWidth, int windowHeight, int gameWidth, 
     rect.x = (windowWidth - rect.width) / 2;
     rect.y = (windowHeight - rect.height) / 2;
     return rect;
+}
+
+// True when the picture shows every game pixel as an equal square block (1×, 2×, ...):
+// then picking pixels keeps it sharp. At any other scale picking would drop or double
+// rows and columns unevenly and garble small text, so it is filtered smoothly instead.
+inline bool WholeScale(const PictureRect& picture, int gameWidth, int gameHeight) {
+    if (gameWidth < 1 || gameHeight < 1 || picture.width < gameWidth) return false;
+    const int scale = picture.width / gameWidth;
+    return picture.width == scale * gameWidth && picture.height == scale * gameHeight;
 }
 
 // The game pixel under window pixel (windowX, windowY) on one axis, for a picture spanning

@@ -140,18 +140,29 @@ void SdlPlatform::TranslateWindowEvent(const SDL_WindowEvent& event) {
             hasFocus = true;
             Post(MSG_ACTIVATEAPP, 1);
             Post(MSG_SETFOCUS);
+            UpdateAudioPause();
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             focusReported = true;
             hasFocus = false;
             Post(MSG_KILLFOCUS);
             Post(MSG_ACTIVATEAPP, 0);
+            UpdateAudioPause();
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_HIDDEN:
+            UpdateAudioPause();
             break;
         case SDL_WINDOWEVENT_MOVED:
             Post(MSG_MOVE, 0, PackPoint(event.data1, event.data2));
             break;
-        case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+            WindowResized(event.data1, event.data2);
+            Repaint();
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
             // The window system wants the picture again (uncovered, resized): show the last
             // one at once rather than wait for the game's next frame.
             Repaint();
@@ -189,12 +200,50 @@ uint32_t SdlPlatform::GamePoint(int windowX, int windowY) {
 void SdlPlatform::ToggleFullscreen() {
     SDL_Window* window = MainSdlWindow();
     if (window == nullptr) return;
-    bool whole =
-        (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
-    if (!whole) RememberWindowedPlace(window);
-    SDL_SetWindowFullscreen(window, whole ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    PlaceIfUnmanaged(window, !whole);
+    bool now = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SetWholeScreen(window, !now);
+    Tell(WindowChange::MODE);
+}
+
+void SdlPlatform::SetWholeScreen(SDL_Window* window, bool wholeScreen) {
+    if (wholeScreen) RememberWindowedPlace(window);
+    whole = wholeScreen;
+    SDL_SetWindowFullscreen(window, wholeScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    PlaceIfUnmanaged(window, wholeScreen);
     Repaint();
+}
+
+// A new size in a window is the player's choice and is kept; sizes while the window covers
+// the whole screen (or a late report of that size just after leaving it) are the screen's.
+void SdlPlatform::WindowResized(int width, int height) {
+    SDL_Window* window = MainSdlWindow();
+    if (window == nullptr || whole || width < 1 || height < 1) return;
+    if (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) return;
+    SDL_Rect display{};
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &display) == 0 && display.w == width &&
+        display.h == height)
+        return;
+    if (windowedPlace.w == width && windowedPlace.h == height) return;
+    windowedPlace.w = width;
+    windowedPlace.h = height;
+    Tell(WindowChange::SIZE);
+}
+
+void SdlPlatform::Tell(WindowChange change) {
+    if (windowListener == nullptr) return;
+    WindowPreferences now;
+    now.fullscreen = whole;
+    now.width = windowedPlace.w;
+    now.height = windowedPlace.h;
+    windowListener(change, now, windowListenerUser);
+}
+
+// The sound plays only while the game runs frames (HasFocus).
+void SdlPlatform::UpdateAudioPause() {
+    const bool pause = mainWindow != 0 && !HasFocus();
+    if (audioDevice == 0 || pause == audioPaused) return;
+    audioPaused = pause;
+    SDL_PauseAudioDevice(audioDevice, pause ? 1 : 0);
 }
 
 void SdlPlatform::RememberWindowedPlace(SDL_Window* window) {

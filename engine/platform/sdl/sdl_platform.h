@@ -3,6 +3,9 @@
 // window's events as the engine's messages, the audio device and message boxes.
 // Beyond what the game sees, the window can be resized and switched to the whole screen
 // (F11, Alt+Enter); the picture is scaled with its aspect kept and the mouse mapped back.
+// The window starts at the size and mode the player last left it in (WindowPreferences),
+// and tells a listener when either changes. While it is unfocused or minimised the sound
+// pauses and HasFocus() is false, so the engine runs no frames.
 // window.cpp: windows, cursor, clock, boxes. messages.cpp: events. display.cpp: surfaces
 // and presenting. audio.cpp: the audio device.
 #pragma once
@@ -22,6 +25,17 @@
 #include "engine/platform/sdl/taps.h"
 
 namespace platform::sdl {
+
+// How the main window shows: on the whole screen or in a window of a client size.
+struct WindowPreferences {
+    bool fullscreen = false;
+    int width = 0;  // the window's client size when windowed; 0: the game's own size
+    int height = 0;
+};
+
+// What changed about the window: its mode (F11, Alt+Enter) or its windowed size.
+enum class WindowChange { MODE, SIZE };
+using WindowListener = void (*)(WindowChange change, const WindowPreferences& now, void* user);
 
 // A 16-bit RGB565 surface in ordinary memory. The front surface stands for the window's
 // picture and has no memory of its own: it cannot be locked.
@@ -104,6 +118,15 @@ public:
     // Tests drive the game with synthetic input, pushed as SDL events when their frame comes.
     void SetSyntheticInput(SyntheticInput* input) { synthetic = input; }
 
+    // Set before the engine starts: how the main window shows when it is made.
+    void SetWindowPreferences(const WindowPreferences& preferences) { wanted = preferences; }
+    // Told of every change the player makes to the window's mode or windowed size.
+    void SetWindowListener(WindowListener listener, void* user) {
+        windowListener = listener;
+        windowListenerUser = user;
+    }
+    bool HasFocus() override;
+
 private:
     struct AppWindow {
         SDL_Window* sdl = nullptr;  // null for a temporary window, which is only measured
@@ -121,7 +144,11 @@ private:
     void PostInput(const Message& message);  // presses and releases, through the tap hold
     uint32_t GamePoint(int windowX, int windowY);
     void ToggleFullscreen();
+    void SetWholeScreen(SDL_Window* window, bool whole);
     void RememberWindowedPlace(SDL_Window* window);
+    void WindowResized(int width, int height);
+    void Tell(WindowChange change);
+    void UpdateAudioPause();
     void PlaceIfUnmanaged(SDL_Window* window, bool whole);
 
     // display.cpp
@@ -149,10 +176,10 @@ private:
     uint32_t lastPump = 0;     // when the window system was last asked for events (ms)
     bool closePosted = false;  // one close per window, however it is asked for
     KeyTranslator keys;
-    int framesPresented = 0;            // FrameDone calls: the frames the game has run
-    InputRecorder* recorder = nullptr;  // not owned; null when not recording
+    int framesPresented = 0;              // FrameDone calls: the frames the game has run
+    InputRecorder* recorder = nullptr;    // not owned; null when not recording
     SyntheticInput* synthetic = nullptr;  // not owned; null but in tests
-    TapHold taps;  // releases of quick taps, held until a frame has been presented
+    TapHold taps;                         // releases of quick taps, held until a frame has been presented
 
     // Display.
     SDL_Renderer* renderer = nullptr;
@@ -161,6 +188,11 @@ private:
     uint32_t textureFormat = 0;
     bool exclusive = false;    // the engine asked for the whole screen
     SDL_Rect windowedPlace{};  // the window's place before it took the whole screen
+    bool whole = false;        // the window covers the whole screen, as last asked
+    WindowPreferences wanted;  // how the window starts
+    bool wholeOnFirstPresent = false;  // the whole screen is still to be taken at start
+    WindowListener windowListener = nullptr;
+    void* windowListenerUser = nullptr;
     std::vector<SdlSurface*> surfaces;
     SdlSurface* front = nullptr;
     SdlSurface* attachedBack = nullptr;  // back buffer of the fullscreen chain
@@ -169,6 +201,7 @@ private:
 
     // Audio.
     SDL_AudioDeviceID audioDevice = 0;
+    bool audioPaused = false;  // paused because the window has no focus
     AudioCallback audioCallback = nullptr;
     void* audioUser = nullptr;
     static void AudioTrampoline(void* self, Uint8* stream, int length);

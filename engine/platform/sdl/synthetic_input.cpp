@@ -12,7 +12,12 @@ namespace {
 SDL_Scancode ScancodeOf(int vk) {
     if (vk >= 'A' && vk <= 'Z') return static_cast<SDL_Scancode>(SDL_SCANCODE_A + (vk - 'A'));
     if (vk >= '1' && vk <= '9') return static_cast<SDL_Scancode>(SDL_SCANCODE_1 + (vk - '1'));
+    if (vk >= 112 && vk <= 123) return static_cast<SDL_Scancode>(SDL_SCANCODE_F1 + (vk - 112));  // F1..F12
     switch (vk) {
+        case 187:
+            return SDL_SCANCODE_EQUALS;
+        case 189:
+            return SDL_SCANCODE_MINUS;
         case '0':
             return SDL_SCANCODE_0;
         case 27:

@@ -1,9 +1,11 @@
 // Windows on SDL: the "class" is SDL's video subsystem, the desktop reports itself as 16
 // bits deep, a temporary window is only measured, and the main window's client area is the
 // size the engine asked for. Also the cursor, the clock and message boxes.
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/platform/sdl/sdl_platform.h"
+#include "engine/platform/sdl/x11.h"
 
 namespace platform::sdl {
 
@@ -58,9 +60,20 @@ WindowHandle SdlPlatform::CreateAppWindow(bool popup, bool temporary, int x, int
     if (!temporary) {
         if (mainWindow != 0) return 0;  // one window per program
         Uint32 flags = SDL_WINDOW_HIDDEN | (popup ? SDL_WINDOW_BORDERLESS : SDL_WINDOW_RESIZABLE);
+        // The window takes the size the player left it at, centred where the engine centred
+        // its own size; the game still sees its client size.
+        int width = outerWidth, height = outerHeight;
+        if (!popup && wanted.width > 0 && wanted.height > 0) {
+            width = std::clamp(wanted.width, MINIMUM_WIDTH, std::max(MINIMUM_WIDTH, DesktopWidth()));
+            height = std::clamp(wanted.height, MINIMUM_HEIGHT, std::max(MINIMUM_HEIGHT, DesktopHeight()));
+            x = std::max(0, x + (outerWidth - width) / 2);
+            y = std::max(0, y + (outerHeight - height) / 2);
+        }
         // Window lists, task bars and tools that find windows by name show it by its title.
-        record.sdl = SDL_CreateWindow(WINDOW_TITLE, x, y, outerWidth, outerHeight, flags);
+        record.sdl = SDL_CreateWindow(WINDOW_TITLE, x, y, width, height, flags);
         if (record.sdl == nullptr) return 0;
+        windowedPlace = SDL_Rect{x, y, width, height};
+        whole = false;
         SDL_SetWindowMinimumSize(record.sdl, MINIMUM_WIDTH, MINIMUM_HEIGHT);
     }
     WindowHandle handle = nextHandle++;
@@ -99,6 +112,9 @@ bool SdlPlatform::ShowAppWindow(WindowHandle window, int showCommand) {
     SDL_ShowWindow(found->second.sdl);
     SDL_RaiseWindow(found->second.sdl);
     found->second.shown = true;
+    // The whole screen comes with the first picture: by then the window system has settled
+    // the freshly shown window, which would otherwise undo the change.
+    if (window == mainWindow && wanted.fullscreen && !whole) wholeOnFirstPresent = true;
     Repaint();
     return true;
 }
@@ -126,14 +142,21 @@ WindowHandle SdlPlatform::ForegroundWindow() {
     return mainWindow;
 }
 
-// Showing and hiding count, as the classic cursor display counter does: the cursor shows
-// while shows minus hides is 0 or more.
+bool SdlPlatform::HasFocus() { return ForegroundWindow() != 0; }
+
+// SDL converts the title for X11's WM_NAME through the C library's locale, which garbles
+// anything beyond ASCII in a program that never set one; the X11 names are then set here
+// (x11.cpp): the UTF-8 title in _NET_WM_NAME, and WM_NAME in the locale's terms.
 void SdlPlatform::SetWindowTitle(WindowHandle window, const char* title) {
     auto found = windows.find(window);
     if (found == windows.end() || found->second.sdl == nullptr) return;
-    SDL_SetWindowTitle(found->second.sdl, title != nullptr ? title : "");
+    const char* text = title != nullptr ? title : "";
+    SDL_SetWindowTitle(found->second.sdl, text);
+    SetX11Title(found->second.sdl, text);
 }
 
+// Showing and hiding count, as the classic cursor display counter does: the cursor shows
+// while shows minus hides is 0 or more.
 void SdlPlatform::ShowSystemCursor(bool show) {
     cursorCount += show ? 1 : -1;
     if (videoReady) SDL_ShowCursor(cursorCount >= 0 ? SDL_ENABLE : SDL_DISABLE);

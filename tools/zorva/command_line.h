@@ -1,0 +1,16 @@
+// The SDL game's command line: --help, --version, --fullscreen and --windowed. Anything
+// else is a misuse, answered with the usage on the error stream and status 2.
+#pragma once
+
+#include <string>
+
+struct CommandLine {
+    enum class Action { PLAY, HELP, VERSION, MISUSE };
+    Action action = Action::PLAY;
+    int fullscreen = -1;  // for this run: -1 as the settings say, 0 in a window, 1 whole screen
+    std::string misused;  // the word that was not understood
+};
+
+CommandLine ParseCommandLine(int argc, const char* const* argv);
+// The usage text, ending with a newline.
+std::string UsageText();
