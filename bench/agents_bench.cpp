@@ -1,14 +1,10 @@
 // One level frame of the agents: 25 agents acting alone on a 50 × 50 level (thinking,
 // walking, colliding and sliding, shooting) and ten shots in flight, as the level runs them.
-// Counters: the median frame ("median_ms"), a bare copy of one 1,024 × 768 16-bit frame
-// measured in the same process ("frame_copy_ms", as BM_FrameCopy does it) and their ratio
-// ("x_frame_copy").
+// Read as a ratio to BM_FrameCopy from the same run (scripts/bench); the counters say what
+// the crowd was doing.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,7 +25,6 @@ constexpr int SIDE = 50;  // cells
 constexpr int AGENTS = 25;
 constexpr int SHOTS = 10;
 constexpr float SHOT_DAMAGE = 1.0f;
-constexpr size_t FRAME_PIXELS = 1024 * 768;
 
 // Grass everywhere, walled round, with short walls every few cells to slide along.
 std::string TilesText() {
@@ -139,18 +134,6 @@ void Heal(World& world) {
         node->object->ChangeHealth(1000);
 }
 
-double FrameCopySeconds() {
-    std::vector<uint16_t> source(FRAME_PIXELS, 0x1234), target(FRAME_PIXELS);
-    constexpr int COPIES = 200;
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < COPIES; ++i) {
-        std::memcpy(target.data(), source.data(), FRAME_PIXELS * sizeof(uint16_t));
-        benchmark::DoNotOptimize(target.data());
-        benchmark::ClobberMemory();
-    }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / COPIES;
-}
-
 // The level is built once (25 agents load their pictures and sounds) and played on from
 // one run of the benchmark to the next.
 Level* Prepared(benchmark::State& state) {
@@ -187,24 +170,12 @@ void BM_AgentsUpdate(benchmark::State& state) {
     if (level == nullptr) return;
     currentWorld = level->world.get();
     World& world = *level->world;
-    const double copySeconds = FrameCopySeconds();
-    std::vector<double> frames;
-    frames.reserve(1 << 16);
     int frame = 1000;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
         Refire(*level, frame);
         AgentsFrame(world);
-        frames.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        Heal(world);
+        Heal(world);  // 25 additions: a vanishing part of the frame
         ++frame;
-    }
-    if (!frames.empty() && copySeconds > 0) {
-        std::nth_element(frames.begin(), frames.begin() + frames.size() / 2, frames.end());
-        const double median = frames[frames.size() / 2];
-        state.counters["median_ms"] = median * 1000.0;
-        state.counters["frame_copy_ms"] = copySeconds * 1000.0;
-        state.counters["x_frame_copy"] = median / copySeconds;
     }
     // What the crowd was doing at the end: agents in the World, how many of them were not
     // standing, and shots in flight.

@@ -4,7 +4,8 @@
 // SDL's twins, each its best path for the job with the sprites prepared once: RGB565 copy,
 // RGB565 colour key with run-length acceleration, per-pixel alpha from ARGB8888 with
 // run-length acceleration (encoded once for the RGB565 screen: opaque runs in its format),
-// and ARGB8888 additive blend (SDL has no faster additive path onto RGB565).
+// and ARGB8888 additive blend (SDL has no faster additive path onto RGB565). Our masked
+// sprites are drawn from their runs, derived when they are prepared.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -51,7 +52,7 @@ Picture MakePicture(int index, int width, int height) {
 
 void Prepare(const Picture& p, bool withAlpha, int purpose, Image* image) {
     image->Allocate(p.width, p.height, withAlpha ? FORMAT_24BIT | FORMAT_ALPHA : FORMAT_24BIT);
-    std::memcpy(image->pixels, p.rgb.data(), p.rgb.size());
+    std::memcpy(image->WritablePixels(), p.rgb.data(), p.rgb.size());
     if (withAlpha) std::memcpy(image->alpha, p.alpha.data(), p.alpha.size());
     image->SetPurpose(purpose);
 }

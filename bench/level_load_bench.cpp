@@ -2,14 +2,13 @@
 // types) through the map loader, against only reading its three files into memory. Pictures
 // are left out (every frame shows one stand-in picture): they are loaded once per tile type
 // and measured by the TIFF benchmarks; so are the kinds' own pictures and sounds (a bare
-// agent stands in for every kind). BM_LoadLevel reports its time as a multiple of the
-// bare read measured in the same process ("x_read"); destroying the World is not timed, and
-// the heap keeps its pages from one load to the next.
+// agent stands in for every kind). Read BM_LoadLevel as a multiple of BM_ReadFiles from the
+// same run (scripts/bench prints it); destroying the World is not timed, and the heap keeps
+// its pages from one load to the next.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -152,23 +151,13 @@ void BM_LoadLevel(benchmark::State& state) {
     Image standIn;
     const LevelFiles& files = Files();
     std::string text[3];
-    // The bare read of the same files, timed in this process for the ratio.
-    constexpr int READS = 200;
-    const auto readStart = std::chrono::steady_clock::now();
-    for (int i = 0; i < READS; ++i) ReadAll(text);
-    const double readSeconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - readStart).count() / READS;
-
     // Only the load is timed: the World is destroyed with the clock stopped. glibc would hand
     // the freed pages back to the system, and every timed load would then pay first-touch
     // page faults (several microseconds each in these virtual machines, far more when they
     // are busy) that a running game, whose heap has long grown, and the bare read, whose
     // buffers are reused, do not pay. The heap keeps its pages while this benchmark runs.
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    int64_t loads = 0;
-    double loadSeconds = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
         std::vector<MapProblem> problems;
         TilesMap tiles;
         AgentsMap agents;
@@ -183,14 +172,10 @@ void BM_LoadLevel(benchmark::State& state) {
         if (!read || !MapLoader::Build(*world, tiles, agents, vision, options, "", &problems))
             state.SkipWithError("the level does not load");
         benchmark::DoNotOptimize(world->ObjectCount());
-        loadSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        ++loads;
         state.PauseTiming();
         delete world;
         state.ResumeTiming();
     }
-    if (loads > 0 && readSeconds > 0)
-        state.counters["x_read"] = loadSeconds / static_cast<double>(loads) / readSeconds;
     currentWorld = nullptr;
     mallopt(M_TRIM_THRESHOLD, 128 * 1024);  // glibc's default again
     malloc_trim(0);

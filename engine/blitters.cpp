@@ -1,7 +1,8 @@
 // One clipping routine and one row walker serve the four image blitters; each draw purpose
 // supplies only a span function (what happens to one visible run of a row). The spans work
 // eight pixels at a time with SSE2 where the processor has it and finish row ends one pixel
-// at a time; both give the same words.
+// at a time; both give the same words. A masked picture with runs is drawn from them
+// instead: only its opaque spans, cut to the same clipped part, are copied.
 #include "engine/blitters.h"
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "engine/debuglog.h"
 #include "engine/image.h"
 #include "engine/pixelformat.h"
+#include "engine/sprite_runs.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -48,6 +50,7 @@ struct FormatOfDisplay {
 struct Visible {
     int32_t destination;  // pixels from the back surface's first pixel
     int32_t source;       // pixels (and alpha bytes) from the image's first pixel
+    int32_t column, row;  // the image's first visible pixel: source = row · w + column
     int32_t width, height;
 };
 
@@ -65,7 +68,9 @@ bool Clip(int x, int y, int w, int h, Visible* visible) {
     int64_t firstX = std::max<int64_t>(x, left);
     int64_t firstY = std::max<int64_t>(y, top);
     visible->destination = Zorva.rowStart[firstY] + static_cast<int32_t>(firstX);
-    visible->source = static_cast<int32_t>((firstY - y) * w + (firstX - x));
+    visible->column = static_cast<int32_t>(firstX - x);
+    visible->row = static_cast<int32_t>(firstY - y);
+    visible->source = visible->row * w + visible->column;
     visible->width = static_cast<int32_t>(std::min(lastX, right) - firstX + 1);
     visible->height = static_cast<int32_t>(std::min(lastY, bottom) - firstY + 1);
     return true;
@@ -113,7 +118,8 @@ void StreamSpan(uint16_t* d, const uint16_t* s, const uint8_t*, int n) {
         _mm_stream_si128(to + 3, e);
     }
     for (; i + 8 <= n; i += 8)
-        _mm_stream_si128(reinterpret_cast<__m128i*>(d + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
+        _mm_stream_si128(reinterpret_cast<__m128i*>(d + i),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
 #endif
     if (i < n) std::memcpy(d + i, s + i, static_cast<size_t>(n - i) * 2);
 }
@@ -214,8 +220,9 @@ inline void AddSpan(uint16_t* d, const uint16_t* s, const uint8_t* t, int n, Mas
         __m128i skip = _mm_or_si128(_mm_unpacklo_epi8(skip8, skip8), _mm_cmpeq_epi16(source, zero));
         __m128i* out = reinterpret_cast<__m128i*>(d + i);
         __m128i dest = _mm_loadu_si128(out);
-        __m128i sum = _mm_or_si128(_mm_or_si128(AddChannel(dest, source, blue), AddChannel(dest, source, green)),
-                                   AddChannel(dest, source, red));
+        __m128i sum =
+            _mm_or_si128(_mm_or_si128(AddChannel(dest, source, blue), AddChannel(dest, source, green)),
+                         AddChannel(dest, source, red));
         _mm_storeu_si128(out, _mm_or_si128(_mm_and_si128(skip, dest), _mm_andnot_si128(skip, sum)));
     }
 #endif
@@ -236,7 +243,118 @@ void PlainBlit(int x, int y, const Image& image) {
 #endif
 }
 
-void MaskedBlit(int x, int y, const Image& image) { WalkRows(x, y, image, MaskedSpan); }
+// Copies n ≥ 1 words. Sprite spans are mostly a few dozen words, too short for a library
+// copy to pay for its call. Each length class copies a block from the span's start and one
+// ending at its end, which overlap unless the span is twice the block: no loop and no
+// word-by-word tail, and a row's length class rarely changes from the row above.
+inline void CopyWords(uint16_t* d, const uint16_t* s, int n) {
+#if defined(__SSE2__)
+    auto copy8 = [](uint16_t* to, const uint16_t* from) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
+    };
+    if (n >= 16) {
+        if (n > 64) {
+            std::memcpy(d, s, static_cast<size_t>(n) * 2);
+        } else if (n >= 32) {
+            copy8(d, s);
+            copy8(d + 8, s + 8);
+            copy8(d + 16, s + 16);
+            copy8(d + 24, s + 24);
+            copy8(d + n - 32, s + n - 32);
+            copy8(d + n - 24, s + n - 24);
+            copy8(d + n - 16, s + n - 16);
+            copy8(d + n - 8, s + n - 8);
+        } else {
+            copy8(d, s);
+            copy8(d + 8, s + 8);
+            copy8(d + n - 16, s + n - 16);
+            copy8(d + n - 8, s + n - 8);
+        }
+        return;
+    }
+    if (n >= 8) {
+        copy8(d, s);
+        copy8(d + n - 8, s + n - 8);
+        return;
+    }
+#else
+    if (n >= 8) {
+        std::memcpy(d, s, static_cast<size_t>(n) * 2);
+        return;
+    }
+#endif
+    if (n >= 4) {
+        uint64_t first, last;
+        std::memcpy(&first, s, 8);
+        std::memcpy(&last, s + n - 4, 8);
+        std::memcpy(d, &first, 8);
+        std::memcpy(d + n - 4, &last, 8);
+    } else if (n >= 2) {
+        uint32_t first, last;
+        std::memcpy(&first, s, 4);
+        std::memcpy(&last, s + n - 2, 4);
+        std::memcpy(d, &first, 4);
+        std::memcpy(d + n - 2, &last, 4);
+    } else {
+        d[0] = s[0];
+    }
+}
+
+// The opaque spans of the visible rows; with `cut`, each span is first cut to the visible
+// columns [left, right), which a picture drawn whole across never needs. Everything the
+// loop reads is held in locals: the copies' stores may alias any memory, so fields would
+// be read again after each span.
+template <bool cut>
+void CopyRuns(const Visible& visible, const Image& image, const SpriteRuns& runs) {
+    const int left = visible.column, right = left + visible.width;
+    uint16_t* const screen = Zorva.pixels;
+    const int64_t pitch = Zorva.rowLength, width = image.width;
+    const OpaqueSpan* const spans = runs.Spans();
+    const uint32_t* const rowFirst = runs.RowFirst();
+    // Offsets of the row's column 0 on the screen and in the picture; the screen's may lie
+    // before its first pixel, but only visible columns are ever added to it.
+    int64_t rowOnScreen = static_cast<int64_t>(visible.destination) - left;
+    const uint16_t* rowInImage = image.Words() + visible.row * width;
+    for (int row = visible.row, last = visible.row + visible.height; row < last; ++row) {
+        for (const OpaqueSpan *span = spans + rowFirst[row], *end = spans + rowFirst[row + 1]; span != end;
+             ++span) {
+            int first = span->start, after = span->start + span->length;
+            if (cut) {
+                if (after <= left) continue;
+                if (first >= right) break;  // the spans go left to right
+                first = std::max(first, left);
+                after = std::min(after, right);
+            }
+            CopyWords(screen + (rowOnScreen + first), rowInImage + first, after - first);
+        }
+        rowOnScreen += pitch;
+        rowInImage += width;
+    }
+}
+
+}  // namespace
+
+void DrawMaskedByPixels(int x, int y, const Image& image) { WalkRows(x, y, image, MaskedSpan); }
+
+void DrawMaskedByRuns(int x, int y, const Image& image) {
+    const SpriteRuns* runs = image.Runs();
+    Visible visible;
+    if (runs == nullptr || !Clip(x, y, image.width, image.height, &visible)) return;
+    if (visible.width == image.width)
+        CopyRuns<false>(visible, image, *runs);
+    else
+        CopyRuns<true>(visible, image, *runs);
+}
+
+namespace {
+
+void MaskedBlit(int x, int y, const Image& image) {
+    if (image.Runs() != nullptr)
+        DrawMaskedByRuns(x, y, image);
+    else
+        DrawMaskedByPixels(x, y, image);
+}
 
 template <typename Format>
 void AlphaBlit(int x, int y, const Image& image) {
@@ -345,8 +463,8 @@ bool HasPurpose(const Image* image, int purpose) {
 
 // Something to draw, prepared in 16 bits, onto a locked surface.
 bool CanDraw(const Image& image, bool needsAlpha) {
-    return image.pixels != nullptr && (image.format & FORMAT_16BIT) && (!needsAlpha || image.alpha != nullptr) &&
-           Zorva.pixels != nullptr;
+    return image.pixels != nullptr && (image.format & FORMAT_16BIT) &&
+           (!needsAlpha || image.alpha != nullptr) && Zorva.pixels != nullptr;
 }
 
 }  // namespace
@@ -429,7 +547,8 @@ void WinDX::FillRectangle(int x1, int y1, int x2, int y2, int r, int g, int b) {
     int left = std::max(x1, 0), right = std::min(x2, rowLength - 1);
     int top = std::max(y1, 0), bottom = std::min(y2, height - 1);
     if (left > right) return;  // nothing of the rectangle lies on the surface
-    for (int y = top; y <= bottom; ++y) std::fill(pixels + rowStart[y] + left, pixels + rowStart[y] + right + 1, colour);
+    for (int y = top; y <= bottom; ++y)
+        std::fill(pixels + rowStart[y] + left, pixels + rowStart[y] + right + 1, colour);
 }
 
 int WinDX::ClearScreen() {

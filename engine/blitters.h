@@ -9,3 +9,9 @@
 
 // Puts the routines for the current pixelFormat into the table.
 void InstallDrawRoutines(DrawRoutines* routines);
+
+// The two ways of drawing a masked picture at (x, y) inside the clip rectangle, which give
+// the same screen: pixel by pixel, testing each word (the reference, and what DrawMasked
+// does for a picture without runs), and from the picture's runs (nothing without them).
+void DrawMaskedByPixels(int x, int y, const Image& image);
+void DrawMaskedByRuns(int x, int y, const Image& image);

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "engine/pixelformat.h"
+#include "engine/sprite_runs.h"
 #include "engine/tiff.h"
 
 namespace {
@@ -26,6 +27,7 @@ inline int CutChannel(int value, int bits) { return (value << bits) >> 8; }
 Image::~Image() { Clear(); }
 
 void Image::Clear() {
+    DropRuns();
     delete[] pixels;
     delete[] alpha;
     pixels = nullptr;
@@ -40,12 +42,33 @@ void Image::TakeBuffers(Image& source) {
     Clear();
     pixels = source.pixels;
     alpha = source.alpha;
+    runs = source.runs;  // they describe the pixels taken with them
     width = source.width;
     height = source.height;
     format = source.format;
     source.pixels = nullptr;
     source.alpha = nullptr;
+    source.runs = nullptr;
     source.Clear();
+}
+
+void Image::DropRuns() {
+    delete runs;
+    runs = nullptr;
+}
+
+// The buffer was allocated writable: only the public pointer to it is read-only, so that
+// every write comes through here and the runs never outlive the pixels they describe.
+uint8_t* Image::WritablePixels() {
+    DropRuns();
+    return const_cast<uint8_t*>(pixels);
+}
+
+bool Image::DeriveRuns() {
+    DropRuns();
+    if (purpose != DRAW_MASKED || pixels == nullptr || !(format & FORMAT_16BIT)) return true;
+    runs = SpriteRuns::Derive(Words(), width, height);
+    return runs != nullptr;
 }
 
 bool Image::Allocate(int newWidth, int newHeight, int newFormat) {
@@ -77,22 +100,24 @@ void Image::CreateBlank(int newWidth, int newHeight, int newPurpose) {
     int newFormat = newPurpose == DRAW_PLAIN ? FORMAT_16BIT : FORMAT_16BIT | FORMAT_ALPHA;
     if (!Allocate(newWidth, newHeight, newFormat)) return;
     // Black pixels; alpha 0 is "fully opaque" once an image is prepared for blending.
-    std::memset(pixels, 0, PixelCount() * 2);
+    std::memset(WritablePixels(), 0, PixelCount() * 2);
     std::memset(alpha, 0, PixelCount());
     purpose = static_cast<uint8_t>(newPurpose);
+    DeriveRuns();
 }
 
 void Image::Fill(int r, int g, int b) {
     if (pixels == nullptr || !(format & FORMAT_16BIT)) return;
     uint16_t word = MakePixel(r, g, b);
-    uint16_t* words = Words();
+    uint16_t* words = WritableWords();
     for (size_t i = 0, count = PixelCount(); i < count; ++i) words[i] = word;
+    DeriveRuns();
 }
 
 void Image::SetPixel(int x, int y, int r, int g, int b) {
     if (pixels == nullptr || !(format & FORMAT_16BIT)) return;
     if (x < 0 || y < 0 || x >= width || y >= height) return;
-    Words()[static_cast<size_t>(y) * width + x] = MakePixel(r, g, b);
+    WritableWords()[static_cast<size_t>(y) * width + x] = MakePixel(r, g, b);
 }
 
 void Image::GetPixel(int x, int y, int* r, int* g, int* b) const {
@@ -129,9 +154,14 @@ void Image::Load(const char* path, int newPurpose) {
 
 bool Image::SetPurpose(int newPurpose) {
     purpose = static_cast<uint8_t>(newPurpose);
+    DropRuns();
     if (pixels == nullptr) return true;
     if (!ConvertTo16Bit()) return false;
-    if (purpose == DRAW_MASKED) MakeMasked();
+    if (purpose == DRAW_MASKED) {
+        MakeMasked();
+        // Without memory for the runs the picture is still drawn, pixel by pixel.
+        DeriveRuns();
+    }
     if (purpose == DRAW_ALPHA || purpose == DRAW_ADD) return PrepareAlpha();
     return true;
 }
@@ -156,7 +186,7 @@ bool Image::ConvertTo16Bit() {
 
 void Image::MakeMasked() {
     if (!(format & FORMAT_ALPHA) || alpha == nullptr) return;
-    uint16_t* words = Words();
+    uint16_t* words = WritableWords();
     for (size_t i = 0, count = PixelCount(); i < count; ++i) {
         // Opaque black becomes the darkest blue so that only transparent pixels are 0.
         if (words[i] == 0) words[i] = 1;
@@ -169,7 +199,7 @@ void Image::MakeMasked() {
 
 bool Image::PrepareAlpha() {
     const PixelFormat& f = pixelFormat;
-    uint16_t* words = Words();
+    uint16_t* words = WritableWords();
     size_t count = PixelCount();
     bool fromPlane = (format & FORMAT_ALPHA) && alpha != nullptr;
     if (!fromPlane) {

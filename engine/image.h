@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+class SpriteRuns;
+
 enum DrawPurpose : uint8_t {
     DRAW_NONE = 0,
     DRAW_PLAIN = 1,   // DrawPlain, DrawTiled
@@ -54,26 +56,44 @@ public:
     // outside 1 to 4.
     void CreateBlank(int width, int height, int purpose);
     void Clear();
-    // Channel values in their channels' own widths; only for 16-bit images.
+    // Channel values in their channels' own widths; only for 16-bit images. Fill derives a
+    // masked image's runs again; SetPixel drops them (see DeriveRuns).
     void Fill(int r, int g, int b);
     void SetPixel(int x, int y, int r, int g, int b);
     void GetPixel(int x, int y, int* r, int* g, int* b) const;
-    // Takes the buffers, size and format of source (left empty); the purpose stays.
+    // Takes the buffers, size, format and runs of source (left empty); the purpose stays.
     void TakeBuffers(Image& source);
 
-    uint8_t* pixels = nullptr;  // row-major: 16-bit words once prepared, RGB triples while loading
-    uint8_t* alpha = nullptr;   // one byte per pixel, or none
+    // The pixel buffer is read through `pixels` and written only through these, which drop
+    // the runs: they would no longer describe the pixels.
+    uint8_t* WritablePixels();
+    uint16_t* WritableWords() { return reinterpret_cast<uint16_t*>(WritablePixels()); }
+
+    // The opaque spans of each row of a masked picture in 16 bits, from which DrawMasked
+    // copies; null for other pictures, or when the pixels were changed through SetPixel or
+    // the writable buffer since. A masked picture without runs is drawn pixel by pixel, to
+    // the same result, more slowly.
+    const SpriteRuns* Runs() const { return runs; }
+    // Derives the runs from the pixels of a masked picture in 16 bits (and drops them for
+    // any other): SetPurpose, CreateBlank and Fill do it; call it after changing a masked
+    // picture's pixels one by one. False when memory for them cannot be had.
+    bool DeriveRuns();
+
+    const uint8_t* pixels = nullptr;  // row-major: 16-bit words once prepared, RGB triples while loading
+    uint8_t* alpha = nullptr;         // one byte per pixel, or none
     int32_t width = 0;
     int32_t height = 0;
     uint8_t purpose = DRAW_NONE;
     uint8_t format = 0;
 
     const uint16_t* Words() const { return reinterpret_cast<const uint16_t*>(pixels); }
-    uint16_t* Words() { return reinterpret_cast<uint16_t*>(pixels); }
     size_t PixelCount() const { return static_cast<size_t>(width) * static_cast<size_t>(height); }
 
 private:
     bool ConvertTo16Bit();
     void MakeMasked();
     bool PrepareAlpha();
+    void DropRuns();
+
+    SpriteRuns* runs = nullptr;  // owned; describes the pixels as they are, or null
 };

@@ -492,7 +492,7 @@ int TiffReader::ReadStrips(const Layout& layout, const std::vector<uint32_t>& of
         for (int y = first; y < last; ++y) {
             if (file.Read(layout.bytesPerRow, rowBuffer) != FILE_OK)
                 return Fail("row %d of strip %u cannot be read", y, strip);
-            ConvertRow(layout, rowBuffer, decoded->pixels + y * rgbRow,
+            ConvertRow(layout, rowBuffer, decoded->WritablePixels() + y * rgbRow,
                        decoded->alpha + static_cast<size_t>(y) * layout.width);
         }
     }
@@ -516,7 +516,7 @@ int TiffReader::ReadTriples(const Layout& layout, const std::vector<uint32_t>& o
         } while (next < layout.stripCount && offsets[next] == offsets[strip] + rows * rowBytes);
         // At most 16,384 rows of 10,000 bytes: the run fits an int.
         if (file.Seek(static_cast<long>(offsets[strip])) != 0 ||
-            file.Read(static_cast<int>(rows * rowBytes), decoded->pixels + first * rowBytes) != FILE_OK)
+            file.Read(static_cast<int>(rows * rowBytes), decoded->WritablePixels() + first * rowBytes) != FILE_OK)
             return Fail("strip %u cannot be read", strip);
         strip = next;
     }

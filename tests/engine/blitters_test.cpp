@@ -24,6 +24,11 @@ constexpr int H = 16;
 
 uint16_t Background(int x, int y) { return static_cast<uint16_t>(0x1000 + x * 37 + y * 301); }
 
+void PaintBackground() {
+    for (int y = 0; y < Zorva.height; ++y)
+        for (int x = 0; x < Zorva.rowLength; ++x) Zorva.pixels[Zorva.rowStart[y] + x] = Background(x, y);
+}
+
 // Starts the engine on a w × h back surface, locks it and paints the background.
 platform::HeadlessPlatform& StartScreen(bool format555, int w = W, int h = H, int pitch = 0) {
     platform::HeadlessConfig config;
@@ -32,23 +37,24 @@ platform::HeadlessPlatform& StartScreen(bool format555, int w = W, int h = H, in
     platform::HeadlessPlatform& backend = harness::FreshEngine(config);
     EXPECT_TRUE(Zorva.Initialize(0, w, h));
     EXPECT_TRUE(Zorva.LockBackBuffer());
-    for (int y = 0; y < Zorva.height; ++y)
-        for (int x = 0; x < Zorva.rowLength; ++x) Zorva.pixels[Zorva.rowStart[y] + x] = Background(x, y);
+    PaintBackground();
     return backend;
 }
 
 uint16_t At(int x, int y) { return Zorva.pixels[Zorva.rowStart[y] + x]; }
 
-// A prepared image with the given words and (for alpha and additive) transparency bytes.
+// A prepared image with the given words and (for alpha and additive) transparency bytes; a
+// masked one has its runs, so DrawMasked draws from them.
 void MakeImage(Image* image, int w, int h, int purpose, const std::function<uint16_t(int, int)>& word,
                const std::function<uint8_t(int, int)>& transparency = nullptr) {
     image->CreateBlank(w, h, purpose == DRAW_NONE ? DRAW_PLAIN : purpose);
     image->purpose = static_cast<uint8_t>(purpose);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            image->Words()[y * w + x] = word(x, y);
+            image->WritableWords()[y * w + x] = word(x, y);
             if (transparency) image->alpha[y * w + x] = transparency(x, y);
         }
+    image->DeriveRuns();
 }
 
 uint16_t ImageWord(int x, int y) { return static_cast<uint16_t>(0x8421 + (y << 8) + x * 3); }
@@ -190,6 +196,116 @@ INSTANTIATE_TEST_SUITE_P(Edges, ClipTest,
                                     std::get<2>(info.param).label +
                                     (std::get<3>(info.param) != 0 ? "_padded" : "");
                          });
+
+// --- masked pictures: from their runs and pixel by pixel -------------------------------
+
+using MaskedDraw = void (*)(int x, int y, const Image& image);
+
+// The whole surface, padding included, after drawing the picture on the background.
+std::vector<uint16_t> DrawnOnBackground(MaskedDraw draw, int x, int y, const Image& image) {
+    PaintBackground();
+    draw(x, y, image);
+    return std::vector<uint16_t>(Zorva.pixels,
+                                 Zorva.pixels + static_cast<size_t>(Zorva.rowLength) * Zorva.height);
+}
+
+// The masked rule on the same surface: inside the clip rectangle (kept on the surface),
+// each screen pixel covered by a non-zero word of the picture shows that word.
+std::vector<uint16_t> MaskedRule(int x, int y, const Image& image) {
+    const int left = std::max(Zorva.clipLeft, 0), top = std::max(Zorva.clipTop, 0);
+    const int right = std::min(Zorva.clipRight, Zorva.rowLength - 1);
+    const int bottom = std::min(Zorva.clipBottom, Zorva.height - 1);
+    std::vector<uint16_t> screen(static_cast<size_t>(Zorva.rowLength) * Zorva.height);
+    for (int sy = 0; sy < Zorva.height; ++sy)
+        for (int sx = 0; sx < Zorva.rowLength; ++sx) {
+            uint16_t& out = screen[static_cast<size_t>(sy) * Zorva.rowLength + sx];
+            out = Background(sx, sy);
+            const int64_t ix = static_cast<int64_t>(sx) - x, iy = static_cast<int64_t>(sy) - y;
+            if (sx < left || sx > right || sy < top || sy > bottom || ix < 0 || iy < 0 || ix >= image.width ||
+                iy >= image.height)
+                continue;
+            const uint16_t word = image.Words()[iy * image.width + ix];
+            if (word != 0) out = word;
+        }
+    return screen;
+}
+
+// Both ways of drawing give the rule's screen; the first difference is reported.
+testing::AssertionResult BothFollowTheRule(int x, int y, const Image& image) {
+    const std::vector<uint16_t> expected = MaskedRule(x, y, image);
+    const std::pair<const char*, MaskedDraw> ways[] = {{"pixel by pixel", DrawMaskedByPixels},
+                                                       {"from the runs", DrawMaskedByRuns}};
+    for (auto [name, draw] : ways) {
+        const std::vector<uint16_t> drawn = DrawnOnBackground(draw, x, y, image);
+        for (size_t i = 0; i < drawn.size(); ++i)
+            if (drawn[i] != expected[i])
+                return testing::AssertionFailure()
+                       << "drawn " << name << " at (" << x << ", " << y << "): screen pixel ("
+                       << i % Zorva.rowLength << ", " << i / Zorva.rowLength << ") is " << drawn[i]
+                       << ", expected " << expected[i];
+    }
+    return testing::AssertionSuccess();
+}
+
+// Holes in a scatter that leaves rows of one to several spans, some at the edges.
+uint16_t ScatteredWord(int x, int y) {
+    return (x + 2 * y) % 5 == 0 || (x * y) % 7 == 3 ? 0 : ImageWord(x, y);
+}
+
+class MaskedRunsClipTest : public testing::TestWithParam<std::tuple<ClipCase, int>> {};
+
+TEST_P(MaskedRunsClipTest, RunsDrawWhatThePixelsDraw) {
+    auto [c, pitch] = GetParam();
+    StartScreen(false, W, H, pitch);
+    if (c.clip[0] != -1) Zorva.SetClip(c.clip[0], c.clip[1], c.clip[2], c.clip[3]);
+    Image image;
+    MakeImage(&image, c.w, c.h, DRAW_MASKED, ScatteredWord);
+    ASSERT_NE(image.Runs(), nullptr);
+    EXPECT_TRUE(BothFollowTheRule(c.x, c.y, image));
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, MaskedRunsClipTest,
+                         testing::Combine(testing::ValuesIn(CLIP_CASES), testing::Values(0, PADDED_PITCH)),
+                         [](const testing::TestParamInfo<MaskedRunsClipTest::ParamType>& info) {
+                             return std::string(std::get<0>(info.param).label) +
+                                    (std::get<1>(info.param) != 0 ? "_padded" : "");
+                         });
+
+// Each row's spans, as (start, length), of a 72 × 9 picture: spans of every length the copy
+// treats apart (1, 2 and 3, 4 to 7, 8 to 15, 16 to 31, 32 to 64, more), at either edge and inside, an
+// empty row and a whole one.
+const std::vector<std::pair<int, int>> SPAN_ROWS[] = {
+    {{0, 72}},
+    {},
+    {{0, 1}, {2, 2}, {5, 3}, {9, 4}, {14, 5}, {20, 7}, {28, 8}, {37, 9}, {47, 15}, {63, 9}},
+    {{0, 1}, {71, 1}},
+    {{1, 1}, {3, 1}, {5, 1}, {7, 1}, {9, 1}, {40, 1}, {42, 2}, {45, 3}, {69, 3}},
+    {{2, 68}},
+    {{0, 64}, {65, 7}},
+    {{0, 16}, {17, 31}, {50, 22}},
+    {{1, 32}, {34, 37}},
+};
+
+// Every position of the spans' picture across and beyond a 100 × 12 surface with padded
+// rows, drawn whole and inside a clip rectangle that cuts it on every side.
+TEST(MaskedRuns, EveryPositionAcrossEveryEdge) {
+    constexpr int SW = 100, SH = 12;
+    const int w = 72, h = static_cast<int>(std::size(SPAN_ROWS));
+    Image image;
+    MakeImage(&image, w, h, DRAW_MASKED, [](int x, int y) {
+        for (auto [start, length] : SPAN_ROWS[y])
+            if (x >= start && x < start + length) return static_cast<uint16_t>(0x0801 + y * 97 + x);
+        return uint16_t{0};
+    });
+    ASSERT_NE(image.Runs(), nullptr);
+    const int clips[][4] = {{-1, -1, -1, -1}, {9, 2, 80, 8}};
+    for (const auto& clip : clips) {
+        StartScreen(false, SW, SH, (SW + 5) * 2);
+        if (clip[0] != -1) Zorva.SetClip(clip[0], clip[1], clip[2], clip[3]);
+        for (int y = -h - 1; y <= SH + 1; ++y)
+            for (int x = -w - 1; x <= SW + 1; ++x) ASSERT_TRUE(BothFollowTheRule(x, y, image));
+    }
+}
 
 TEST(Clip, TopLeftAtMinusFiveShowsTheImageFromFiveFive) {
     StartScreen(false);

@@ -1,6 +1,7 @@
 // Image: allocation and its refused formats, blank images, single pixels, and the
 // preparation for each draw purpose on 5-6-5 and 5-5-5 displays, with values worked by hand
-// from the conversion rules.
+// from the conversion rules; the run-length form of masked pictures, worked by hand for a
+// small one and kept true to the pixels through every way they change.
 #include "engine/image.h"
 
 #include <gtest/gtest.h>
@@ -8,9 +9,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "engine/pixelformat.h"
+#include "engine/sprite_runs.h"
 #include "engine/tiff.h"
 #include "tests/engine/harness.h"
 #include "tests/engine/tiff_fixtures.h"
@@ -24,7 +28,7 @@ void Use555() { SetPixelFormat(0x7C00, 0x03E0, 0x001F); }
 void MakeTriples(Image* image, int w, int h, const std::vector<uint8_t>& rgb,
                  const std::vector<uint8_t>& alpha) {
     ASSERT_TRUE(image->Allocate(w, h, alpha.empty() ? FORMAT_24BIT : FORMAT_24BIT | FORMAT_ALPHA));
-    std::memcpy(image->pixels, rgb.data(), rgb.size());
+    std::memcpy(image->WritablePixels(), rgb.data(), rgb.size());
     if (!alpha.empty()) std::memcpy(image->alpha, alpha.data(), alpha.size());
 }
 
@@ -45,10 +49,10 @@ TEST(ImageAllocate, TriplesAndWordsWithAnAlphaPlane) {
     ASSERT_NE(image.pixels, nullptr);
     ASSERT_NE(image.alpha, nullptr);
     // Every byte of both buffers is writable (the sanitizer build checks the sizes).
-    std::memset(image.pixels, 0xAB, 4 * 3 * 3);
+    std::memset(image.WritablePixels(), 0xAB, 4 * 3 * 3);
     std::memset(image.alpha, 0xCD, 4 * 3);
     ASSERT_TRUE(image.Allocate(5, 2, 16));
-    std::memset(image.pixels, 0xAB, 5 * 2 * 2);
+    std::memset(image.WritablePixels(), 0xAB, 5 * 2 * 2);
     EXPECT_EQ(image.format, 16);
     EXPECT_EQ(image.width, 5);
 }
@@ -65,7 +69,7 @@ class ImageAllocateRefused : public testing::TestWithParam<RefusedAllocation> {}
 TEST_P(ImageAllocateRefused, LeavesTheImageAsItWas) {
     Image image;
     ASSERT_TRUE(image.Allocate(2, 1, 32));
-    uint8_t* before = image.pixels;
+    const uint8_t* before = image.pixels;
     EXPECT_FALSE(image.Allocate(GetParam().width, GetParam().height, GetParam().format));
     EXPECT_EQ(image.pixels, before);
     EXPECT_EQ(image.width, 2);
@@ -264,7 +268,7 @@ TEST(ImageTakeBuffers, MovesBuffersAndKeepsThePurpose) {
     Image target, source;
     target.CreateBlank(1, 1, DRAW_MASKED);
     ASSERT_TRUE(source.Allocate(3, 2, 33));
-    uint8_t* pixels = source.pixels;
+    const uint8_t* pixels = source.pixels;
     target.TakeBuffers(source);
     EXPECT_EQ(target.pixels, pixels);
     EXPECT_EQ(target.width, 3);
@@ -276,18 +280,21 @@ TEST(ImageTakeBuffers, MovesBuffersAndKeepsThePurpose) {
     EXPECT_EQ(source.width, 0);
 }
 
-TEST(ImageLoad, ReadsTheFileAndPreparesIt) {
-    harness::FreshEngine();
-    Use565();
+// A 2 × 1 file: red opaque, then green transparent.
+void WriteSpriteFile(const char* path) {
     fixtures::Layout layout;
     layout.width = 2;
     layout.height = 1;
     layout.samples = 4;
-    // Pixel 0: red, opaque; pixel 1: green, transparent.
     const uint8_t samples[2][4] = {{255, 0, 0, 255}, {0, 255, 0, 0}};
     ASSERT_TRUE(fixtures::WriteBytes(
-        "sprite.tif",
-        fixtures::Build(fixtures::MakePlan(layout, [&](int x, int, int s) { return samples[x][s]; }))));
+        path, fixtures::Build(fixtures::MakePlan(layout, [&](int x, int, int s) { return samples[x][s]; }))));
+}
+
+TEST(ImageLoad, ReadsTheFileAndPreparesIt) {
+    harness::FreshEngine();
+    Use565();
+    WriteSpriteFile("sprite.tif");
     Image image;
     image.Load("sprite.tif", DRAW_MASKED);
     EXPECT_EQ(image.format, 80);
@@ -413,5 +420,164 @@ TEST(ImageLoad, NoMemoryToPrepareKeepsThePreviousPictureAndShowsTheBox) {
         testing::ExitedWithCode(0), "");
     std::remove("huge.tif");
 }
+
+// --- the run-length form of masked pictures ----------------------------------------------
+
+using Spans = std::vector<std::pair<int, int>>;  // (start, length) of each span of a row
+
+Spans RowSpans(const SpriteRuns& runs, int row) {
+    Spans spans;
+    for (const OpaqueSpan* span = runs.RowBegin(row); span != runs.RowEnd(row); ++span)
+        spans.emplace_back(span->start, span->length);
+    return spans;
+}
+
+// The runs describe the pixels exactly: each row's spans, left to right with a gap between
+// them, cover its non-zero words and nothing else.
+testing::AssertionResult RunsDescribePixels(const Image& image) {
+    const SpriteRuns* runs = image.Runs();
+    if (runs == nullptr) return testing::AssertionFailure() << "the image has no runs";
+    if (runs->Height() != image.height)
+        return testing::AssertionFailure() << runs->Height() << " rows of runs for " << image.height;
+    for (int y = 0; y < image.height; ++y) {
+        std::vector<bool> covered(image.width, false);
+        int previousEnd = -1;
+        for (auto [start, length] : RowSpans(*runs, y)) {
+            if (length < 1 || start <= previousEnd || start + length > image.width)
+                return testing::AssertionFailure()
+                       << "row " << y << ": span (" << start << ", " << length << ")";
+            for (int x = start; x < start + length; ++x) covered[x] = true;
+            previousEnd = start + length;
+        }
+        for (int x = 0; x < image.width; ++x)
+            if (covered[x] != (image.Words()[y * image.width + x] != 0))
+                return testing::AssertionFailure()
+                       << "pixel (" << x << ", " << y << ") "
+                       << (covered[x] ? "is transparent but covered" : "is not covered");
+    }
+    return testing::AssertionSuccess();
+}
+
+TEST(SpriteRuns, EachRowsOpaqueSpansLeftToRight) {
+    const int w = 7;
+    const uint16_t words[] = {
+        0, 5, 5, 0, 0, 0, 7,  // a span inside and one at the right edge
+        0, 0, 0, 0, 0, 0, 0,  // nothing
+        1, 1, 1, 1, 1, 1, 1,  // the whole row
+        9, 0, 9, 0, 9, 0, 9,  // single pixels
+    };
+    SpriteRuns* runs = SpriteRuns::Derive(words, w, 4);
+    ASSERT_NE(runs, nullptr);
+    EXPECT_EQ(runs->Height(), 4);
+    EXPECT_EQ(RowSpans(*runs, 0), (Spans{{1, 2}, {6, 1}}));
+    EXPECT_EQ(RowSpans(*runs, 1), Spans{});
+    EXPECT_EQ(RowSpans(*runs, 2), (Spans{{0, 7}}));
+    EXPECT_EQ(RowSpans(*runs, 3), (Spans{{0, 1}, {2, 1}, {4, 1}, {6, 1}}));
+    delete runs;
+    EXPECT_EQ(SpriteRuns::Derive(words, 0, 4), nullptr);
+    EXPECT_EQ(SpriteRuns::Derive(nullptr, w, 4), nullptr);
+}
+
+// A 5 × 3 masked picture from a file with alpha: one transparent pixel at each corner and
+// one in the middle, opaque black on the middle row's right edge (kept, as word 1).
+void PrepareMasked(Image* image) {
+    ASSERT_TRUE(image->Allocate(5, 3, FORMAT_24BIT | FORMAT_ALPHA));
+    for (int i = 0; i < 15; ++i) {
+        const bool hole = i == 0 || i == 4 || i == 7 || i == 10 || i == 14;
+        const bool black = i == 9;
+        std::memset(image->WritablePixels() + 3 * i, black ? 0 : 40 + i * 10, 3);
+        image->alpha[i] = hole ? 0 : 255;
+    }
+    ASSERT_TRUE(image->SetPurpose(DRAW_MASKED));
+}
+
+enum RunsAfter { DESCRIBED, DROPPED };
+
+// Loads the 2 × 1 sprite file for the purpose.
+std::function<void(Image&)> LoadSprite(int purpose) {
+    return [purpose](Image& image) {
+        WriteSpriteFile("runs.tif");
+        image.Load("runs.tif", purpose);
+        ASSERT_EQ(image.width, 2);
+    };
+}
+
+struct ChangeCase {
+    const char* label;
+    std::function<void(Image&)> change;  // applied to the prepared 5 × 3 picture
+    RunsAfter after;
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.label; }
+
+const ChangeCase CHANGES[] = {
+    {"prepared", [](Image&) {}, DESCRIBED},
+    {"prepared_again", [](Image& i) { i.SetPurpose(DRAW_MASKED); }, DESCRIBED},
+    {"fill", [](Image& i) { i.Fill(3, 2, 1); }, DESCRIBED},
+    {"fill_black", [](Image& i) { i.Fill(0, 0, 0); }, DESCRIBED},
+    {"set_pixel_into_a_hole", [](Image& i) { i.SetPixel(2, 1, 31, 0, 0); }, DROPPED},
+    {"set_pixel_then_derive",
+     [](Image& i) {
+         i.SetPixel(2, 1, 31, 0, 0);
+         i.SetPixel(1, 1, 0, 0, 0);
+         ASSERT_TRUE(i.DeriveRuns());
+     },
+     DESCRIBED},
+    {"writable_words", [](Image& i) { i.WritableWords()[7] = 0x1234; }, DROPPED},
+    {"writable_pixels", [](Image& i) { i.WritablePixels()[0] = 0xFF; }, DROPPED},
+    {"clear", [](Image& i) { i.Clear(); }, DROPPED},
+    {"allocate", [](Image& i) { ASSERT_TRUE(i.Allocate(5, 3, FORMAT_16BIT)); }, DROPPED},
+    {"create_blank_masked", [](Image& i) { i.CreateBlank(4, 2, DRAW_MASKED); }, DESCRIBED},
+    {"create_blank_then_fill",
+     [](Image& i) {
+         i.CreateBlank(4, 2, DRAW_MASKED);
+         i.Fill(1, 1, 1);
+     },
+     DESCRIBED},
+    {"create_blank_plain", [](Image& i) { i.CreateBlank(4, 2, DRAW_PLAIN); }, DROPPED},
+    {"purpose_plain", [](Image& i) { i.SetPurpose(DRAW_PLAIN); }, DROPPED},
+    {"purpose_alpha", [](Image& i) { i.SetPurpose(DRAW_ALPHA); }, DROPPED},
+    {"take_a_masked_picture",
+     [](Image& i) {
+         Image other;
+         other.CreateBlank(3, 4, DRAW_MASKED);
+         other.SetPixel(1, 2, 5, 5, 5);
+         ASSERT_TRUE(other.DeriveRuns());
+         i.TakeBuffers(other);
+         EXPECT_EQ(other.Runs(), nullptr);
+     },
+     DESCRIBED},
+    {"take_triples",
+     [](Image& i) {
+         Image other;
+         ASSERT_TRUE(other.Allocate(2, 2, FORMAT_24BIT));
+         i.TakeBuffers(other);
+     },
+     DROPPED},
+    {"load_masked", LoadSprite(DRAW_MASKED), DESCRIBED},
+    {"load_plain", LoadSprite(DRAW_PLAIN), DROPPED},
+    {"load_missing_keeps_the_picture", [](Image& i) { i.Load("Images\\missing.tif", DRAW_MASKED); },
+     DESCRIBED},
+};
+
+class RunsAfterChange : public testing::TestWithParam<ChangeCase> {};
+
+TEST_P(RunsAfterChange, DescribeThePixelsOrAreGone) {
+    harness::FreshEngine();
+    Use565();
+    Image image;
+    PrepareMasked(&image);
+    ASSERT_TRUE(RunsDescribePixels(image));
+    ASSERT_EQ(RowSpans(*image.Runs(), 1), (Spans{{0, 2}, {3, 2}})) << "opaque black is kept";
+    const ChangeCase& c = GetParam();
+    c.change(image);
+    if (c.after == DESCRIBED)
+        EXPECT_TRUE(RunsDescribePixels(image));
+    else
+        EXPECT_EQ(image.Runs(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryChange, RunsAfterChange, testing::ValuesIn(CHANGES),
+                         [](const testing::TestParamInfo<ChangeCase>& info) { return info.param.label; });
 
 }  // namespace

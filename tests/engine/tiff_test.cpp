@@ -262,7 +262,7 @@ TEST(TiffWriter, WritesTheFixedLayoutByteForByteAndReadsBack) {
     harness::FreshEngine();
     Image image;
     ASSERT_TRUE(image.Allocate(3, 2, FORMAT_24BIT));
-    for (int i = 0; i < 18; ++i) image.pixels[i] = static_cast<uint8_t>(i * 13 + 1);
+    for (int i = 0; i < 18; ++i) image.WritablePixels()[i] = static_cast<uint8_t>(i * 13 + 1);
     ASSERT_TRUE(SaveTiff("out.tif", &image));
 
     // Header, 14 entries, next-directory 0, bits 8,8,8, resolutions 1/1, then the rows.
@@ -313,7 +313,7 @@ TEST(TiffWriter, RefusesAPreparedImage) {
 struct Sentinel {
     Sentinel() {
         image.Allocate(2, 1, FORMAT_24BIT);
-        for (int i = 0; i < 6; ++i) image.pixels[i] = static_cast<uint8_t>(i + 1);
+        for (int i = 0; i < 6; ++i) image.WritablePixels()[i] = static_cast<uint8_t>(i + 1);
         pixels = image.pixels;
     }
     void ExpectUnchanged() const {
@@ -324,7 +324,7 @@ struct Sentinel {
         EXPECT_EQ(PixelsOf(image).rgb, (std::vector<uint8_t>{1, 2, 3, 4, 5, 6}));
     }
     Image image;
-    uint8_t* pixels;
+    const uint8_t* pixels;
 };
 
 std::vector<uint8_t> ValidBytes(const std::function<void(TiffPlan&)>& change = nullptr,
@@ -362,7 +362,7 @@ TEST(TiffWriter, AFullDiskIsAFailure) {
     Image image;
     // Small enough to wait in the stream's buffer until the file is closed.
     ASSERT_TRUE(image.Allocate(16, 16, FORMAT_24BIT));
-    std::memset(image.pixels, 0x5A, image.PixelCount() * 3);
+    std::memset(image.WritablePixels(), 0x5A, image.PixelCount() * 3);
     EXPECT_FALSE(SaveTiff("/dev/full", &image));
 }
 

@@ -432,7 +432,7 @@ protected:
         Image source;
         ASSERT_TRUE(source.Allocate(2, 1, FORMAT_24BIT));
         const uint8_t rgb[6] = {255, 0, 0, 0, 255, 0};
-        std::memcpy(source.pixels, rgb, sizeof rgb);
+        std::memcpy(source.WritablePixels(), rgb, sizeof rgb);
         ASSERT_TRUE(SaveTiff(path.c_str(), &source));
     }
     void TearDown() override {

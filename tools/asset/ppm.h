@@ -72,13 +72,13 @@ inline bool Read(std::FILE* in, Image* image, std::string* problem) {
             "not enough memory for " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
         return false;
     }
-    if (std::fread(read.pixels, 1, bytes, in) != bytes) {
+    if (std::fread(read.WritablePixels(), 1, bytes, in) != bytes) {
         *problem = "ends before its " + std::to_string(bytes) + " bytes of pixels";
         return false;
     }
     if (maxval != 255)
         for (uint64_t i = 0; i < bytes; ++i)
-            read.pixels[i] =
+            read.WritablePixels()[i] =
                 static_cast<uint8_t>((std::min<int>(read.pixels[i], maxval) * 255 + maxval / 2) / maxval);
     image->TakeBuffers(read);
     return true;
