@@ -469,10 +469,11 @@ Vec2 Agent::ShotAim(bool atAimPoint) const {
 }
 
 void Agent::LaunchAlong(Projectile* shot, float ax, float ay) const {
-    if (ax == 0.0f || ay == 0.0f) return;
+    // Agents stand on cell centres, so an aim along a row or a column is common: it fires
+    // like any other. Only an aim of no length has no direction.
     const float length = std::sqrt(ax * ax + ay * ay);
+    if (!(length > 0.0f) || !std::isfinite(length)) return;
     const float ux = ax / length, uy = ay / length;
-    if (ux == 0.0f || uy == 0.0f) return;
     const float reach = static_cast<float>(width);
     shot->Fire(x + ux * reach, y + uy * reach, ux, uy);
 }

@@ -157,8 +157,8 @@ protected:
     // Where a shot goes, as a vector from the agent: to the mouse's world point when
     // `atAimPoint` (the player's aim), else to the target; (0, 0) when there is neither.
     Vec2 ShotAim(bool atAimPoint) const;
-    // Fires `shot` along (ax, ay) from one collision-box width ahead of the agent. An aim
-    // along a screen axis, or none at all, fires nothing (and never divides by zero).
+    // Fires `shot` along (ax, ay) from one collision-box width ahead of the agent. An aim of
+    // no length fires nothing (and never divides by zero).
     void LaunchAlong(Projectile* shot, float ax, float ay) const;
 
     void SaveSnapshot() { prevX = x, prevY = y; }

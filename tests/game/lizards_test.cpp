@@ -307,10 +307,14 @@ struct AimCase {
 
 class RedAim : public MonsterWorld, public testing::WithParamInterface<AimCase> {};
 
-TEST_P(RedAim, AnAimAlongAnAxisFiresNothingButStillPays) {
+// Every aim with a direction fires, along a row or a column too; an aim of no length (the
+// mouse on the lizard itself) fires nothing. The spit is paid for either way.
+TEST_P(RedAim, AnyAimWithADirectionFires) {
     const AimCase& c = GetParam();
+    const bool enemyOnTheLizard = c.aimX == 200 && c.aimY == 200;
     Load({{KIND_RED_LIZARD, 0, 200, 200, Stand, DIR_EAST},
-          Inert(KIND_BEAST, 1, static_cast<float>(c.aimX), static_cast<float>(c.aimY))});
+          Inert(KIND_BEAST, 1, enemyOnTheLizard ? 600.0f : static_cast<float>(c.aimX),
+                enemyOnTheLizard ? 600.0f : static_cast<float>(c.aimY))});
     if (c.driven) {
         AimAt(c.aimX, c.aimY);
         PressLeft();
@@ -331,14 +335,21 @@ TEST_P(RedAim, AnAimAlongAnAxisFiresNothingButStillPays) {
     const float length = std::sqrt(dx * dx + dy * dy);
     EXPECT_NEAR(fire->PositionX(), 200.0f + dx / length * 49.0f, 1e-3f);
     EXPECT_NEAR(fire->PositionY(), 200.0f + dy / length * 49.0f, 1e-3f);
+    if (c.driven) return;
+    // The fire reaches the enemy it was aimed at.
+    for (int i = 0; i < 30 && fire->IsActive(); ++i) RunFrame();
+    EXPECT_EQ(At(1)->Health(), 120 - 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RedAim,
-                         testing::Values(AimCase{"AloneSameRow", false, 360, 200, false},
-                                         AimCase{"AloneSameColumn", false, 200, 360, false},
+                         testing::Values(AimCase{"AloneSameRow", false, 360, 200, true},
+                                         AimCase{"AloneSameRowWest", false, 100, 200, true},
+                                         AimCase{"AloneSameColumn", false, 200, 360, true},
                                          AimCase{"AloneDiagonal", false, 360, 296, true},
-                                         AimCase{"DrivenSameRow", true, 500, 200, false},
-                                         AimCase{"DrivenDiagonal", true, 500, 296, true}),
+                                         AimCase{"DrivenSameRow", true, 500, 200, true},
+                                         AimCase{"DrivenSameColumnNorth", true, 200, 80, true},
+                                         AimCase{"DrivenDiagonal", true, 500, 296, true},
+                                         AimCase{"DrivenAtItself", true, 200, 200, false}),
                          [](const testing::TestParamInfo<AimCase>& info) { return info.param.name; });
 
 TEST_F(LizardTest, RedFireHitsTheEnemyForFiveAndTurnsItOnTheLizard) {

@@ -231,17 +231,18 @@ TEST_F(StoneTest, AloneTheStoneThrowsOneRockOnceEvery40Frames) {
     EXPECT_EQ(throws, (std::vector<int>{41, 81}));
 }
 
-struct ZeroAimCase {
+struct AxisAimCase {
     const char* name;
     bool driven;
     int aimX, aimY;  // the enemy's place, or the mouse's for the driven stone
     bool rocks[3];   // which rocks fly
 };
 
-class StoneZeroAim : public MonsterWorld, public testing::WithParamInterface<ZeroAimCase> {};
+class StoneAxisAim : public MonsterWorld, public testing::WithParamInterface<AxisAimCase> {};
 
-TEST_P(StoneZeroAim, AnAimAlongAnAxisThrowsNothingAlongItButStillPays) {
-    const ZeroAimCase& c = GetParam();
+// An aim along a row or a column throws like any other: the first rock flies along it.
+TEST_P(StoneAxisAim, AnAimAlongAnAxisThrows) {
+    const AxisAimCase& c = GetParam();
     Load({StoneAt(480, 384), Inert(KIND_BEAST, 1, static_cast<float>(c.aimX), static_cast<float>(c.aimY))});
     if (c.driven) {
         AimAt(c.aimX, c.aimY);
@@ -253,15 +254,17 @@ TEST_P(StoneZeroAim, AnAimAlongAnAxisThrowsNothingAlongItButStillPays) {
     EXPECT_EQ(At(0)->State(), Attack);
     EXPECT_EQ(At(0)->Stamina(), 70);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(As<Stone>(0)->Rock(i)->IsActive(), c.rocks[i]) << "rock " << i;
+    ExpectRockAlong(As<Stone>(0)->Rock(0), 480, 384, static_cast<float>(c.aimX - 480),
+                    static_cast<float>(c.aimY - 384));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, StoneZeroAim,
-    testing::Values(ZeroAimCase{"AloneSameRow", false, 800, 384, {false, false, false}},
-                    ZeroAimCase{"AloneSameColumn", false, 480, 650, {false, false, false}},
-                    // The cone edges of an aim along an axis are not along an axis: they fly.
-                    ZeroAimCase{"DrivenSameRow", true, 800, 384, {false, true, true}}),
-    [](const testing::TestParamInfo<ZeroAimCase>& info) { return info.param.name; });
+    Cases, StoneAxisAim,
+    testing::Values(AxisAimCase{"AloneSameRow", false, 800, 384, {true, false, false}},
+                    AxisAimCase{"AloneSameColumn", false, 480, 650, {true, false, false}},
+                    AxisAimCase{"AloneSameColumnNorth", false, 480, 150, {true, false, false}},
+                    AxisAimCase{"DrivenSameRow", true, 800, 384, {true, true, true}}),
+    [](const testing::TestParamInfo<AxisAimCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace monsters
