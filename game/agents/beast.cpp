@@ -17,7 +17,8 @@ constexpr int32_t SPIT_COST = 80;    // stamina
 constexpr float REACH = 64.0f;       // pixels: swipe reach and puddle distance
 constexpr int32_t PUDDLE_HALF = 32;  // a puddle covers 64 × 64 pixels around its point
 
-// Frame tables: [state][picture direction N, W, E, S].
+// Frame tables: [state][picture direction N, W, E, S]. Every picture shows the body where the
+// beast stands, the west spit as much as the east one.
 const FrameSpec STAND[4][2] = {
     {{"standN000", 4, -19, -45, 37, 60}, {"standN001", 4, -19, -45, 37, 60}},
     {{"standW000", 4, -28, -45, 56, 60}, {"standW001", 4, -28, -45, 56, 60}},
@@ -49,10 +50,10 @@ const FrameSpec SPIT[4][4] = {
      {"spitN001", 2, -19, -77, 37, 92},
      {"spitN002", 2, -19, -77, 37, 92},
      {"spitN003", 2, -19, -77, 37, 92}},
-    {{"spitW000", 2, -92, -45, 56, 120},
-     {"spitW001", 2, -92, -45, 56, 120},
-     {"spitW002", 2, -92, -45, 56, 120},
-     {"spitW003", 2, -92, -45, 56, 120}},
+    {{"spitW000", 2, -28, -45, 56, 120},
+     {"spitW001", 2, -28, -45, 56, 120},
+     {"spitW002", 2, -28, -45, 56, 120},
+     {"spitW003", 2, -28, -45, 56, 120}},
     {{"spitE000", 2, -28, -45, 56, 120},
      {"spitE001", 2, -28, -45, 56, 120},
      {"spitE002", 2, -28, -45, 56, 120},
