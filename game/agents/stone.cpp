@@ -152,7 +152,7 @@ void Stone::Stomp() {
         // An agent exactly on the stone has no direction to be pushed in: it stays put.
         if (d > 0.0f) {
             const float ux = (ax - x) / d, uy = (ay - y) / d;
-            other->UpdateImageBox();
+            // Out of the cells under the boxes it was filed with, before anything changes them.
             currentWorld->RemoveFromCells(other);
             other->SetPosition(std::trunc(ax + ux * STOMP_PUSH), std::trunc(ay + uy * STOMP_PUSH));
             other->UpdateCollisionBox();

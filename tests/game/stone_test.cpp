@@ -96,6 +96,23 @@ TEST_F(StoneTest, AShoveIntoAWallIsUndone) {
     EXPECT_EQ(At(1)->Health(), 30 - 12) << "(160 - 64) x 20 / 160";
 }
 
+// A shoved agent is taken out of the cells under the picture it was filed with, although its
+// walk cycle has gone on to a picture of another size since: a red lizard facing east at
+// x 600 was filed under picture 001, reaching 41 pixels west into column 8, and now shows
+// picture 002, which reaches only 24 pixels west (column 9).
+TEST_F(StoneTest, AShoveRefilesThePictureItWasFiledWith) {
+    Load({StoneAt(480, 384), {KIND_RED_LIZARD, 0, 600, 384, Stand, DIR_EAST, 0, 0.0f, 0}});
+    for (int tick = 0; tick < 12; ++tick) At(1)->Animate();  // 6 ticks of 000, 6 of 001
+    ASSERT_EQ(At(1)->CurrentFrame()->x, -24) << "picture 002 shows";
+    ASSERT_EQ(TimesInImageList(At(1), 6, 8), 1) << "filed under picture 001";
+    As<Stone>(0)->Stomp();
+    ASSERT_EQ(At(1)->X(), 610);
+    EXPECT_EQ(TimesInImageList(At(1), 6, 8), 0) << "no entry left where it no longer is";
+    EXPECT_EQ(TimesInImageList(At(1), 6, 9), 1);
+    EXPECT_EQ(TimesInCell(At(1), 6, 9), 1);
+    EXPECT_EQ(TimesInCell(At(1), 6, 8), 0);
+}
+
 // --- jump and landing ---------------------------------------------------------------------
 
 // A stone acting alone jumps only when it starts in the jump. With no key held it stays in
