@@ -328,6 +328,19 @@ void Agent::ResolveCollision() {
     if (currentWorld != nullptr) currentWorld->PlaceInCells(this);
 }
 
+void Agent::Shove(float newX, float newY) {
+    if (currentWorld != nullptr) currentWorld->RemoveFromCells(this);
+    // A blocked shove is undone towards the place it started from, not towards where the
+    // agent's last update began: that place may since have been taken by another agent.
+    SaveSnapshot();
+    x = newX;
+    y = newY;
+    UpdateCollisionBox();
+    UpdateImageBox();
+    if (currentWorld != nullptr) currentWorld->PlaceInCells(this);
+    if (Collides()) ResolveCollision();
+}
+
 // --- health --------------------------------------------------------------------------------
 
 void Agent::ChangeHealth(int delta) {

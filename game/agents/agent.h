@@ -125,10 +125,12 @@ public:
     Animation* HurtAnimation() const { return hurtAnimation; }
     AnimationFrame* CurrentFrame() const;  // of the animation being shown, or null
     int32_t HeldEventId() const { return heldEventId; }
-    // Moves the reference point without touching the boxes or the cells: the caller takes
-    // the agent out of its cells first and refiles it afterwards (the stone's stomp shoves
-    // other agents this way).
-    void SetPosition(float newX, float newY) { x = newX, y = newY; }
+    // Moves the agent to (newX, newY) from outside its own update (the stone's stomp shoves
+    // agents so): out of the cells under the boxes it was filed with, to the new place with
+    // fresh boxes, and back in. If it collides there, its own ResolveCollision slides it back
+    // towards where it was shoved from, or returns it there; that place was its own a moment
+    // ago, so a shove never leaves it overlapping another body that kept still.
+    void Shove(float newX, float newY);
 
     // target = the agent; goal = its position in whole pixels. Null clears the target only.
     void SetTarget(Agent* agent);

@@ -152,13 +152,7 @@ void Stone::Stomp() {
         // An agent exactly on the stone has no direction to be pushed in: it stays put.
         if (d > 0.0f) {
             const float ux = (ax - x) / d, uy = (ay - y) / d;
-            // Out of the cells under the boxes it was filed with, before anything changes them.
-            currentWorld->RemoveFromCells(other);
-            other->SetPosition(std::trunc(ax + ux * STOMP_PUSH), std::trunc(ay + uy * STOMP_PUSH));
-            other->UpdateCollisionBox();
-            other->UpdateImageBox();
-            currentWorld->PlaceInCells(other);
-            if (other->Collides()) other->ResolveCollision();
+            other->Shove(std::trunc(ax + ux * STOMP_PUSH), std::trunc(ay + uy * STOMP_PUSH));
         }
         if (other->Team() == team || !other->IsAlive()) continue;
         if (playerAgent == this) shownTarget = other;

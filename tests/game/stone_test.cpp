@@ -11,6 +11,7 @@
 #include "game/agents/agent_kinds.h"
 #include "game/agents/stone_rock.h"
 #include "game/current.h"
+#include "tests/game/agent_fixtures.h"
 #include "tests/game/monster_world.h"
 
 namespace monsters {
@@ -87,7 +88,7 @@ TEST_F(StoneTest, TheStruckEnemyTurnsOnThePlayersStoneAndIsShown) {
 }
 
 // A shove into a wall is undone by the agent's own collision resolution, which takes it back
-// to where its last update began.
+// to where the stomp found it.
 TEST_F(StoneTest, AShoveIntoAWallIsUndone) {
     Load({StoneAt(150, 384), Inert(KIND_GREEN_LIZARD, 1, 86, 384)});
     RunFrame();  // every agent has had an update
@@ -111,6 +112,36 @@ TEST_F(StoneTest, AShoveRefilesThePictureItWasFiledWith) {
     EXPECT_EQ(TimesInImageList(At(1), 6, 9), 1);
     EXPECT_EQ(TimesInCell(At(1), 6, 9), 1);
     EXPECT_EQ(TimesInCell(At(1), 6, 8), 0);
+}
+
+// A shove blocked on both axes leaves the agent where the stomp found it, not where its last
+// update began: another agent may stand there now. On the room map (a wall cell at x 256 …
+// 319, y 128 … 191) with stand-ins, whose last updates the test sets: the shoved one's began
+// at (225, 140), where its neighbour now stands; it is shoved east into the wall, and back
+// over (225, 160) or up to y 140 it would meet the neighbour too.
+using StompAmongOthers = agent_test::AgentTest;
+
+TEST_F(StompAmongOthers, ABlockedShoveLeavesNoTwoAgentsOverlapping) {
+    ASSERT_TRUE(LoadMap("room"));
+    RemoveLoadedAgents();
+    Stone* stone = Add<Stone>(0, 100.0f, 160.0f, Stand, DIR_EAST, 300.0f, 1.0f, 100.0f, 20.0f);
+    agent_test::StandIn* shoved = AddStandIn(225, 140);
+    shoved->SaveSnapshot();
+    shoved->PlaceAt(240, 160);  // its box ends at x 255, a pixel short of the wall
+    // Added last, so first in the list: its own shove (towards the other) is blocked and
+    // resolved before the other's turn.
+    agent_test::StandIn* neighbour = AddStandIn(202, 145);
+    neighbour->SaveSnapshot();
+    ASSERT_FALSE(shoved->Collides());
+    ASSERT_FALSE(neighbour->Collides());
+
+    stone->Stomp();
+    EXPECT_FALSE(BoxesOverlap(shoved->CollisionBox(), neighbour->CollisionBox()));
+    EXPECT_EQ(shoved->PositionX(), 240.0f);
+    EXPECT_EQ(shoved->PositionY(), 160.0f);
+    EXPECT_FALSE(shoved->Collides());
+    EXPECT_FALSE(neighbour->Collides());
+    EXPECT_EQ(ImageEntries(shoved), ImageCells(shoved)) << "filed under its picture where it stands";
 }
 
 // --- jump and landing ---------------------------------------------------------------------
