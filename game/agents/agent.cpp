@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/winDX.h"
+#include "game/agents/beast.h"
 #include "game/agents/event_board.h"
 #include "game/agents/projectile.h"
 #include "game/current.h"
@@ -299,13 +300,21 @@ bool Agent::Collides() {
                 return true;
             if (!world->IsWalkable(i, j)) return true;
             for (ObjectNode* node = world->CollisionList(i, j); node != nullptr; node = node->next) {
+                const WorldObject& object = *node->object;
                 // An agent's own shots and puddles carry its id: they never block it.
-                if (node->object->Id() == id) continue;
-                if (BoxesOverlap(node->object->CollisionBox(), collisionBox)) return true;
+                if (object.Id() == id) continue;
+                if (BoxesOverlap(object.CollisionBox(), collisionBox) && !StoodInPuddle(object)) return true;
             }
         }
     }
     return false;
+}
+
+bool Agent::StoodInPuddle(const WorldObject& object) const {
+    if (object.Kind() != OBJECT_TILE || dynamic_cast<const Puddle*>(&object) == nullptr) return false;
+    const float halfWidth = static_cast<float>(width) / 2.0f, halfHeight = static_cast<float>(height) / 2.0f;
+    const Box before(prevX - halfWidth, prevX + halfWidth, prevY - halfHeight, prevY + halfHeight);
+    return BoxesOverlap(object.CollisionBox(), &before);
 }
 
 void Agent::ResolveCollision() {

@@ -74,7 +74,9 @@ public:
     virtual void ControlByPlayer() = 0;
     // 7: the kind's behaviour while it acts alone.
     virtual void Think() = 0;
-    // 8: whether the collision box meets the map edge, a blocked cell or another body.
+    // 8: whether the collision box meets the map edge, a blocked cell or another body. A
+    // puddle the agent stood in when its move began does not count, so a puddle that lands
+    // on an agent never holds it: it walks out, and is kept out once it is.
     virtual bool Collides();
     // 9: undoes the last move, keeping one axis where that is free.
     virtual void ResolveCollision();
@@ -206,6 +208,9 @@ protected:
     int32_t goalX = 0, goalY = 0;  // whole pixels
 
 private:
+    // Whether the object is a puddle that the agent's box overlapped at (prevX, prevY), where
+    // the move being tested began.
+    bool StoodInPuddle(const WorldObject& object) const;
     // The agent of the World's list nearest to this one (by its position in whole pixels)
     // among those `accept` admits; the earlier in the list wins a tie. Null for none.
     template <typename Accept>

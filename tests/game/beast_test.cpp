@@ -233,5 +233,43 @@ TEST_F(BeastSpitTest, APuddleBlocksOtherAgentsAndStopsShots) {
     EXPECT_EQ(At(1)->Y(), 430);
 }
 
+// A puddle that lands on an agent does not hold it: driven away in any free direction it
+// walks out, and once out it is kept out like anyone else. The beast stands west of the
+// puddle, so the ways out tried are the other three.
+struct WalkOutCase {
+    const char* name;
+    int key;
+    int back;  // the key leading back into the puddle
+};
+
+class PuddleWalkOut : public BeastSpitTest, public testing::WithParamInterface<WalkOutCase> {};
+
+TEST_P(PuddleWalkOut, AnAgentWalksOutOfAPuddleThatLandsOnItAndStaysOut) {
+    const WalkOutCase& c = GetParam();
+    // An ally, so that nobody fights; the spit lands 64 pixels east, on the lizard.
+    Load({{KIND_BEAST, 0, 480, 384, Stand, DIR_EAST}, {KIND_GREEN_LIZARD, 0, 544, 384, Stand, DIR_NORTH}});
+    SpitAt(800, 384);
+    const Puddle* puddle = As<Beast>(0)->Puddles();
+    ASSERT_EQ(puddle->X(), 544);
+    ASSERT_TRUE(BoxesOverlap(puddle->CollisionBox(), At(1)->CollisionBox()));
+
+    playerAgent = At(1);
+    Hold(c.key);
+    RunFrames(20);
+    Release(c.key);
+    EXPECT_FALSE(BoxesOverlap(puddle->CollisionBox(), At(1)->CollisionBox())) << "walked out";
+    EXPECT_GT(Agent::Distance(At(1)->PositionX(), At(1)->PositionY(), 544.0f, 384.0f), 50.0f);
+
+    Hold(c.back);
+    RunFrames(20);
+    EXPECT_FALSE(BoxesOverlap(puddle->CollisionBox(), At(1)->CollisionBox())) << "kept out again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, PuddleWalkOut,
+                         testing::Values(WalkOutCase{"North", KEY_W, KEY_S},
+                                         WalkOutCase{"South", KEY_S, KEY_W},
+                                         WalkOutCase{"East", KEY_D, KEY_A}),
+                         [](const testing::TestParamInfo<WalkOutCase>& info) { return info.param.name; });
+
 }  // namespace
 }  // namespace monsters
