@@ -154,20 +154,32 @@ void Beast::SelectAnimations(int newState, int newFacing, int /*newMoveDir*/) {
 
 bool Beast::Hear(const BoardEvent& /*event*/) { return true; }
 
-void Beast::Swipe() {
+void Beast::Swipe(Agent* aimedAt) {
     PlayUnitSound(swipeSound);
     if (currentWorld == nullptr) return;
+    if (aimedAt != nullptr && aimedAt->IsAlive() && aimedAt->Team() != team && InReach(*aimedAt)) {
+        Strike(aimedAt);
+        return;
+    }
     for (AgentNode* node = currentWorld->Agents(); node != nullptr; node = node->next) {
         Agent* other = node->object;
         if (other->Team() == team) continue;
         const float dx = static_cast<float>(other->X()) - x;
         const float dy = static_cast<float>(other->Y()) - y;
         if (!InSwipeBox(moveDir, dx, dy)) continue;
-        if (playerAgent == this) shownTarget = other;
-        other->SetTarget(this);
-        other->TakeDamage(static_cast<int>(attackDamage));
+        Strike(other);
         return;  // one blow per swipe; the list may have changed under the victim's death
     }
+}
+
+bool Beast::InReach(const Agent& other) const {
+    return Distance(x, y, static_cast<float>(other.X()), static_cast<float>(other.Y())) <= REACH;
+}
+
+void Beast::Strike(Agent* other) {
+    if (playerAgent == this) shownTarget = other;
+    other->SetTarget(this);
+    other->TakeDamage(static_cast<int>(attackDamage));
 }
 
 void Beast::PlaceSpit() {
@@ -200,11 +212,13 @@ void Beast::FinishOneShot() {
 }
 
 void Beast::Decide() {
-    const bool inReach = target != nullptr && Distance(x, y, static_cast<float>(target->X()),
-                                                       static_cast<float>(target->Y())) <= REACH;
-    if (inReach && stamina >= SWIPE_COST) {
-        SetState(Attack, facing, facing);
-        Swipe();
+    if (target != nullptr && InReach(*target) && stamina >= SWIPE_COST) {
+        // The swipe is aimed at the target: the beast turns to it (its walking direction may
+        // be stale, inside FaceGoal's dead zone) and the blow lands on it from any side.
+        const int toward =
+            FacingToward(static_cast<float>(target->X()) - x, static_cast<float>(target->Y()) - y);
+        SetState(Attack, toward, toward);
+        Swipe(target);
         stamina -= SWIPE_COST;
     } else {
         ApproachGoal();
