@@ -15,12 +15,13 @@
 
 namespace {
 
-constexpr int32_t AGENT_HEIGHT = 20;       // collision box height of every kind, pixels
-constexpr int32_t START_STAMINA = 100;     // stamina and its maximum, every kind
-constexpr int32_t HURT_FRAMES = 2;         // the hurt flash lasts until the second update after a hit
-constexpr float OFF_FACING_FACTOR = 0.7f;  // walking speed while looking away from the way walked
-constexpr float DIAGONAL = 0.707f;         // the diagonal directions' components, as the game has them
-constexpr float GOAL_DEAD_ZONE = 20.0f;    // FaceGoal leaves an axis alone within this many pixels
+constexpr int32_t AGENT_HEIGHT = 20;        // collision box height of every kind, pixels
+constexpr int32_t START_STAMINA = 100;      // stamina and its maximum, every kind
+constexpr int32_t HURT_FRAMES = 2;          // the hurt flash lasts until the second update after a hit
+constexpr float OFF_FACING_FACTOR = 0.7f;   // walking speed while looking away from the way walked
+constexpr float DIAGONAL = 0.707f;          // the diagonal directions' components, as the game has them
+constexpr float GOAL_DEAD_ZONE = 20.0f;     // FaceGoal leaves an axis alone within this many pixels
+constexpr int32_t NO_PROGRESS_FRAMES = 30;  // walking this long no closer to the goal, a monster stands
 
 // The sector edges of UpdateFacing, in radians (about 22.5 and 67.5 degrees), as doubles.
 constexpr double SHALLOW_EDGE = 0.392875;
@@ -500,14 +501,42 @@ void Agent::LaunchAlong(Projectile* shot, float ax, float ay) const {
     shot->Fire(x + ux * reach, y + uy * reach, ux, uy);
 }
 
-void Agent::ChooseGoal() {
-    if (FollowOrders()) return;
-    target = FindNearestEnemy();
-    // Without a target the goal stays: the agent goes on to where it last saw one.
-    if (target != nullptr) {
-        goalX = target->X();
-        goalY = target->Y();
+void Agent::ChooseGoal(Search search) {
+    const bool ordered = FollowOrders();
+    if (!ordered) {
+        target = (this->*search)();
+        if (target != nullptr) {
+            goalX = target->X();
+            goalY = target->Y();
+        }
     }
+    // With nothing to go for, or pressed against a wall or another unit, it stands rather
+    // than push on; it looks again next frame.
+    const bool stuck = WalkedWithoutProgress();
+    if ((!ordered && target == nullptr) || stuck) StandStill();
+}
+
+bool Agent::WalkedWithoutProgress() {
+    if (state != Walk) {
+        closestToGoal = -1.0f;
+        framesWithoutProgress = 0;
+        return false;
+    }
+    const float d = Distance(x, y, static_cast<float>(goalX), static_cast<float>(goalY));
+    if (closestToGoal < 0.0f || d < closestToGoal) {
+        closestToGoal = d;
+        framesWithoutProgress = 0;
+        return false;
+    }
+    return ++framesWithoutProgress >= NO_PROGRESS_FRAMES;
+}
+
+void Agent::StandStill() {
+    goalX = X();
+    goalY = Y();
+    if (state == Walk) SetState(Stand, facing, moveDir);
+    closestToGoal = -1.0f;
+    framesWithoutProgress = 0;
 }
 
 void Agent::ApproachGoal() {

@@ -172,8 +172,13 @@ protected:
     Agent* FindNearestEnemy() const;
     Agent* FindNearestAlly() const;
     Agent* FindNearestWoundedAlly() const;
-    // Squad orders (follow, go to, hold) for the player's team, else the target search.
-    void ChooseGoal();
+    // A target search: FindNearestEnemy, FindNearestWoundedAlly …
+    using Search = Agent* (Agent::*)() const;
+    // The self-driven monsters' goal: squad orders (follow, go to, hold) for the player's
+    // team, else the target `search` finds, with the goal at it. The monster stands, its goal
+    // on itself, when no order is in force and the search found nobody, or when it has walked
+    // 30 frames without coming any closer to its goal; the search runs again next frame.
+    void ChooseGoal(Search search = &Agent::FindNearestEnemy);
     // The order part of ChooseGoal: sets the goal from the order key held and returns true
     // while an order is in force (the player's agent exists, is of this team, and F, G or H
     // is held). Kinds that search differently call it and then run their own search.
@@ -203,11 +208,18 @@ protected:
     float coneRotation[4] = {1, 0, 0, 1};  // cos h, −sin h, sin h, cos h; h = fieldOfView / 2
     Vec2 forward, leftEdge, rightEdge;     // view cone vectors from (x, y)
     int32_t listenTime = 0, listenInterval = 0, listenMask = 0;  // event board listening
-    int32_t heldEventId = 0;       // the board event this agent posted; 0 for none
-    Agent* target = nullptr;       // not owned
-    int32_t goalX = 0, goalY = 0;  // whole pixels
+    int32_t heldEventId = 0;            // the board event this agent posted; 0 for none
+    Agent* target = nullptr;            // not owned
+    int32_t goalX = 0, goalY = 0;       // whole pixels
+    float closestToGoal = -1.0f;        // nearest it came to the goal while walking; -1: not walking
+    int32_t framesWithoutProgress = 0;  // walking frames since it last came closer
 
 private:
+    // Counts a walking frame that came no closer to the goal than any before it; true after
+    // 30 in a row. Anything but walking starts the count afresh.
+    bool WalkedWithoutProgress();
+    // Stands where it is, with the goal on itself.
+    void StandStill();
     // Whether the object is a puddle that the agent's box overlapped at (prevX, prevY), where
     // the move being tested began.
     bool StoodInPuddle(const WorldObject& object) const;
