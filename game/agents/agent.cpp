@@ -421,6 +421,7 @@ float Agent::Distance(float x1, float y1, float x2, float y2) {
 
 void Agent::SetTarget(Agent* agent) {
     target = agent;
+    goingForAttacker = agent != nullptr;
     if (agent == nullptr) return;
     goalX = agent->X();
     goalY = agent->Y();
@@ -508,12 +509,14 @@ void Agent::ChooseGoal(Search search) {
         if (target != nullptr) {
             goalX = target->X();
             goalY = target->Y();
+            goingForAttacker = false;
         }
     }
     // With nothing to go for, or pressed against a wall or another unit, it stands rather
-    // than push on; it looks again next frame.
+    // than push on; it looks again next frame. An attacker it cannot see is something to go
+    // for: it walks to where the blow came from.
     const bool stuck = WalkedWithoutProgress();
-    if ((!ordered && target == nullptr) || stuck) StandStill();
+    if ((!ordered && target == nullptr && !goingForAttacker) || stuck) StandStill();
 }
 
 bool Agent::WalkedWithoutProgress() {
@@ -534,6 +537,7 @@ bool Agent::WalkedWithoutProgress() {
 void Agent::StandStill() {
     goalX = X();
     goalY = Y();
+    goingForAttacker = false;
     if (state == Walk) SetState(Stand, facing, moveDir);
     closestToGoal = -1.0f;
     framesWithoutProgress = 0;

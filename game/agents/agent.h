@@ -135,6 +135,8 @@ public:
     void Shove(float newX, float newY);
 
     // target = the agent; goal = its position in whole pixels. Null clears the target only.
+    // Blows and shots call it on their victim, which then goes for its attacker's place even
+    // when it cannot see it.
     void SetTarget(Agent* agent);
     static float Distance(float x1, float y1, float x2, float y2);
     // The facing of an aim (dx, dy) away from the agent, in eight sectors whose edges lie at
@@ -176,8 +178,9 @@ protected:
     using Search = Agent* (Agent::*)() const;
     // The self-driven monsters' goal: squad orders (follow, go to, hold) for the player's
     // team, else the target `search` finds, with the goal at it. The monster stands, its goal
-    // on itself, when no order is in force and the search found nobody, or when it has walked
-    // 30 frames without coming any closer to its goal; the search runs again next frame.
+    // on itself, when no order is in force, the search found nobody and no blow has sent it
+    // after its attacker, or when it has walked 30 frames without coming any closer to its
+    // goal; the search runs again next frame.
     void ChooseGoal(Search search = &Agent::FindNearestEnemy);
     // The order part of ChooseGoal: sets the goal from the order key held and returns true
     // while an order is in force (the player's agent exists, is of this team, and F, G or H
@@ -213,6 +216,7 @@ protected:
     int32_t goalX = 0, goalY = 0;       // whole pixels
     float closestToGoal = -1.0f;        // nearest it came to the goal while walking; -1: not walking
     int32_t framesWithoutProgress = 0;  // walking frames since it last came closer
+    bool goingForAttacker = false;      // SetTarget gave the goal; kept until it sees a target or stands
 
 private:
     // Counts a walking frame that came no closer to the goal than any before it; true after

@@ -401,6 +401,20 @@ INSTANTIATE_TEST_SUITE_P(Kinds, MonsterKinds,
                          testing::Values(KIND_RED_LIZARD, KIND_GREEN_LIZARD, KIND_BLUE_LIZARD, KIND_BEAST,
                                          KIND_STONE));
 
+// A monster struck by an attacker it cannot see (a blow or a shot calls SetTarget on it) goes
+// for the place the attacker was at, rather than standing.
+TEST_P(MonsterKinds, GoesForAnAttackerItCannotSee) {
+    // It looks east with a short sight; the attacker stands 300 pixels west.
+    Load({{GetParam(), 0, 500, 384, Stand, DIR_EAST, 100, 0.5f, 40}, Inert(KIND_BEAST, 1, 200, 384)});
+    playerAgent = nullptr;
+    RunFrame();
+    ASSERT_EQ(At(0)->Target(), nullptr) << "it sees nobody";
+    At(0)->SetTarget(At(1));
+    RunFrames(10);
+    EXPECT_EQ(At(0)->GoalX(), 200);
+    EXPECT_LT(At(0)->PositionX(), 480.0f) << "walked towards the attacker";
+}
+
 // A monster walking to its target with an ally standing in the way comes no closer; after 30
 // frames of that it stands for a frame, its goal on itself, and then goes for its target
 // again. (The blue lizard's target is a wounded ally.)
