@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <vector>
 
 #include "game/agents/agent.h"
 #include "game/agents/agent_kinds.h"
