@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/winDX.h"
+#include "game/agents/beast.h"
 #include "game/agents/event_board.h"
 #include "game/agents/projectile.h"
 #include "game/current.h"
@@ -15,12 +16,13 @@
 
 namespace {
 
-constexpr int32_t AGENT_HEIGHT = 20;       // collision box height of every kind, pixels
-constexpr int32_t START_STAMINA = 100;     // stamina and its maximum, every kind
-constexpr int32_t HURT_FRAMES = 2;         // the hurt flash lasts until the second update after a hit
-constexpr float OFF_FACING_FACTOR = 0.7f;  // walking speed while looking away from the way walked
-constexpr float DIAGONAL = 0.707f;         // the diagonal directions' components, as the game has them
-constexpr float GOAL_DEAD_ZONE = 20.0f;    // FaceGoal leaves an axis alone within this many pixels
+constexpr int32_t AGENT_HEIGHT = 20;        // collision box height of every kind, pixels
+constexpr int32_t START_STAMINA = 100;      // stamina and its maximum, every kind
+constexpr int32_t HURT_FRAMES = 2;          // the hurt flash lasts until the second update after a hit
+constexpr float OFF_FACING_FACTOR = 0.7f;   // walking speed while looking away from the way walked
+constexpr float DIAGONAL = 0.707f;          // the diagonal directions' components, as the game has them
+constexpr float GOAL_DEAD_ZONE = 20.0f;     // FaceGoal leaves an axis alone within this many pixels
+constexpr int32_t NO_PROGRESS_FRAMES = 30;  // walking this long no closer to the goal, a monster stands
 
 // The sector edges of UpdateFacing, in radians (about 22.5 and 67.5 degrees), as doubles.
 constexpr double SHALLOW_EDGE = 0.392875;
@@ -304,13 +306,21 @@ bool Agent::Collides() {
                 return true;
             if (!world->IsWalkable(i, j)) return true;
             for (ObjectNode* node = world->CollisionList(i, j); node != nullptr; node = node->next) {
+                const WorldObject& object = *node->object;
                 // An agent's own shots and puddles carry its id: they never block it.
-                if (node->object->Id() == id) continue;
-                if (BoxesOverlap(node->object->CollisionBox(), collisionBox)) return true;
+                if (object.Id() == id) continue;
+                if (BoxesOverlap(object.CollisionBox(), collisionBox) && !StoodInPuddle(object)) return true;
             }
         }
     }
     return false;
+}
+
+bool Agent::StoodInPuddle(const WorldObject& object) const {
+    if (object.Kind() != OBJECT_TILE || dynamic_cast<const Puddle*>(&object) == nullptr) return false;
+    const float halfWidth = static_cast<float>(width) / 2.0f, halfHeight = static_cast<float>(height) / 2.0f;
+    const Box before(prevX - halfWidth, prevX + halfWidth, prevY - halfHeight, prevY + halfHeight);
+    return BoxesOverlap(object.CollisionBox(), &before);
 }
 
 void Agent::ResolveCollision() {
@@ -331,6 +341,19 @@ void Agent::ResolveCollision() {
     }
     UpdateImageBox();
     if (currentWorld != nullptr) currentWorld->PlaceInCells(this);
+}
+
+void Agent::Shove(float newX, float newY) {
+    if (currentWorld != nullptr) currentWorld->RemoveFromCells(this);
+    // A blocked shove is undone towards the place it started from, not towards where the
+    // agent's last update began: that place may since have been taken by another agent.
+    SaveSnapshot();
+    x = newX;
+    y = newY;
+    UpdateCollisionBox();
+    UpdateImageBox();
+    if (currentWorld != nullptr) currentWorld->PlaceInCells(this);
+    if (Collides()) ResolveCollision();
 }
 
 // --- health --------------------------------------------------------------------------------
@@ -403,6 +426,7 @@ float Agent::Distance(float x1, float y1, float x2, float y2) {
 
 void Agent::SetTarget(Agent* agent) {
     target = agent;
+    goingForAttacker = agent != nullptr;
     if (agent == nullptr) return;
     goalX = agent->X();
     goalY = agent->Y();
@@ -474,22 +498,54 @@ Vec2 Agent::ShotAim(bool atAimPoint) const {
 }
 
 void Agent::LaunchAlong(Projectile* shot, float ax, float ay) const {
-    if (ax == 0.0f || ay == 0.0f) return;
+    // Agents stand on cell centres, so an aim along a row or a column is common: it fires
+    // like any other. Only an aim of no length has no direction.
     const float length = std::sqrt(ax * ax + ay * ay);
+    if (!(length > 0.0f) || !std::isfinite(length)) return;
     const float ux = ax / length, uy = ay / length;
-    if (ux == 0.0f || uy == 0.0f) return;
     const float reach = static_cast<float>(width);
     shot->Fire(x + ux * reach, y + uy * reach, ux, uy);
 }
 
-void Agent::ChooseGoal() {
-    if (FollowOrders()) return;
-    target = FindNearestEnemy();
-    // Without a target the goal stays: the agent goes on to where it last saw one.
-    if (target != nullptr) {
-        goalX = target->X();
-        goalY = target->Y();
+void Agent::ChooseGoal(Search search) {
+    const bool ordered = FollowOrders();
+    if (!ordered) {
+        target = (this->*search)();
+        if (target != nullptr) {
+            goalX = target->X();
+            goalY = target->Y();
+            goingForAttacker = false;
+        }
     }
+    // With nothing to go for, or pressed against a wall or another unit, it stands rather
+    // than push on; it looks again next frame. An attacker it cannot see is something to go
+    // for: it walks to where the blow came from.
+    const bool stuck = WalkedWithoutProgress();
+    if ((!ordered && target == nullptr && !goingForAttacker) || stuck) StandStill();
+}
+
+bool Agent::WalkedWithoutProgress() {
+    if (state != Walk) {
+        closestToGoal = -1.0f;
+        framesWithoutProgress = 0;
+        return false;
+    }
+    const float d = Distance(x, y, static_cast<float>(goalX), static_cast<float>(goalY));
+    if (closestToGoal < 0.0f || d < closestToGoal) {
+        closestToGoal = d;
+        framesWithoutProgress = 0;
+        return false;
+    }
+    return ++framesWithoutProgress >= NO_PROGRESS_FRAMES;
+}
+
+void Agent::StandStill() {
+    goalX = X();
+    goalY = Y();
+    goingForAttacker = false;
+    if (state == Walk) SetState(Stand, facing, moveDir);
+    closestToGoal = -1.0f;
+    framesWithoutProgress = 0;
 }
 
 void Agent::ApproachGoal() {

@@ -74,7 +74,9 @@ public:
     virtual void ControlByPlayer() = 0;
     // 7: the kind's behaviour while it acts alone.
     virtual void Think() = 0;
-    // 8: whether the collision box meets the map edge, a blocked cell or another body.
+    // 8: whether the collision box meets the map edge, a blocked cell or another body. A
+    // puddle the agent stood in when its move began does not count, so a puddle that lands
+    // on an agent never holds it: it walks out, and is kept out once it is.
     virtual bool Collides();
     // 9: undoes the last move, keeping one axis where that is free.
     virtual void ResolveCollision();
@@ -125,12 +127,16 @@ public:
     Animation* HurtAnimation() const { return hurtAnimation; }
     AnimationFrame* CurrentFrame() const;  // of the animation being shown, or null
     int32_t HeldEventId() const { return heldEventId; }
-    // Moves the reference point without touching the boxes or the cells: the caller takes
-    // the agent out of its cells first and refiles it afterwards (the stone's stomp shoves
-    // other agents this way).
-    void SetPosition(float newX, float newY) { x = newX, y = newY; }
+    // Moves the agent to (newX, newY) from outside its own update (the stone's stomp shoves
+    // agents so): out of the cells under the boxes it was filed with, to the new place with
+    // fresh boxes, and back in. If it collides there, its own ResolveCollision slides it back
+    // towards where it was shoved from, or returns it there; that place was its own a moment
+    // ago, so a shove never leaves it overlapping another body that kept still.
+    void Shove(float newX, float newY);
 
     // target = the agent; goal = its position in whole pixels. Null clears the target only.
+    // Blows and shots call it on their victim, which then goes for its attacker's place even
+    // when it cannot see it.
     void SetTarget(Agent* agent);
     static float Distance(float x1, float y1, float x2, float y2);
     // The facing of an aim (dx, dy) away from the agent, in eight sectors whose edges lie at
@@ -157,8 +163,8 @@ protected:
     // Where a shot goes, as a vector from the agent: to the mouse's world point when
     // `atAimPoint` (the player's aim), else to the target; (0, 0) when there is neither.
     Vec2 ShotAim(bool atAimPoint) const;
-    // Fires `shot` along (ax, ay) from one collision-box width ahead of the agent. An aim
-    // along a screen axis, or none at all, fires nothing (and never divides by zero).
+    // Fires `shot` along (ax, ay) from one collision-box width ahead of the agent. An aim of
+    // no length fires nothing (and never divides by zero).
     void LaunchAlong(Projectile* shot, float ax, float ay) const;
 
     void SaveSnapshot() { prevX = x, prevY = y; }
@@ -168,8 +174,14 @@ protected:
     Agent* FindNearestEnemy() const;
     Agent* FindNearestAlly() const;
     Agent* FindNearestWoundedAlly() const;
-    // Squad orders (follow, go to, hold) for the player's team, else the target search.
-    void ChooseGoal();
+    // A target search: FindNearestEnemy, FindNearestWoundedAlly …
+    using Search = Agent* (Agent::*)() const;
+    // The self-driven monsters' goal: squad orders (follow, go to, hold) for the player's
+    // team, else the target `search` finds, with the goal at it. The monster stands, its goal
+    // on itself, when no order is in force, the search found nobody and no blow has sent it
+    // after its attacker, or when it has walked 30 frames without coming any closer to its
+    // goal; the search runs again next frame.
+    void ChooseGoal(Search search = &Agent::FindNearestEnemy);
     // The order part of ChooseGoal: sets the goal from the order key held and returns true
     // while an order is in force (the player's agent exists, is of this team, and F, G or H
     // is held). Kinds that search differently call it and then run their own search.
@@ -199,11 +211,22 @@ protected:
     float coneRotation[4] = {1, 0, 0, 1};  // cos h, −sin h, sin h, cos h; h = fieldOfView / 2
     Vec2 forward, leftEdge, rightEdge;     // view cone vectors from (x, y)
     int32_t listenTime = 0, listenInterval = 0, listenMask = 0;  // event board listening
-    int32_t heldEventId = 0;       // the board event this agent posted; 0 for none
-    Agent* target = nullptr;       // not owned
-    int32_t goalX = 0, goalY = 0;  // whole pixels
+    int32_t heldEventId = 0;            // the board event this agent posted; 0 for none
+    Agent* target = nullptr;            // not owned
+    int32_t goalX = 0, goalY = 0;       // whole pixels
+    float closestToGoal = -1.0f;        // nearest it came to the goal while walking; -1: not walking
+    int32_t framesWithoutProgress = 0;  // walking frames since it last came closer
+    bool goingForAttacker = false;      // SetTarget gave the goal; kept until it sees a target or stands
 
 private:
+    // Counts a walking frame that came no closer to the goal than any before it; true after
+    // 30 in a row. Anything but walking starts the count afresh.
+    bool WalkedWithoutProgress();
+    // Stands where it is, with the goal on itself.
+    void StandStill();
+    // Whether the object is a puddle that the agent's box overlapped at (prevX, prevY), where
+    // the move being tested began.
+    bool StoodInPuddle(const WorldObject& object) const;
     // The agent of the World's list nearest to this one (by its position in whole pixels)
     // among those `accept` admits; the earlier in the list wins a tie. Null for none.
     template <typename Accept>

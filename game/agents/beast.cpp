@@ -17,7 +17,8 @@ constexpr int32_t SPIT_COST = 80;    // stamina
 constexpr float REACH = 64.0f;       // pixels: swipe reach and puddle distance
 constexpr int32_t PUDDLE_HALF = 32;  // a puddle covers 64 × 64 pixels around its point
 
-// Frame tables: [state][picture direction N, W, E, S].
+// Frame tables: [state][picture direction N, W, E, S]. Every picture shows the body where the
+// beast stands, the west spit as much as the east one.
 const FrameSpec STAND[4][2] = {
     {{"standN000", 4, -19, -45, 37, 60}, {"standN001", 4, -19, -45, 37, 60}},
     {{"standW000", 4, -28, -45, 56, 60}, {"standW001", 4, -28, -45, 56, 60}},
@@ -49,10 +50,10 @@ const FrameSpec SPIT[4][4] = {
      {"spitN001", 2, -19, -77, 37, 92},
      {"spitN002", 2, -19, -77, 37, 92},
      {"spitN003", 2, -19, -77, 37, 92}},
-    {{"spitW000", 2, -92, -45, 56, 120},
-     {"spitW001", 2, -92, -45, 56, 120},
-     {"spitW002", 2, -92, -45, 56, 120},
-     {"spitW003", 2, -92, -45, 56, 120}},
+    {{"spitW000", 2, -28, -45, 56, 120},
+     {"spitW001", 2, -28, -45, 56, 120},
+     {"spitW002", 2, -28, -45, 56, 120},
+     {"spitW003", 2, -28, -45, 56, 120}},
     {{"spitE000", 2, -28, -45, 56, 120},
      {"spitE001", 2, -28, -45, 56, 120},
      {"spitE002", 2, -28, -45, 56, 120},
@@ -153,20 +154,32 @@ void Beast::SelectAnimations(int newState, int newFacing, int /*newMoveDir*/) {
 
 bool Beast::Hear(const BoardEvent& /*event*/) { return true; }
 
-void Beast::Swipe() {
+void Beast::Swipe(Agent* aimedAt) {
     PlayUnitSound(swipeSound);
     if (currentWorld == nullptr) return;
+    if (aimedAt != nullptr && aimedAt->IsAlive() && aimedAt->Team() != team && InReach(*aimedAt)) {
+        Strike(aimedAt);
+        return;
+    }
     for (AgentNode* node = currentWorld->Agents(); node != nullptr; node = node->next) {
         Agent* other = node->object;
         if (other->Team() == team) continue;
         const float dx = static_cast<float>(other->X()) - x;
         const float dy = static_cast<float>(other->Y()) - y;
         if (!InSwipeBox(moveDir, dx, dy)) continue;
-        if (playerAgent == this) shownTarget = other;
-        other->SetTarget(this);
-        other->TakeDamage(static_cast<int>(attackDamage));
+        Strike(other);
         return;  // one blow per swipe; the list may have changed under the victim's death
     }
+}
+
+bool Beast::InReach(const Agent& other) const {
+    return Distance(x, y, static_cast<float>(other.X()), static_cast<float>(other.Y())) <= REACH;
+}
+
+void Beast::Strike(Agent* other) {
+    if (playerAgent == this) shownTarget = other;
+    other->SetTarget(this);
+    other->TakeDamage(static_cast<int>(attackDamage));
 }
 
 void Beast::PlaceSpit() {
@@ -199,11 +212,13 @@ void Beast::FinishOneShot() {
 }
 
 void Beast::Decide() {
-    const bool inReach = target != nullptr && Distance(x, y, static_cast<float>(target->X()),
-                                                       static_cast<float>(target->Y())) <= REACH;
-    if (inReach && stamina >= SWIPE_COST) {
-        SetState(Attack, facing, facing);
-        Swipe();
+    if (target != nullptr && InReach(*target) && stamina >= SWIPE_COST) {
+        // The swipe is aimed at the target: the beast turns to it (its walking direction may
+        // be stale, inside FaceGoal's dead zone) and the blow lands on it from any side.
+        const int toward =
+            FacingToward(static_cast<float>(target->X()) - x, static_cast<float>(target->Y()) - y);
+        SetState(Attack, toward, toward);
+        Swipe(target);
         stamina -= SWIPE_COST;
     } else {
         ApproachGoal();

@@ -40,9 +40,11 @@ public:
     // Picture direction N for facing 2, E for 3, 5, 8, S for 7, W for 1, 4, 6; states 0 … 3.
     void SelectAnimations(int state, int facing, int moveDir) override;
 
-    // Strikes the first enemy in the World's agent list that stands in the 64-pixel box in
-    // front of the beast (its moveDir; diagonals use their east or west box), hurt or not.
-    void Swipe();
+    // Strikes one enemy, hurt or not: `aimedAt` when it is a living enemy within 64 pixels
+    // (the self-driven beast aims its swipe at its target so), else the first enemy in the
+    // World's agent list that stands in the 64-pixel box in front of the beast (its moveDir;
+    // diagonals use their east or west box).
+    void Swipe(Agent* aimedAt = nullptr);
     // Moves the oldest puddle 64 pixels in front of the beast (its moveDir).
     void PlaceSpit();
 
@@ -50,8 +52,14 @@ public:
     Puddle* NextPuddle() const { return nextPuddle; }
 
 private:
-    // Stand or Walk: swipe when the target is within reach and stamina allows, else approach.
+    // Stand or Walk: swipe at the target when it is within reach and stamina allows, else
+    // approach.
     void Decide();
+    // Whether the agent (at its position in whole pixels) is within the 64-pixel reach.
+    bool InReach(const Agent& other) const;
+    // The blow: the struck agent turns on the beast and loses attackDamage; the player's
+    // beast shows it.
+    void Strike(Agent* other);
     // The player's choice from Stand or Walk: swipe, spit, walk or stand.
     void Act(int keysDir);
     // Attack and Special end when their animation has played; a spit then lands.

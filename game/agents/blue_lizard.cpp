@@ -26,14 +26,8 @@ void BlueLizard::HealSelf(bool allowed) {
     stamina -= HEAL_COST;
 }
 
-void BlueLizard::ChoosePatient() {
-    if (FollowOrders()) return;
-    // A patient found sets the goal at it; none found clears the target and keeps the goal.
-    SetTarget(FindNearestWoundedAlly());
-}
-
 void BlueLizard::Think() {
-    ChoosePatient();
+    ChooseGoal(&BlueLizard::FindNearestWoundedAlly);  // its patient
     RegenerateStamina();
     if (state == Stand) {
         HealSelf(health <= maxHealth - 1);

@@ -21,9 +21,6 @@ public:
     virtual void ContactAction();
 
 private:
-    // Squad orders as for every kind; otherwise the nearest wounded ally in sight is the
-    // target and its place the goal.
-    void ChoosePatient();
     // +1 health for 10 stamina, when there is the stamina and `allowed` holds.
     void HealSelf(bool allowed);
 };

@@ -44,11 +44,12 @@ const FrameSpec JUMP_FRAMES[10] = {{"jump000", 2, -53, -120, 107, 120}, {"jump00
                                    {"jump000", 2, -53, -170, 107, 120}, {"jump000", 2, -53, -175, 107, 120},
                                    {"jump000", 2, -53, -180, 107, 120}, {"jump001", 2, -43, -160, 107, 120},
                                    {"jump001", 2, -43, -120, 107, 120}, {"jump001", 2, -43, -100, 107, 120}};
-const FrameSpec STOMP_FRAMES[5] = {{"stomp000", 2, -100, -100, 87, 120},
-                                   {"stomp001", 2, -100, -100, 87, 120},
-                                   {"stomp002", 2, -100, -100, 87, 120},
-                                   {"stomp003", 2, -100, -100, 87, 120},
-                                   {"stomp004", 2, -100, -100, 87, 120}};
+// The stomp is drawn where the stone stands, as its stand pictures are.
+const FrameSpec STOMP_FRAMES[5] = {{"stomp000", 2, -43, -100, 87, 120},
+                                   {"stomp001", 2, -43, -100, 87, 120},
+                                   {"stomp002", 2, -43, -100, 87, 120},
+                                   {"stomp003", 2, -43, -100, 87, 120},
+                                   {"stomp004", 2, -43, -100, 87, 120}};
 
 struct AnimationEntry {
     const FrameSpec* frames;
@@ -151,13 +152,7 @@ void Stone::Stomp() {
         // An agent exactly on the stone has no direction to be pushed in: it stays put.
         if (d > 0.0f) {
             const float ux = (ax - x) / d, uy = (ay - y) / d;
-            other->UpdateImageBox();
-            currentWorld->RemoveFromCells(other);
-            other->SetPosition(std::trunc(ax + ux * STOMP_PUSH), std::trunc(ay + uy * STOMP_PUSH));
-            other->UpdateCollisionBox();
-            other->UpdateImageBox();
-            currentWorld->PlaceInCells(other);
-            if (other->Collides()) other->ResolveCollision();
+            other->Shove(std::trunc(ax + ux * STOMP_PUSH), std::trunc(ay + uy * STOMP_PUSH));
         }
         if (other->Team() == team || !other->IsAlive()) continue;
         if (playerAgent == this) shownTarget = other;

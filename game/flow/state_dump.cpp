@@ -5,10 +5,10 @@
 
 #include <cmath>
 #include <cstdio>
-#include <vector>
 
 #include "game/agents/agent.h"
 #include "game/agents/agent_kinds.h"
+#include "game/agents/beast.h"
 #include "game/agents/projectile.h"
 #include "game/current.h"
 #include "game/flow/game.h"
@@ -159,37 +159,25 @@ void WriteShots(JsonWriter& out, const Level& level, const World& world) {
     out.Close(']');
 }
 
-// Whether the object is filed in the cell under its reference point.
-bool FiledInCells(const World& world, const WorldObject& object) {
-    const int row = object.Y() / CELL_SIZE, column = object.X() / CELL_SIZE;
-    if (object.Y() < 0 || object.X() < 0 || row >= world.Rows() || column >= world.Columns()) return false;
-    for (ObjectNode* node = world.CollisionList(row, column); node != nullptr; node = node->next)
-        if (node->object == &object) return true;
-    return false;
-}
-
-// A beast's puddles are the scenery objects that carry its id (tile objects of the map have
-// ids of their own), built with the beast: in the World's object list, newest first, so
-// read backwards they come in the order of their ring. A puddle is placed once its first
-// spit has filed it in the cells.
-void WritePuddles(JsonWriter& out, const Level& level, const World& world) {
+// A beast's puddles, in the order of their ring. A puddle is placed once its first spit has
+// put it on the map, wherever its centre lies (at the map's edge it still blocks the strip
+// inside).
+void WritePuddles(JsonWriter& out, const Level& level) {
     out.Key("puddles");
     out.Open('[');
-    std::vector<const WorldObject*> puddles;
     for (const LoadedAgent& loaded : level.LoadedAgents()) {
         if (loaded.kind != KIND_BEAST) continue;
-        puddles.clear();
-        for (ObjectNode* node = world.Objects(); node != nullptr; node = node->next)
-            if (node->object->Kind() == OBJECT_TILE && node->object->Id() == loaded.agent->Id())
-                puddles.push_back(node->object);
-        for (auto puddle = puddles.rbegin(); puddle != puddles.rend(); ++puddle) {
+        const Puddle* first = static_cast<const Beast*>(loaded.agent)->Puddles();
+        const Puddle* puddle = first;
+        do {
             out.Open('{');
             out.Field("owner", loaded.index);
-            out.FieldFloat("x", (*puddle)->PositionX());
-            out.FieldFloat("y", (*puddle)->PositionY());
-            out.FieldBool("placed", FiledInCells(world, **puddle));
+            out.FieldFloat("x", puddle->PositionX());
+            out.FieldFloat("y", puddle->PositionY());
+            out.FieldBool("placed", puddle->Placed());
             out.Close('}');
-        }
+            puddle = puddle->Next();
+        } while (puddle != nullptr && puddle != first);
     }
     out.Close(']');
 }
@@ -224,7 +212,7 @@ void WriteLevel(JsonWriter& out, const Level& level) {
     out.Field("shown_target", LoadIndex(level, shownTarget));
     WriteAgents(out, level);
     WriteShots(out, level, world);
-    WritePuddles(out, level, world);
+    WritePuddles(out, level);
     WriteVisionBlocks(out, world);
     out.Field("objects", world.ObjectCount());
     out.Close('}');

@@ -76,9 +76,18 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PictureDirectionTest, EightFacingsShareFourPictureDirections) {
     const struct {
         int facing, picture;
-    } cases[] = {{DIR_NORTH, 0},      {DIR_NORTH_WEST, 1}, {DIR_WEST, 1},       {DIR_SOUTH_WEST, 1},
-                 {DIR_NORTH_EAST, 2}, {DIR_EAST, 2},       {DIR_SOUTH_EAST, 2}, {DIR_SOUTH, 3},
-                 {0, -1},             {9, -1},             {-1, -1},            {INT_MIN, -1}};
+    } cases[] = {{DIR_NORTH, 0},
+                 {DIR_NORTH_WEST, 1},
+                 {DIR_WEST, 1},
+                 {DIR_SOUTH_WEST, 1},
+                 {DIR_NORTH_EAST, 2},
+                 {DIR_EAST, 2},
+                 {DIR_SOUTH_EAST, 2},
+                 {DIR_SOUTH, 3},
+                 {0, -1},
+                 {9, -1},
+                 {-1, -1},
+                 {INT_MIN, -1}};
     for (const auto& c : cases) EXPECT_EQ(PictureDirection(c.facing), c.picture) << "facing " << c.facing;
 }
 
@@ -613,11 +622,12 @@ TEST_F(AgentTest, OrdersInPriorityFollowThenGoToThenHold) {
     EXPECT_EQ(squad->Target(), foe);
     EXPECT_EQ(squad->GoalX(), 150);
 
-    // The other team takes no orders; with nothing seen the goal stays.
+    // The other team takes no orders; with nothing seen it stands, its goal on itself.
     foe->goalX = 7;
     Hold({agent_test::KEY_H});
     foe->ChooseGoal();
-    EXPECT_EQ(foe->GoalX(), 7);
+    EXPECT_EQ(foe->GoalX(), 150);
+    EXPECT_EQ(foe->GoalY(), 100);
 }
 
 TEST_F(AgentTest, SetTargetTakesTheTargetsWholePixels) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "game/agents/agent_kinds.h"
@@ -124,6 +126,38 @@ TEST_F(BeastTest, AloneItSwipesOnlyWith15Stamina) {
     EXPECT_GT(swipes, 10);
 }
 
+// Acting alone, the beast swipes at a target in reach and strikes it, from whichever of 16
+// sides it stands, already in reach (60 pixels) or walked up to (100 pixels): every swipe
+// lands, and the first comes at once or within the walk.
+class SwipeFromEverySide : public MonsterWorld, public testing::WithParamInterface<int> {};
+
+TEST_P(SwipeFromEverySide, EverySwipeAtATargetInReachStrikesIt) {
+    const float distance = static_cast<float>(GetParam());
+    for (int side = 0; side < 16; ++side) {
+        SCOPED_TRACE("side " + std::to_string(side) + " of 16, counted from east towards south");
+        const double angle = side * 3.14159265358979 / 8.0;
+        const float tx = 480.0f + static_cast<float>(std::lround(distance * std::cos(angle)));
+        const float ty = 384.0f + static_cast<float>(std::lround(distance * std::sin(angle)));
+        Entry beast{KIND_BEAST, 0, 480, 384, Stand, DIR_EAST};
+        beast.attackDamage = 1.0f;
+        Load({beast, Inert(KIND_BEAST, 1, tx, ty)});
+        playerAgent = nullptr;
+        int swipes = 0, firstSwipe = 0;
+        for (int frame = 1; frame <= 60; ++frame) {
+            const int state = At(0)->State(), health = At(1)->Health();
+            RunFrame();
+            const bool swiped = state != Attack && At(0)->State() == Attack;
+            EXPECT_EQ(At(1)->Health(), swiped ? health - 1 : health) << "frame " << frame;
+            if (swiped && ++swipes == 1) firstSwipe = frame;
+        }
+        EXPECT_GE(swipes, 5);
+        EXPECT_LE(firstSwipe, distance <= 64.0f ? 1 : 6);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Distances, SwipeFromEverySide, testing::Values(60, 100),
+                         [](const testing::TestParamInfo<int>& info) { return std::to_string(info.param); });
+
 // The player's beast swipes on the left button, at once and again each time the 6-tick
 // swipe has played and it stands again.
 TEST_F(BeastTest, DrivenBeastSwipesOnTheLeftButton) {
@@ -237,6 +271,44 @@ TEST_F(BeastSpitTest, APuddleBlocksOtherAgentsAndStopsShots) {
     RunFrames(60);
     EXPECT_EQ(At(1)->Y(), 430);
 }
+
+// A puddle that lands on an agent does not hold it: driven away in any free direction it
+// walks out, and once out it is kept out like anyone else. The beast stands west of the
+// puddle, so the ways out tried are the other three.
+struct WalkOutCase {
+    const char* name;
+    int key;
+    int back;  // the key leading back into the puddle
+};
+
+class PuddleWalkOut : public BeastSpitTest, public testing::WithParamInterface<WalkOutCase> {};
+
+TEST_P(PuddleWalkOut, AnAgentWalksOutOfAPuddleThatLandsOnItAndStaysOut) {
+    const WalkOutCase& c = GetParam();
+    // An ally, so that nobody fights; the spit lands 64 pixels east, on the lizard.
+    Load({{KIND_BEAST, 0, 480, 384, Stand, DIR_EAST}, {KIND_GREEN_LIZARD, 0, 544, 384, Stand, DIR_NORTH}});
+    SpitAt(800, 384);
+    const Puddle* puddle = As<Beast>(0)->Puddles();
+    ASSERT_EQ(puddle->X(), 544);
+    ASSERT_TRUE(BoxesOverlap(puddle->CollisionBox(), At(1)->CollisionBox()));
+
+    playerAgent = At(1);
+    Hold(c.key);
+    RunFrames(20);
+    Release(c.key);
+    EXPECT_FALSE(BoxesOverlap(puddle->CollisionBox(), At(1)->CollisionBox())) << "walked out";
+    EXPECT_GT(Agent::Distance(At(1)->PositionX(), At(1)->PositionY(), 544.0f, 384.0f), 50.0f);
+
+    Hold(c.back);
+    RunFrames(20);
+    EXPECT_FALSE(BoxesOverlap(puddle->CollisionBox(), At(1)->CollisionBox())) << "kept out again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, PuddleWalkOut,
+                         testing::Values(WalkOutCase{"North", KEY_W, KEY_S},
+                                         WalkOutCase{"South", KEY_S, KEY_W},
+                                         WalkOutCase{"East", KEY_D, KEY_A}),
+                         [](const testing::TestParamInfo<WalkOutCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace monsters

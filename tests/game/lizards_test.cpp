@@ -1,6 +1,6 @@
 // The three lizards in the arena: the blue one's healing of itself and of allies by touch,
 // the green one's dash and bite, the red one's spits and cooldown, the shown target of the
-// player's lizard, walking on to the last goal, and a lizard's death.
+// player's lizard, standing when its target is gone or out of reach, and a lizard's death.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -44,8 +44,10 @@ class BlueSelfHeal : public MonsterWorld, public testing::WithParamInterface<Sel
 
 TEST_P(BlueSelfHeal, HealsItselfStandingWhenHurtAndWalkingOnlyBelowHalf) {
     const SelfHealCase& c = GetParam();
-    Load({{KIND_BLUE_LIZARD, 0, 200, 200, c.state, DIR_EAST}});
+    // A wounded ally far east to walk to: with nobody to heal, the lizard would stand.
+    Load({{KIND_BLUE_LIZARD, 0, 200, 200, c.state, DIR_EAST}, Inert(KIND_BEAST, 0, 600, 200)});
     playerAgent = nullptr;  // acting alone
+    At(1)->ChangeHealth(-5);
     At(0)->ChangeHealth(c.health - 40);
     RunFrame();
     EXPECT_EQ(At(0)->Health(), c.healthAfter);
@@ -93,8 +95,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<TouchCase>& info) { return info.param.name; });
 
 TEST_F(LizardTest, BlueLizardPressedAgainstAShotHealsNothing) {
-    Load({{KIND_BLUE_LIZARD, 0, 200, 200, Walk, DIR_EAST}, {KIND_RED_LIZARD, 0, 700, 500}});
+    Load({{KIND_BLUE_LIZARD, 0, 200, 200, Walk, DIR_EAST}, {KIND_RED_LIZARD, 0, 500, 300}});
     playerAgent = nullptr;
+    At(1)->ChangeHealth(-1);  // the patient it walks to
     At(0)->ChangeHealth(-1);  // the blue lizard is wounded too, but only touching heals here
     LizardFire* fire = As<RedLizard>(1)->Shot();
     fire->Fire(239.0f, 200.0f, 0.0f, 0.0f);  // lies still where the blue lizard steps
@@ -247,10 +250,14 @@ TEST_F(LizardTest, DrivenGreenLizardDashesOnTheRightButton) {
     }
 }
 
+// Sent east by the player's go-to order, with no target of its own.
 TEST_F(LizardTest, GreenLizardWithoutTargetWalksFive) {
-    Load({{KIND_GREEN_LIZARD, 0, 100, 300, Walk, DIR_EAST}});
-    playerAgent = nullptr;
+    Load({{KIND_GREEN_LIZARD, 0, 100, 300, Walk, DIR_EAST}, Inert(KIND_BEAST, 0, 600, 600)});
+    playerAgent = At(1);
+    AimAt(600, 300);
+    Hold(71);  // G: go to
     RunFrame();
+    ASSERT_EQ(At(0)->Target(), nullptr);
     EXPECT_FLOAT_EQ(At(0)->PositionX(), 105.0f);
     EXPECT_EQ(At(0)->Stamina(), 100);
 }
@@ -309,10 +316,14 @@ struct AimCase {
 
 class RedAim : public MonsterWorld, public testing::WithParamInterface<AimCase> {};
 
-TEST_P(RedAim, AnAimAlongAnAxisFiresNothingButStillPays) {
+// Every aim with a direction fires, along a row or a column too; an aim of no length (the
+// mouse on the lizard itself) fires nothing. The spit is paid for either way.
+TEST_P(RedAim, AnyAimWithADirectionFires) {
     const AimCase& c = GetParam();
+    const bool enemyOnTheLizard = c.aimX == 200 && c.aimY == 200;
     Load({{KIND_RED_LIZARD, 0, 200, 200, Stand, DIR_EAST},
-          Inert(KIND_BEAST, 1, static_cast<float>(c.aimX), static_cast<float>(c.aimY))});
+          Inert(KIND_BEAST, 1, enemyOnTheLizard ? 600.0f : static_cast<float>(c.aimX),
+                enemyOnTheLizard ? 600.0f : static_cast<float>(c.aimY))});
     if (c.driven) {
         AimAt(c.aimX, c.aimY);
         PressLeft();
@@ -333,14 +344,21 @@ TEST_P(RedAim, AnAimAlongAnAxisFiresNothingButStillPays) {
     const float length = std::sqrt(dx * dx + dy * dy);
     EXPECT_NEAR(fire->PositionX(), 200.0f + dx / length * 49.0f, 1e-3f);
     EXPECT_NEAR(fire->PositionY(), 200.0f + dy / length * 49.0f, 1e-3f);
+    if (c.driven) return;
+    // The fire reaches the enemy it was aimed at.
+    for (int i = 0; i < 30 && fire->IsActive(); ++i) RunFrame();
+    EXPECT_EQ(At(1)->Health(), 120 - 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RedAim,
-                         testing::Values(AimCase{"AloneSameRow", false, 360, 200, false},
-                                         AimCase{"AloneSameColumn", false, 200, 360, false},
+                         testing::Values(AimCase{"AloneSameRow", false, 360, 200, true},
+                                         AimCase{"AloneSameRowWest", false, 100, 200, true},
+                                         AimCase{"AloneSameColumn", false, 200, 360, true},
                                          AimCase{"AloneDiagonal", false, 360, 296, true},
-                                         AimCase{"DrivenSameRow", true, 500, 200, false},
-                                         AimCase{"DrivenDiagonal", true, 500, 296, true}),
+                                         AimCase{"DrivenSameRow", true, 500, 200, true},
+                                         AimCase{"DrivenSameColumnNorth", true, 200, 80, true},
+                                         AimCase{"DrivenDiagonal", true, 500, 296, true},
+                                         AimCase{"DrivenAtItself", true, 200, 200, false}),
                          [](const testing::TestParamInfo<AimCase>& info) { return info.param.name; });
 
 TEST_F(LizardTest, RedFireHitsTheEnemyForFiveAndTurnsItOnTheLizard) {
@@ -354,30 +372,86 @@ TEST_F(LizardTest, RedFireHitsTheEnemyForFiveAndTurnsItOnTheLizard) {
 
 // --- every lizard -------------------------------------------------------------------------
 
-class LizardKinds : public MonsterWorld, public testing::WithParamInterface<int> {};
+class MonsterKinds : public MonsterWorld, public testing::WithParamInterface<int> {};
 
 // With no squad order and nobody in sight any more (the enemy, or for the blue lizard the
-// wounded ally, it was heading for has died), a lizard walks on to where it last saw its
-// target and stands there.
-TEST_P(LizardKinds, WalksOnToTheLastGoalThenStands) {
+// wounded ally, it was heading for has died), a monster stands where it is, its goal on
+// itself, instead of walking on to where it last saw its target.
+TEST_P(MonsterKinds, StandsWhereItIsWhenItsTargetIsGone) {
     const bool blue = GetParam() == KIND_BLUE_LIZARD;
     Load({{GetParam(), 0, 200, 200, Stand, DIR_EAST, 1000, 1.0f, 1000},
           Inert(KIND_BEAST, blue ? 0 : 1, 600, 200)});
     playerAgent = nullptr;
     if (blue) At(1)->ChangeHealth(-5);
-    RunFrame();
+    RunFrames(4);
     ASSERT_EQ(At(0)->Target(), At(1));
     ASSERT_EQ(At(0)->GoalX(), 600);
     At(1)->TakeDamage(1000);
     ASSERT_FALSE(InAgentList(At(1)));
-    RunFrames(100);
-    EXPECT_EQ(At(0)->State(), Stand);
-    EXPECT_EQ(At(0)->X(), 595) << "within one 5-pixel step of the goal";
+    RunFrame();
     EXPECT_EQ(At(0)->Target(), nullptr);
+    EXPECT_EQ(At(0)->GoalX(), At(0)->X());
+    EXPECT_EQ(At(0)->GoalY(), At(0)->Y());
+    const float x = At(0)->PositionX(), y = At(0)->PositionY();
+    RunFrames(40);  // a spit or throw under way plays out
+    EXPECT_EQ(At(0)->State(), Stand);
+    EXPECT_EQ(At(0)->PositionX(), x);
+    EXPECT_EQ(At(0)->PositionY(), y);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, LizardKinds,
-                         testing::Values(KIND_RED_LIZARD, KIND_GREEN_LIZARD, KIND_BLUE_LIZARD));
+INSTANTIATE_TEST_SUITE_P(Kinds, MonsterKinds,
+                         testing::Values(KIND_RED_LIZARD, KIND_GREEN_LIZARD, KIND_BLUE_LIZARD, KIND_BEAST,
+                                         KIND_STONE));
+
+// A monster struck by an attacker it cannot see (a blow or a shot calls SetTarget on it) goes
+// for the place the attacker was at, rather than standing.
+TEST_P(MonsterKinds, GoesForAnAttackerItCannotSee) {
+    // It looks east with a short sight; the attacker stands 300 pixels west.
+    Load({{GetParam(), 0, 500, 384, Stand, DIR_EAST, 100, 0.5f, 40}, Inert(KIND_BEAST, 1, 200, 384)});
+    playerAgent = nullptr;
+    RunFrame();
+    ASSERT_EQ(At(0)->Target(), nullptr) << "it sees nobody";
+    At(0)->SetTarget(At(1));
+    RunFrames(10);
+    EXPECT_EQ(At(0)->GoalX(), 200);
+    EXPECT_LT(At(0)->PositionX(), 480.0f) << "walked towards the attacker";
+}
+
+// A monster walking to its target with an ally standing in the way comes no closer; after 30
+// frames of that it stands for a frame, its goal on itself, and then goes for its target
+// again. (The blue lizard's target is a wounded ally.)
+class BlockedMonster : public MonsterWorld, public testing::WithParamInterface<int> {};
+
+TEST_P(BlockedMonster, StandsAfter30FramesWithoutComingCloser) {
+    const bool blue = GetParam() == KIND_BLUE_LIZARD;
+    Load({{GetParam(), 0, 300, 384, Stand, DIR_EAST},
+          Inert(KIND_BEAST, 0, 380, 384),
+          Inert(KIND_BEAST, blue ? 0 : 1, 600, 384)});
+    playerAgent = nullptr;
+    if (blue) At(2)->ChangeHealth(-5);
+    float closest = Agent::Distance(300, 384, 600, 384);
+    int lastCloser = 0, stood = 0;
+    for (int frame = 1; frame <= 80 && stood == 0; ++frame) {
+        const int before = At(0)->State();
+        RunFrame();
+        const float d = Agent::Distance(At(0)->PositionX(), At(0)->PositionY(), 600, 384);
+        if (d < closest) closest = d, lastCloser = frame;
+        if (before == Walk && At(0)->State() == Stand) stood = frame;
+    }
+    ASSERT_GT(lastCloser, 2) << "it walked up to the ally in the way";
+    EXPECT_LT(At(0)->PositionX(), 380.0f - 15.0f);
+    // Measured as each frame starts: the frames after lastCloser + 1 are the 30 without progress.
+    EXPECT_EQ(stood, lastCloser + 31);
+    EXPECT_EQ(At(0)->Target(), At(2));
+    EXPECT_EQ(At(0)->GoalX(), At(0)->X());
+    EXPECT_EQ(At(0)->GoalY(), At(0)->Y());
+    RunFrame();
+    EXPECT_EQ(At(0)->State(), Walk) << "it looks again";
+    EXPECT_EQ(At(0)->GoalX(), 600);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, BlockedMonster,
+                         testing::Values(KIND_GREEN_LIZARD, KIND_BLUE_LIZARD, KIND_BEAST));
 
 // The sound buffers playing now, by the file each was loaded from.
 std::vector<const SoundX*> PlayingSounds() {

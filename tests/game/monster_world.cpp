@@ -96,6 +96,13 @@ int MonsterWorld::TimesInCell(const WorldObject* object, int row, int column) co
     return times;
 }
 
+int MonsterWorld::TimesInImageList(const WorldObject* object, int row, int column) const {
+    int times = 0;
+    for (ObjectNode* node = world->ImageList(row, column); node != nullptr; node = node->next)
+        times += node->object == object;
+    return times;
+}
+
 void MonsterWorld::RunFrame() {
     controls.Update();
     // The list may lose agents during the frame; those that died before their turn are

@@ -76,6 +76,8 @@ protected:
     // collision list of the cell at (row, column).
     bool InAgentList(const Agent* agent) const;
     int TimesInCell(const WorldObject* object, int row, int column) const;
+    // How often the object is filed in the image list of the cell at (row, column).
+    int TimesInImageList(const WorldObject* object, int row, int column) const;
 
     std::unique_ptr<World> world;
     std::vector<Agent*> built;  // in agents-file order

@@ -11,6 +11,7 @@
 #include "game/agents/agent_kinds.h"
 #include "game/agents/stone_rock.h"
 #include "game/current.h"
+#include "tests/game/agent_fixtures.h"
 #include "tests/game/monster_world.h"
 
 namespace monsters {
@@ -89,13 +90,60 @@ TEST_F(StoneTest, TheStruckEnemyTurnsOnThePlayersStoneAndIsShown) {
 }
 
 // A shove into a wall is undone by the agent's own collision resolution, which takes it back
-// to where its last update began.
+// to where the stomp found it.
 TEST_F(StoneTest, AShoveIntoAWallIsUndone) {
     Load({StoneAt(150, 384), Inert(KIND_GREEN_LIZARD, 1, 86, 384)});
     RunFrame();  // every agent has had an update
     As<Stone>(0)->Stomp();
     EXPECT_EQ(At(1)->X(), 86) << "10 pixels west its box would reach the wall at 63";
     EXPECT_EQ(At(1)->Health(), 30 - 12) << "(160 - 64) x 20 / 160";
+}
+
+// A shoved agent is taken out of the cells under the picture it was filed with, although its
+// walk cycle has gone on to a picture of another size since: a red lizard facing east at
+// x 600 was filed under picture 001, reaching 41 pixels west into column 8, and now shows
+// picture 002, which reaches only 24 pixels west (column 9).
+TEST_F(StoneTest, AShoveRefilesThePictureItWasFiledWith) {
+    Load({StoneAt(480, 384), {KIND_RED_LIZARD, 0, 600, 384, Stand, DIR_EAST, 0, 0.0f, 0}});
+    for (int tick = 0; tick < 12; ++tick) At(1)->Animate();  // 6 ticks of 000, 6 of 001
+    ASSERT_EQ(At(1)->CurrentFrame()->x, -24) << "picture 002 shows";
+    ASSERT_EQ(TimesInImageList(At(1), 6, 8), 1) << "filed under picture 001";
+    As<Stone>(0)->Stomp();
+    ASSERT_EQ(At(1)->X(), 610);
+    EXPECT_EQ(TimesInImageList(At(1), 6, 8), 0) << "no entry left where it no longer is";
+    EXPECT_EQ(TimesInImageList(At(1), 6, 9), 1);
+    EXPECT_EQ(TimesInCell(At(1), 6, 9), 1);
+    EXPECT_EQ(TimesInCell(At(1), 6, 8), 0);
+}
+
+// A shove blocked on both axes leaves the agent where the stomp found it, not where its last
+// update began: another agent may stand there now. On the room map (a wall cell at x 256 …
+// 319, y 128 … 191) with stand-ins, whose last updates the test sets: the shoved one's began
+// at (225, 140), where its neighbour now stands; it is shoved east into the wall, and back
+// over (225, 160) or up to y 140 it would meet the neighbour too.
+using StompAmongOthers = agent_test::AgentTest;
+
+TEST_F(StompAmongOthers, ABlockedShoveLeavesNoTwoAgentsOverlapping) {
+    ASSERT_TRUE(LoadMap("room"));
+    RemoveLoadedAgents();
+    Stone* stone = Add<Stone>(0, 100.0f, 160.0f, Stand, DIR_EAST, 300.0f, 1.0f, 100.0f, 20.0f);
+    agent_test::StandIn* shoved = AddStandIn(225, 140);
+    shoved->SaveSnapshot();
+    shoved->PlaceAt(240, 160);  // its box ends at x 255, a pixel short of the wall
+    // Added last, so first in the list: its own shove (towards the other) is blocked and
+    // resolved before the other's turn.
+    agent_test::StandIn* neighbour = AddStandIn(202, 145);
+    neighbour->SaveSnapshot();
+    ASSERT_FALSE(shoved->Collides());
+    ASSERT_FALSE(neighbour->Collides());
+
+    stone->Stomp();
+    EXPECT_FALSE(BoxesOverlap(shoved->CollisionBox(), neighbour->CollisionBox()));
+    EXPECT_EQ(shoved->PositionX(), 240.0f);
+    EXPECT_EQ(shoved->PositionY(), 160.0f);
+    EXPECT_FALSE(shoved->Collides());
+    EXPECT_FALSE(neighbour->Collides());
+    EXPECT_EQ(ImageEntries(shoved), ImageCells(shoved)) << "filed under its picture where it stands";
 }
 
 // --- jump and landing ---------------------------------------------------------------------
@@ -233,17 +281,18 @@ TEST_F(StoneTest, AloneTheStoneThrowsOneRockOnceEvery40Frames) {
     EXPECT_EQ(throws, (std::vector<int>{41, 81}));
 }
 
-struct ZeroAimCase {
+struct AxisAimCase {
     const char* name;
     bool driven;
     int aimX, aimY;  // the enemy's place, or the mouse's for the driven stone
     bool rocks[3];   // which rocks fly
 };
 
-class StoneZeroAim : public MonsterWorld, public testing::WithParamInterface<ZeroAimCase> {};
+class StoneAxisAim : public MonsterWorld, public testing::WithParamInterface<AxisAimCase> {};
 
-TEST_P(StoneZeroAim, AnAimAlongAnAxisThrowsNothingAlongItButStillPays) {
-    const ZeroAimCase& c = GetParam();
+// An aim along a row or a column throws like any other: the first rock flies along it.
+TEST_P(StoneAxisAim, AnAimAlongAnAxisThrows) {
+    const AxisAimCase& c = GetParam();
     Load({StoneAt(480, 384), Inert(KIND_BEAST, 1, static_cast<float>(c.aimX), static_cast<float>(c.aimY))});
     if (c.driven) {
         AimAt(c.aimX, c.aimY);
@@ -255,15 +304,17 @@ TEST_P(StoneZeroAim, AnAimAlongAnAxisThrowsNothingAlongItButStillPays) {
     EXPECT_EQ(At(0)->State(), Attack);
     EXPECT_EQ(At(0)->Stamina(), 70);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(As<Stone>(0)->Rock(i)->IsActive(), c.rocks[i]) << "rock " << i;
+    ExpectRockAlong(As<Stone>(0)->Rock(0), 480, 384, static_cast<float>(c.aimX - 480),
+                    static_cast<float>(c.aimY - 384));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, StoneZeroAim,
-    testing::Values(ZeroAimCase{"AloneSameRow", false, 800, 384, {false, false, false}},
-                    ZeroAimCase{"AloneSameColumn", false, 480, 650, {false, false, false}},
-                    // The cone edges of an aim along an axis are not along an axis: they fly.
-                    ZeroAimCase{"DrivenSameRow", true, 800, 384, {false, true, true}}),
-    [](const testing::TestParamInfo<ZeroAimCase>& info) { return info.param.name; });
+    Cases, StoneAxisAim,
+    testing::Values(AxisAimCase{"AloneSameRow", false, 800, 384, {true, false, false}},
+                    AxisAimCase{"AloneSameColumn", false, 480, 650, {true, false, false}},
+                    AxisAimCase{"AloneSameColumnNorth", false, 480, 150, {true, false, false}},
+                    AxisAimCase{"DrivenSameRow", true, 800, 384, {true, true, true}}),
+    [](const testing::TestParamInfo<AxisAimCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace monsters

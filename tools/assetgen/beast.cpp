@@ -172,42 +172,13 @@ struct Group {
     Frame walk;
     Frame swipe;
     Frame spit;
-    float spitShift;  // the west spit frame lies 64 pixels west of the beast
 };
 
 const Group GROUPS[] = {
-    {'N',
-     View::North,
-     false,
-     {-19, -45, 37, 76},
-     {-19, -45, 37, 60},
-     {-19, -61, 37, 76},
-     {-19, -77, 37, 92},
-     0},
-    {'W',
-     View::East,
-     true,
-     {-28, -45, 56, 60},
-     {-28, -45, 56, 60},
-     {-44, -45, 72, 60},
-     {-92, -45, 56, 120},
-     -64},
-    {'E',
-     View::East,
-     false,
-     {-28, -45, 56, 60},
-     {-28, -45, 56, 60},
-     {-28, -45, 72, 60},
-     {-28, -45, 56, 120},
-     0},
-    {'S',
-     View::South,
-     false,
-     {-19, -45, 37, 76},
-     {-19, -45, 37, 60},
-     {-19, -45, 37, 76},
-     {-19, -45, 37, 92},
-     0},
+    {'N', View::North, false, {-19, -45, 37, 76}, {-19, -45, 37, 60}, {-19, -61, 37, 76}, {-19, -77, 37, 92}},
+    {'W', View::East, true, {-28, -45, 56, 60}, {-28, -45, 56, 60}, {-44, -45, 72, 60}, {-28, -45, 56, 120}},
+    {'E', View::East, false, {-28, -45, 56, 60}, {-28, -45, 56, 60}, {-28, -45, 72, 60}, {-28, -45, 56, 120}},
+    {'S', View::South, false, {-19, -45, 37, 76}, {-19, -45, 37, 60}, {-19, -45, 37, 76}, {-19, -45, 37, 92}},
 };
 
 void Emit(Output& out, const std::string& name, const Pose& pose, const Frame& frame) {
@@ -264,7 +235,6 @@ void MakeBeast(Output& out) {
         for (int k = 0; k < 4; ++k) {
             pose = PoseFor(g);
             pose.spit = k;
-            pose.shiftX = g.spitShift;
             Emit(out, "spit" + d + "00" + std::to_string(k), pose, g.spit);
         }
     }

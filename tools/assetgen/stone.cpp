@@ -242,14 +242,13 @@ void MakeStone(Output& out) {
         Finish(land);
         Emit(out, "jump001", land, Frame{-43, -100, 107, 120});
     }
-    // stomp: the frames lie 57 pixels west of the stone's centre; the body is drawn inside them
+    // stomp: the body stays where the stone stands, raising dust either side
     for (int k = 0; k < 5; ++k) {
         Pose p = Base('S');
-        p.shiftX = -57;
         Canvas c = Stage();
         DrawStomp(c, p, k);
         Finish(c);
-        Emit(out, "stomp00" + std::to_string(k), c, Frame{-100, -100, 87, 120});
+        Emit(out, "stomp00" + std::to_string(k), c, Frame{-43, -100, 87, 120});
     }
     MakeRocks(out);
 }
