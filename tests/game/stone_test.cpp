@@ -104,7 +104,7 @@ TEST_F(StoneTest, AShoveIntoAWallIsUndone) {
 // x 600 was filed under picture 001, reaching 41 pixels west into column 8, and now shows
 // picture 002, which reaches only 24 pixels west (column 9).
 TEST_F(StoneTest, AShoveRefilesThePictureItWasFiledWith) {
-    Load({StoneAt(480, 384), {KIND_RED_LIZARD, 0, 600, 384, Stand, DIR_EAST, 0, 0.0f, 0}});
+    Load({StoneAt(480, 384), {KIND_RED_LIZARD, 0, 600, 384, Stand, DIR_EAST, 0, 1.0f, 0}});
     for (int tick = 0; tick < 12; ++tick) At(1)->Animate();  // 6 ticks of 000, 6 of 001
     ASSERT_EQ(At(1)->CurrentFrame()->x, -24) << "picture 002 shows";
     ASSERT_EQ(TimesInImageList(At(1), 6, 8), 1) << "filed under picture 001";
