@@ -2,6 +2,7 @@
 // pebbles, a floor of flat rock slabs, the same rock split by cracks, two faces of the red
 // cliff wall (banded strata), and two objects, a boulder that stands low and a tall spire of
 // rock. Every ground picture repeats seamlessly.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -18,20 +19,23 @@ const Ramp SAND = MakeRamp(Opaque(206, 150, 96));
 const Ramp ROCK = MakeRamp(Opaque(150, 96, 74));
 const Ramp CLIFF = MakeRamp(Opaque(168, 70, 52));
 
-// Sand blown into ripples that curve with the wind.
+// Sand blown into soft ripples that curve with the wind, lit on their windward crests.
 Canvas Sand() {
     Canvas c(64, 64);
     Waves w("canyon sand");
     Rng rng("canyon sand grains");
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x) {
-            const float ripple = std::sin((x * 2 + y + w.At(x, y) * 14) * TILE_TAU / 32);
-            const float tone = w.At(y, x) * 0.5f + (Bayer(x, y) - 0.5f) * 0.3f;
-            int shade = ripple > 0.82f ? 3 : ripple < -0.9f ? 1 : 2;
-            if (shade == 2 && tone > 0.35f) shade = 3;
-            c.SetPixel(x, y, SAND[shade]);
+            const float ripple = std::sin((x + y * 2 + w.At(x, y) * 10) * TILE_TAU / 21.333f);
+            const float tone = w.At(y, x) * 0.6f + (Bayer(x, y) - 0.5f) * 0.25f;
+            Colour col = tone > 0.25f   ? Mix(SAND[2], SAND[3], 0.35f)
+                         : tone < -0.3f ? Mix(SAND[2], SAND[1], 0.25f)
+                                        : SAND[2];
+            if (ripple > 0.93f) col = Mix(col, SAND[4], 0.45f);
+            if (ripple < -0.9f) col = Mix(col, SAND[1], 0.5f);
+            c.SetPixel(x, y, col);
         }
-    for (int i = 0; i < 30; ++i) c.SetPixel(rng.Below(64), rng.Below(64), rng.Below(2) ? SAND[4] : SAND[0]);
+    for (int i = 0; i < 30; ++i) c.SetPixel(rng.Below(64), rng.Below(64), rng.Below(2) ? SAND[4] : SAND[1]);
     return c;
 }
 
@@ -48,19 +52,36 @@ Canvas Gravel() {
     return c;
 }
 
-// Flat slabs of rock, worn smooth, with dark joints between them.
+// Flat slabs of rock, worn smooth, broken along irregular joints: the slabs are the cells of
+// a few seeded points, measured round the tile's edges so the joints meet the next tile's.
 Canvas Rock() {
     Canvas c(64, 64);
     Waves w("canyon rock");
-    // The slabs' corners: a joint network that meets itself across the cell's edges.
+    Rng rng("canyon slabs");
+    constexpr int SLABS = 7;
+    float px[SLABS], py[SLABS], tone[SLABS];
+    for (int i = 0; i < SLABS; ++i)
+        px[i] = rng.Range(0, 64), py[i] = rng.Range(0, 64), tone[i] = rng.Range(-0.15f, 0.15f);
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x) {
-            const int bx = (x + (y / 22 % 2) * 20) % 64;
-            const bool joint = y % 22 == 21 || y == 63 || bx % 32 == 31;
-            const float v = w.At(x, y) * 0.6f + (Bayer(x, y) - 0.5f) * 0.25f;
-            int shade = v > 0.3f ? 3 : v < -0.3f ? 1 : 2;
-            if (y % 22 == 0 || bx % 32 == 0) shade = 3;
-            c.SetPixel(x, y, joint ? ROCK[0] : ROCK[shade]);
+            float nearest = 1e9f, second = 1e9f;
+            int slab = 0;
+            for (int i = 0; i < SLABS; ++i) {
+                const float dx = std::min(std::fabs(x - px[i]), 64 - std::fabs(x - px[i]));
+                const float dy = std::min(std::fabs(y - py[i]), 64 - std::fabs(y - py[i]));
+                const float d = std::sqrt(dx * dx + dy * dy);
+                if (d < nearest)
+                    second = nearest, nearest = d, slab = i;
+                else if (d < second)
+                    second = d;
+            }
+            const float v = w.At(x, y) * 0.5f + tone[slab] + (Bayer(x, y) - 0.5f) * 0.25f;
+            int shade = v > 0.25f ? 3 : v < -0.28f ? 1 : 2;
+            if (second - nearest < 1.6f)
+                shade = 0;  // the joint
+            else if (second - nearest < 3.0f && (x + y) % 2 == 0)
+                shade = 1;  // its worn lip
+            c.SetPixel(x, y, ROCK[shade]);
         }
     return c;
 }

@@ -17,32 +17,30 @@ const char* const LEVEL = "Beast";
 const Ramp MOSS = MakeRamp(Opaque(70, 96, 54));
 const Ramp MUD = MakeRamp(Opaque(96, 74, 52));
 
-// Sodden ground: moss in clumps over dark peat, with glints of standing water.
+// Sodden ground: soft cushions of moss over dark peat, with glints of standing water.
 Canvas Moss() {
     Canvas c(64, 64);
     Waves w("marsh moss"), clumps("marsh clumps");
     Rng rng("marsh moss specks");
-    const Ramp peat = MakeRamp(Opaque(62, 58, 42));
+    const Ramp peat = MakeRamp(Opaque(58, 62, 40));
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x) {
-            const float v = clumps.At(x, y) + (Bayer(x, y) - 0.5f) * 0.35f;
-            const float light = w.At(x + 7, y + 3);
-            Colour col = v > -0.15f ? MOSS[light > 0.25f   ? 3
-                                           : light < -0.3f ? 1
-                                                           : 2]
-                                    : peat[light > 0.2f ? 2 : 1];
-            if (v > -0.2f && v < -0.12f) col = MOSS[1];  // the clumps' rims
+            const float v = clumps.At(x, y) + (Bayer(x, y) - 0.5f) * 0.2f;
+            // Each cushion is lit on its top-left slope.
+            const float slope = clumps.At(x + 1, y + 1) - clumps.At(x, y);
+            Colour col = v > -0.25f ? MOSS[slope < -0.05f ? 3 : slope > 0.06f ? 1 : 2] : peat[2];
+            if (v > -0.3f && v <= -0.25f) col = peat[1];  // the cushions' shaded rims
+            if (v > 0.45f && w.At(x * 2 % 64, y) > 0.3f) col = Mix(col, MOSS[4], 0.5f);
             c.SetPixel(x, y, col);
         }
-    for (int i = 0; i < 60; ++i) {
+    for (int i = 0; i < 40; ++i) {  // sprigs
         const int x = rng.Below(64), y = rng.Below(64);
         c.SetPixel(x, y, MOSS[4]);
-        c.SetPixel(x, (y + 1) % 64, MOSS[1]);
     }
-    for (int i = 0; i < 3; ++i) {  // glints of water between the clumps
+    for (int i = 0; i < 3; ++i) {  // glints of water in the peat
         const int x = rng.Below(60), y = rng.Below(62);
+        if (clumps.At(x, y) > -0.25f) continue;
         for (int k = 0; k < 4; ++k) c.SetPixel(x + k, y, Opaque(120, 150, 140));
-        c.SetPixel(x + 1, y + 1, Opaque(54, 70, 66));
     }
     return c;
 }
@@ -91,7 +89,8 @@ Canvas Planks() {
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x) {
             const int ly = y % 16, plank = y / 16;
-            const float g = std::sin((x * 0.7f + grain.At(x, y + plank * 9) * 9) * 0.9f);
+            // Grain runs along the plank, waving a little around its knots.
+            const float g = std::sin((ly * 1.7f + grain.At(x, y + plank * 9) * 3 + plank) * 1.9f);
             int shade = g > 0.75f ? 3 : g < -0.8f ? 1 : 2;
             if (plank % 2 == 1 && shade == 2 && Bayer(x, y) > 0.8f) shade = 1;
             if (ly == 0) shade = 4;
