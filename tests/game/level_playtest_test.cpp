@@ -50,28 +50,107 @@ struct LevelHeart {
 };
 const LevelHeart HEARTS[] = {{"Training", 4.5f, 2.5f}, {"Beast", 14.5f, 5.5f}, {"Stone", 16.5f, 14.5f}};
 
-class Playtest : public testing::TestWithParam<LevelHeart> {
-protected:
-    void SetUp() override {
+// One shipped level loaded into a level of the game, with a simple player at the keys.
+class LevelRun {
+public:
+    explicit LevelRun(const std::string& level) {
         if (Zorva.status != INIT_DONE) {
             platform::HeadlessConfig config;
             config.printMessageBoxes = false;
             platform::HeadlessBackend().Reset(config);
             Zorva.Initialize(0, 1024, 768);
         }
-        ASSERT_EQ(Zorva.status, INIT_DONE);
         Release();
-        const std::string level = GetParam().level;
         const std::string dir = std::string(ZORVA_SOURCE_DIR) + "/assets/Maps/" + level + "/";
-        ASSERT_TRUE(game.LoadFromFiles((dir + "tiles-" + level + ".txt").c_str(),
-                                       (dir + "agents-" + level + ".txt").c_str(),
-                                       (dir + "vision-" + level + ".txt").c_str()));
+        loaded = Zorva.status == INIT_DONE && game.LoadFromFiles((dir + "tiles-" + level + ".txt").c_str(),
+                                                                 (dir + "agents-" + level + ".txt").c_str(),
+                                                                 (dir + "vision-" + level + ".txt").c_str());
         world = game.GetWorld();
         squadTeam = game.SquadTeam();
         // A mouse button held when the level starts counts only after a release.
         Send(platform::MSG_LBUTTONUP);
     }
-    void TearDown() override { Release(); }
+    ~LevelRun() { Release(); }
+    LevelRun(const LevelRun&) = delete;
+    LevelRun& operator=(const LevelRun&) = delete;
+
+    bool Loaded() const { return loaded; }
+
+    // The frame in which a monster first sees a member of the squad walking (under F) the
+    // shortest way from the start to (tx, ty); -1 when none does within `frames`.
+    int FirstSighting(float tx, float ty, int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            if (playerAgent == nullptr) return -1;
+            WalkTowards(tx, ty, true);
+            Frame();
+            for (const Agent* monster : Living(false))
+                for (const Agent* member : Living(true))
+                    if (monster->CanSee(*member)) return frame;
+        }
+        return -1;
+    }
+
+    // Leaves the player's unit alone: every other member of the squad falls at once.
+    void LoseTheMates() {
+        for (Agent* member : Living(true))
+            if (member != playerAgent) member->TakeDamage(member->Health());
+    }
+
+    struct Result {
+        LevelOutcome outcome;
+        int frames;        // until the level was over, or the limit
+        int playerHealth;  // of the unit the player drives at the end; 0 when the squad fell
+        int squadHealth;   // of the whole squad at the end
+    };
+
+    // The player hunts the nearest monster along walkable cells with the squad following,
+    // and stands to shoot whatever it sees within reach (the squad then fights on its own).
+    Result Hunt(int limit) {
+        int frame = 0;
+        for (; frame < limit && game.Outcome() == LEVEL_GOING_ON && playerAgent != nullptr; ++frame) {
+            HuntStep();
+            Frame();
+        }
+        Result result{game.Outcome(), frame, 0, 0};
+        if (playerAgent != nullptr && playerAgent->IsAlive()) result.playerHealth = playerAgent->Health();
+        for (const Agent* member : Living(true)) result.squadHealth += member->Health();
+        return result;
+    }
+
+    std::vector<Agent*> Living(bool squad) const {
+        std::vector<Agent*> found;
+        for (const LoadedAgent& loaded : game.LoadedAgents())
+            if (loaded.agent->IsAlive() && (loaded.agent->Team() == squadTeam) == squad)
+                found.push_back(loaded.agent);
+        return found;
+    }
+
+private:
+    void HuntStep() {
+        const Agent& me = *playerAgent;
+        Agent* nearest = nullptr;
+        Agent* shootable = nullptr;
+        float nearestDistance = 0.0f;
+        for (Agent* monster : Living(false)) {
+            const float d =
+                Agent::Distance(me.PositionX(), me.PositionY(), monster->PositionX(), monster->PositionY());
+            if (nearest == nullptr || d < nearestDistance) nearest = monster, nearestDistance = d;
+            if (d <= SHOOT_REACH && me.CanSee(*monster) && !monster->IsHurt() && shootable == nullptr)
+                shootable = monster;
+        }
+        if (shootable != nullptr) {
+            Keys({});
+            // The middle of the picture it shows.
+            const AnimationFrame* shown = shootable->CurrentFrame();
+            const float ax = shootable->PositionX() + (shown ? shown->x + shown->width / 2.0f : 0.0f);
+            const float ay = shootable->PositionY() + (shown ? shown->y + shown->height / 2.0f : -20.0f);
+            AimAt(ax, ay);
+            Send(platform::MSG_LBUTTONDOWN);
+        } else {
+            Send(platform::MSG_LBUTTONUP);
+            if (nearest != nullptr) WalkTowards(nearest->PositionX(), nearest->PositionY(), true);
+        }
+    }
 
     static void Send(platform::MessageType type, uint32_t wparam = 0, uint32_t lparam = 0) {
         Zorva.WindowProcedure(platform::Message{type, wparam, lparam});
@@ -154,14 +233,6 @@ protected:
         Send(platform::MSG_MOUSEMOVE, 0, platform::PackPoint(sx, sy));
     }
 
-    std::vector<Agent*> Living(bool squad) const {
-        std::vector<Agent*> found;
-        for (const LoadedAgent& loaded : game.LoadedAgents())
-            if (loaded.agent->IsAlive() && (loaded.agent->Team() == squadTeam) == squad)
-                found.push_back(loaded.agent);
-        return found;
-    }
-
     // One frame as the game runs it: the camera on the player's unit, then the level's update.
     void Frame() {
         if (playerAgent != nullptr)
@@ -171,68 +242,53 @@ protected:
         for (AgentNode* node = world->Agents(); node != nullptr; node = node->next) node->object->Animate();
     }
 
-    Keep keep;
+    Keep keep;  // first: puts the globals back once the level is gone
     GameLevel game;
+    bool loaded = false;
     World* world = nullptr;
     int32_t squadTeam = 0;
 };
 
+class Playtest : public testing::TestWithParam<LevelHeart> {};
+
 TEST_P(Playtest, WalkingTheMainWayTheSquadIsFirstSeenWithin900Frames) {
     const LevelHeart& heart = GetParam();
-    int seenAt = -1;
-    for (int frame = 0; frame < FIRST_SIGHT_FRAMES && seenAt < 0; ++frame) {
-        if (playerAgent == nullptr) break;
-        WalkTowards(heart.x * CELL, heart.y * CELL, true);
-        Frame();
-        for (const Agent* monster : Living(false))
-            for (const Agent* member : Living(true))
-                if (monster->CanSee(*member)) seenAt = frame;
-    }
+    LevelRun run(heart.level);
+    ASSERT_TRUE(run.Loaded());
+    const int seenAt = run.FirstSighting(heart.x * CELL, heart.y * CELL, FIRST_SIGHT_FRAMES);
     std::printf("[ playtest ] %s: the squad is first seen at frame %d\n", heart.level, seenAt);
     EXPECT_GE(seenAt, 0) << "no monster saw the squad in " << FIRST_SIGHT_FRAMES << " frames";
 }
 
-TEST_P(Playtest, ThePlayerHuntingTheNearestMonsterClearsTheLevel) {
-    const LevelHeart& heart = GetParam();
-    int frame = 0;
-    for (; frame < CLEAR_FRAMES && game.Outcome() == LEVEL_GOING_ON; ++frame) {
-        const Agent& me = *playerAgent;
-        Agent* nearest = nullptr;
-        Agent* shootable = nullptr;
-        for (Agent* monster : Living(false)) {
-            const float d =
-                Agent::Distance(me.PositionX(), me.PositionY(), monster->PositionX(), monster->PositionY());
-            if (nearest == nullptr || d < Agent::Distance(me.PositionX(), me.PositionY(),
-                                                          nearest->PositionX(), nearest->PositionY()))
-                nearest = monster;
-            if (d <= SHOOT_REACH && me.CanSee(*monster) && !monster->IsHurt() && shootable == nullptr)
-                shootable = monster;
-        }
-        if (shootable != nullptr) {
-            // Stand, aim at the middle of what it shows and hold the button; the squad fights
-            // on its own.
-            Keys({});
-            const AnimationFrame* shown = shootable->CurrentFrame();
-            const float ax = shootable->PositionX() + (shown ? shown->x + shown->width / 2.0f : 0.0f);
-            const float ay = shootable->PositionY() + (shown ? shown->y + shown->height / 2.0f : -20.0f);
-            AimAt(ax, ay);
-            Send(platform::MSG_LBUTTONDOWN);
-        } else {
-            Send(platform::MSG_LBUTTONUP);
-            if (nearest != nullptr) WalkTowards(nearest->PositionX(), nearest->PositionY(), true);
-        }
-        Frame();
-    }
-    int squadHealth = 0, playerHealth = playerAgent != nullptr ? playerAgent->Health() : 0;
-    for (const Agent* member : Living(true)) squadHealth += member->Health();
-    std::printf(
-        "[ playtest ] %s: outcome %d after %d frames; the player's unit has %d health, the squad %d\n",
-        heart.level, static_cast<int>(game.Outcome()), frame, playerHealth, squadHealth);
-    EXPECT_EQ(game.Outcome(), LEVEL_CLEAR);
-    for (const Agent* monster : Living(false))
+TEST_P(Playtest, ThePlayerWithTheSquadClearsTheLevel) {
+    LevelRun run(GetParam().level);
+    ASSERT_TRUE(run.Loaded());
+    const LevelRun::Result result = run.Hunt(CLEAR_FRAMES);
+    std::printf("[ playtest ] %s with the squad: outcome %d after %d frames; health left %d, the squad %d\n",
+                GetParam().level, static_cast<int>(result.outcome), result.frames, result.playerHealth,
+                result.squadHealth);
+    EXPECT_EQ(result.outcome, LEVEL_CLEAR);
+    for (const Agent* monster : run.Living(false))
         ADD_FAILURE() << "still standing: agent id " << monster->Id() << " at (" << monster->PositionX()
-                      << ", " << monster->PositionY() << "); the player's unit at ("
-                      << playerAgent->PositionX() << ", " << playerAgent->PositionY() << ")";
+                      << ", " << monster->PositionY() << ")";
+}
+
+// The same play with the player's unit alone in each level: it ends with the most health left
+// in Training and the least in Stone.
+TEST(PlaytestAlone, TheLevelsGrowHarderFromTrainingToBeastToStone) {
+    std::vector<LevelRun::Result> results;
+    for (const LevelHeart& heart : HEARTS) {
+        LevelRun run(heart.level);
+        ASSERT_TRUE(run.Loaded());
+        run.LoseTheMates();
+        results.push_back(run.Hunt(CLEAR_FRAMES));
+        std::printf("[ playtest ] %s alone: outcome %d after %d frames; health left %d\n", heart.level,
+                    static_cast<int>(results.back().outcome), results.back().frames,
+                    results.back().playerHealth);
+    }
+    EXPECT_EQ(results[0].outcome, LEVEL_CLEAR) << "Training can be cleared alone";
+    EXPECT_GT(results[0].playerHealth, results[1].playerHealth);
+    EXPECT_GT(results[1].playerHealth, results[2].playerHealth);
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, Playtest, testing::ValuesIn(HEARTS),
