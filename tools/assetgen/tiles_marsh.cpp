@@ -28,7 +28,10 @@ Canvas Moss() {
             const float v = clumps.At(x, y) + (Bayer(x, y) - 0.5f) * 0.2f;
             // Each cushion is lit on its top-left slope.
             const float slope = clumps.At(x + 1, y + 1) - clumps.At(x, y);
-            Colour col = v > -0.25f ? MOSS[slope < -0.05f ? 3 : slope > 0.06f ? 1 : 2] : peat[2];
+            Colour col = v > -0.25f ? (slope < -0.05f  ? Mix(MOSS[2], MOSS[3], 0.6f)
+                                       : slope > 0.06f ? Mix(MOSS[2], MOSS[1], 0.5f)
+                                                       : MOSS[2])
+                                    : peat[2];
             if (v > -0.3f && v <= -0.25f) col = peat[1];  // the cushions' shaded rims
             if (v > 0.45f && w.At(x * 2 % 64, y) > 0.3f) col = Mix(col, MOSS[4], 0.5f);
             c.SetPixel(x, y, col);
