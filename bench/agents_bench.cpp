@@ -90,7 +90,7 @@ bool Build(Level& level) {
     VisionMap vision;
     const MapLoader::Options options{BuildOrHero, nullptr, false};
     if (!MapLoader::ParseTiles(TilesText(), "tiles-Bench.txt", &tiles, &problems) ||
-        !MapLoader::ParseAgents(AgentsText(), "agents-Bench.txt", tiles.rows, tiles.columns, &agents,
+        !MapLoader::ParseAgents(AgentsText(), "agents-Bench.txt", MapLoader::FloorPlanOf(tiles), &agents,
                                 &problems) ||
         !MapLoader::ParseVision(VisionText(), "vision-Bench.txt", &vision, &problems) ||
         !MapLoader::Build(*level.world, tiles, agents, vision, options, "agents-Bench.txt", &problems))

@@ -25,6 +25,10 @@ namespace {
 constexpr int SIDE = 50;
 constexpr int TYPES = 25;
 
+// The tile type of a cell, and whether an agent may stand on a type (walkable, no object).
+int TileAt(int row, int column) { return (row * 7 + column * 3) % TYPES; }
+bool OpenType(int type) { return type % 3 != 1 && type < 20; }
+
 std::string TilesText() {
     std::string text = "50 50 25\n";
     for (int type = 0; type < TYPES; ++type) {
@@ -41,7 +45,7 @@ std::string TilesText() {
     text += "grid\n";
     for (int row = 0; row < SIDE; ++row) {
         for (int column = 0; column < SIDE; ++column)
-            text += std::to_string((row * 7 + column * 3) % TYPES) + (column + 1 < SIDE ? " " : "\n");
+            text += std::to_string(TileAt(row, column)) + (column + 1 < SIDE ? " " : "\n");
     }
     return text;
 }
@@ -49,9 +53,13 @@ std::string TilesText() {
 std::string AgentsText() {
     std::string text = "25\n";
     for (int entry = 0; entry < TYPES; ++entry) {
+        // Along the diagonal, each on the first cell from there it can walk away from.
+        const int row = 3 + entry;
+        int column = 2 + entry;
+        while (!OpenType(TileAt(row, column))) ++column;
         text += "agent " + std::to_string(entry) + "\n";
         text += std::to_string(entry % 6) + " " + std::to_string(entry == 0 ? 0 : 1) + " " +
-                std::to_string(2 + entry) + ".5 " + std::to_string(3 + entry) + ".5 0 4 300 1.2 100 10\n";
+                std::to_string(column) + ".5 " + std::to_string(row) + ".5 0 4 300 1.2 100 10\n";
     }
     return text + "0\n";
 }
@@ -168,7 +176,7 @@ void BM_LoadLevel(benchmark::State& state) {
         World* world = new World();
         const bool read = ReadAll(text) &&
                           MapLoader::ParseTiles(text[0], files.tiles.c_str(), &tiles, &problems) &&
-                          MapLoader::ParseAgents(text[1], files.agents.c_str(), tiles.rows, tiles.columns,
+                          MapLoader::ParseAgents(text[1], files.agents.c_str(), MapLoader::FloorPlanOf(tiles),
                                                  &agents, &problems) &&
                           MapLoader::ParseVision(text[2], files.vision.c_str(), &vision, &problems);
         const MapLoader::Options options{BuildBenchAgent, &standIn, false};

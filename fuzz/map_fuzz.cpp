@@ -1,13 +1,17 @@
 // libFuzzer target for the three map readers: an input is the tiles, agents and vision text
 // separated by NUL bytes (missing parts are empty). Each goes through its parse core in the
-// game's mode and in the map checker's; sound data is then built into a World, once with no
-// agents and once with a kinds table that builds nothing, which empties the World again.
+// game's mode and in the map checker's; whatever the game's mode accepts must keep every
+// limit of the format; sound data is then built into a World, once with no agents and once
+// with a kinds table that builds nothing, which empties the World again.
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string_view>
 #include <vector>
 
 #include "engine/image.h"
+#include "game/agents/agent.h"
+#include "game/agents/agent_kinds.h"
 #include "game/current.h"
 #include "game/world/map_loader.h"
 #include "game/world/world.h"
@@ -16,6 +20,29 @@ namespace {
 
 Agent* BuildNothing(int32_t, int32_t, int32_t, float, float, int32_t, int32_t, float, float, float, float) {
     return nullptr;
+}
+
+// Every value of accepted tiles and agents lies within the format's limits, and every agent
+// that is built stands on open floor.
+void CheckLimits(const TilesMap& tiles, const AgentsMap& agents, bool agentsOk) {
+    for (const TileType& type : tiles.types)
+        for (const TileFrame& frame : type.frames)
+            if (frame.mode < 0 || frame.mode > MAP_MAX_MODE || frame.pictureRefused) __builtin_trap();
+    for (const uint8_t number : tiles.grid)
+        if (number >= tiles.types.size()) __builtin_trap();
+    if (!agentsOk) return;
+    const FloorPlan floor = MapLoader::FloorPlanOf(tiles);
+    for (const AgentEntry& entry : agents.entries) {
+        if (entry.direction < DIR_NORTH_WEST || entry.direction > DIR_SOUTH_EAST) __builtin_trap();
+        if (!(entry.fieldOfView > 0.0f && entry.fieldOfView <= MAP_MAX_FIELD_OF_VIEW)) __builtin_trap();
+        if (!(std::fabs(entry.attackDamage) <= MAP_MAX_DAMAGE)) __builtin_trap();
+        const int32_t states = KindStateCount(entry.kind);
+        if (states == 0) continue;
+        if (entry.state < 0 || entry.state >= states) __builtin_trap();
+        const int32_t row = static_cast<int32_t>(entry.y) / CELL_SIZE,
+                      column = static_cast<int32_t>(entry.x) / CELL_SIZE;
+        if (floor.At(row, column) != FLOOR_OPEN) __builtin_trap();
+    }
 }
 
 }  // namespace
@@ -34,14 +61,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     VisionMap vision, allVision;
     const bool tilesOk = MapLoader::ParseTiles(parts[0], "tiles", &tiles, &problems);
     MapLoader::ParseTiles(parts[0], "tiles", &allTiles, &problems, true);
-    const bool agentsOk =
-        MapLoader::ParseAgents(parts[1], "agents", tiles.rows, tiles.columns, &agents, &problems);
-    MapLoader::ParseAgents(parts[1], "agents", allTiles.rows, allTiles.columns, &allAgents, &problems, true);
+    const bool agentsOk = tilesOk && MapLoader::ParseAgents(parts[1], "agents", MapLoader::FloorPlanOf(tiles),
+                                                            &agents, &problems);
+    MapLoader::ParseAgents(parts[1], "agents", MapLoader::FloorPlanOf(allTiles), &allAgents, &problems, true);
     const bool visionOk = MapLoader::ParseVision(parts[2], "vision", &vision, &problems);
     MapLoader::ParseVision(parts[2], "vision", &allVision, &problems, true);
     for (const MapProblem& problem : problems)
         if (problem.Format().empty()) __builtin_trap();
     if (!tilesOk || !visionOk) return 0;
+    CheckLimits(tiles, agents, agentsOk);
 
     Image standIn;
     MapLoader::Options options{BuildNothing, &standIn, false};

@@ -36,3 +36,22 @@ Agent* BuildAgent(int32_t kind, int32_t id, int32_t team, float x, float y, int3
             return nullptr;
     }
 }
+
+int32_t KindStateCount(int32_t kind) {
+    switch (kind) {
+        case KIND_HERO:
+            return HERO_STATES;  // Stand, Walk, Attack (shot), Special (dodge)
+        case KIND_RED_LIZARD:
+            return Attack + 1;  // Stand, Walk, Attack (fire)
+        case KIND_GREEN_LIZARD:
+            return Walk + 1;  // Stand, Walk: the bite needs no state
+        case KIND_BLUE_LIZARD:
+            return Walk + 1;  // Stand, Walk: the healing needs no state
+        case KIND_BEAST:
+            return Special + 1;  // Stand, Walk, Attack (swipe), Special (spit)
+        case KIND_STONE:
+            return Landing + 1;  // … Attack (throw), Special (jump), Landing (stomp)
+        default:
+            return 0;
+    }
+}

@@ -18,3 +18,7 @@ enum AgentKind : int32_t {
 // a code that names no kind (the entry builds nothing). The caller owns the agent.
 Agent* BuildAgent(int32_t kind, int32_t id, int32_t team, float x, float y, int32_t state, int32_t direction,
                   float sightRange, float fieldOfView, float awarenessRadius, float attackDamage);
+
+// How many states (0 … n − 1, Stand first) an agent of a kind code may start in: those its
+// pictures and its steps know. 0 for a code that names no kind.
+int32_t KindStateCount(int32_t kind);

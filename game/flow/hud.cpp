@@ -1,6 +1,13 @@
 // Loading and drawing the heads-up display: GameLevel's LoadInterface, DrawBackground and
-// DrawInterface, the panel geometry and the bar arithmetic.
+// DrawInterface, the panel geometry and the bar arithmetic; the boxes of text over the play
+// area and the control line's words.
 #include "game/flow/hud.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "engine/winDX.h"
 #include "game/agents/agent.h"
@@ -40,6 +47,124 @@ int32_t HudBarLimit(int32_t value, int32_t maximum) {
 int32_t HudFilledColumns(int32_t value, int32_t maximum) {
     const int32_t limit = HudBarLimit(value, maximum);
     return limit > 1 ? limit - 1 : 0;
+}
+
+// --- text over the play area -----------------------------------------------------------------
+
+namespace {
+
+constexpr int BOX_PAD_X = 18, BOX_PAD_Y = 10;  // from the frame to the text
+constexpr int LINE_HEIGHT = 17;                // the engine's 14-pixel font, ascent to descent
+constexpr int LINE_GAP = 6;
+constexpr int MEASURE_ROWS = LINE_HEIGHT + 4;  // the strip a text is measured in
+constexpr TextColour BOX_BACKING = {14, 16, 22};
+
+void SetTextColour(TextColour colour) { Zorva.SetTextRGB(colour.red, colour.green, colour.blue); }
+
+// A filled rectangle, inclusive, one line per row: the engine's own rectangle fill packs its
+// colour for 5-5-5 displays only.
+void FillBox(const TextBoxRect& box, TextColour colour) {
+    const LineColour line = ForLines(colour);
+    for (int y = box.top; y <= box.bottom; ++y)
+        Zorva.DrawLine(box.left, y, box.right, y, line.r, line.g, line.b);
+}
+
+// Draws the text into the top rows of the back buffer, in white on black, and returns the
+// column after its rightmost drawn pixel; the rows are put back as they were.
+int MeasureByDrawing(const char* text) {
+    const int rows = std::min(MEASURE_ROWS, static_cast<int>(Zorva.height));
+    const size_t rowPixels = static_cast<size_t>(Zorva.rowLength);
+    if (rows <= 0 || rowPixels == 0) return 0;
+    std::vector<uint16_t> kept(rowPixels * static_cast<size_t>(rows));
+    for (int y = 0; y < rows; ++y) {
+        uint16_t* row = Zorva.pixels + Zorva.rowStart[y];
+        std::copy(row, row + rowPixels, kept.begin() + static_cast<std::ptrdiff_t>(rowPixels * y));
+        std::memset(row, 0, rowPixels * sizeof(uint16_t));
+    }
+    Zorva.SetTextRGB(255, 255, 255);
+    Zorva.DrawText(0, 0, text);
+    int width = 0;
+    for (int y = 0; y < rows; ++y) {
+        const uint16_t* row = Zorva.pixels + Zorva.rowStart[y];
+        for (int x = static_cast<int>(rowPixels) - 1; x >= width; --x)
+            if (row[x] != 0) {
+                width = x + 1;
+                break;
+            }
+    }
+    for (int y = 0; y < rows; ++y)
+        std::copy(kept.begin() + static_cast<std::ptrdiff_t>(rowPixels * y),
+                  kept.begin() + static_cast<std::ptrdiff_t>(rowPixels * (y + 1)),
+                  Zorva.pixels + Zorva.rowStart[y]);
+    return width;
+}
+
+}  // namespace
+
+int HudTextWidth(const char* text) {
+    if (text == nullptr || *text == '\0' || Zorva.pixels == nullptr) return 0;
+    // The font never changes while the program runs: a text measured once keeps its width.
+    static std::map<std::string, int> measured;
+    const auto known = measured.find(text);
+    if (known != measured.end()) return known->second;
+    const int width = MeasureByDrawing(text);
+    // Nothing drawn means the text could not be drawn this time (a lost surface): try again.
+    if (width > 0) measured.emplace(text, width);
+    return width;
+}
+
+int TextBoxHeight(int lineCount) {
+    return 2 * BOX_PAD_Y + lineCount * LINE_HEIGHT + std::max(lineCount - 1, 0) * LINE_GAP;
+}
+
+TextBoxRect TextBoxAround(const int* lineWidths, int lineCount, int centreX, int top) {
+    const int inner = lineCount > 0 ? *std::max_element(lineWidths, lineWidths + lineCount) : 0;
+    const int playLeft = PLAY_LEFT + PLAY_MARGIN, playRight = PLAY_RIGHT - PLAY_MARGIN;
+    const int width = std::min(inner + 1 + 2 * BOX_PAD_X, playRight - playLeft + 1);
+    const int left = std::clamp(centreX - width / 2, playLeft, playRight - width + 1);
+    return TextBoxRect{left, top, left + width - 1, top + TextBoxHeight(lineCount) - 1};
+}
+
+TextBoxRect DrawTextBox(const TextBoxLine* lines, int lineCount, int centreX, int top,
+                        TextColour frameColour) {
+    std::vector<int> widths(static_cast<size_t>(std::max(lineCount, 0)));
+    for (int i = 0; i < lineCount; ++i) widths[static_cast<size_t>(i)] = HudTextWidth(lines[i].text);
+    const TextBoxRect box = TextBoxAround(widths.data(), lineCount, centreX, top);
+    FillBox(box, frameColour);
+    FillBox(TextBoxRect{box.left + 1, box.top + 1, box.right - 1, box.bottom - 1}, BOX_BACKING);
+    const int middle = (box.left + box.right + 1) / 2;
+    for (int i = 0; i < lineCount; ++i) {
+        const int x = middle - widths[static_cast<size_t>(i)] / 2;
+        const int y = box.top + BOX_PAD_Y + i * (LINE_HEIGHT + LINE_GAP);
+        SetTextColour(lines[i].colour);
+        Zorva.DrawText(x, y, lines[i].text);
+        if (lines[i].bold) Zorva.DrawText(x + 1, y, lines[i].text);
+    }
+    return box;
+}
+
+// --- the control line --------------------------------------------------------------------------
+
+const char* ControlPassedLine(ControlPass reason, bool toSquad) {
+    switch (reason) {
+        case CONTROL_FELL:
+            return toSquad ? "Your soldier fell \u2014 you now lead the next one"
+                           : "Your unit fell \u2014 you now drive the next one of its team";
+        case CONTROL_NEXT_UNIT:
+            return toSquad ? "You now lead the next soldier of your squad"
+                           : "You now drive the next unit of this team";
+        case CONTROL_NEXT_TEAM:
+            return toSquad ? "You lead your squad again"
+                           : "You now drive the other team \u2014 T hands it back";
+    }
+    return nullptr;
+}
+
+TextBoxRect DrawControlLine(const ControlLine& line) {
+    if (!line.Shown()) return TextBoxRect{0, 0, -1, -1};
+    const TextColour colour = line.squad ? CONTROL_SQUAD_COLOUR : CONTROL_OTHER_COLOUR;
+    const TextBoxLine text{line.text, colour, true};
+    return DrawTextBox(&text, 1, (PLAY_LEFT + PLAY_RIGHT + 1) / 2, CONTROL_LINE_TOP, colour);
 }
 
 void GameLevel::LoadInterface() {

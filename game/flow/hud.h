@@ -1,9 +1,13 @@
 // The heads-up display around the World: the tiled background, the border over the play
 // area, the panels of the player's agent and of the agent it last struck (portrait, health
-// and stamina bars drawn one pixel column at a time) and the crosshair at the mouse.
+// and stamina bars drawn one pixel column at a time) and the crosshair at the mouse; and the
+// boxes of text shown over the play area (the line saying that control passed to another
+// unit, the level's closing banner).
 #pragma once
 
 #include <cstdint>
+
+#include "game/world/display_colour.h"
 
 class Agent;
 
@@ -37,3 +41,82 @@ constexpr int HUD_CURSOR_HOTSPOT = 12;  // the crosshair's centre, from its top-
 int32_t HudBarLimit(int32_t value, int32_t maximum);
 // How many columns that fills: n − 1, never below 0.
 int32_t HudFilledColumns(int32_t value, int32_t maximum);
+
+// --- text over the play area -----------------------------------------------------------------
+
+// The play area, inclusive screen pixels: the World is shown there, inside the border.
+constexpr int PLAY_LEFT = 64, PLAY_TOP = 64, PLAY_RIGHT = 703, PLAY_BOTTOM = 703;
+// Text boxes keep this far inside the play area, clear of the border's bevel.
+constexpr int PLAY_MARGIN = 16;
+
+using TextColour = Rgb8;
+
+// One line of a text box. A bold line is drawn twice, one pixel apart, which thickens its
+// strokes so that it still reads when the window shrinks the picture.
+struct TextBoxLine {
+    const char* text;
+    TextColour colour;
+    bool bold;
+};
+
+// Screen rectangle of a text box, inclusive.
+struct TextBoxRect {
+    int left, top, right, bottom;
+};
+
+// The rectangle of a box holding lines of these widths (pixels): centred on x = centreX,
+// top at `top`, padded around the text, never wider than the play area inside its margins.
+TextBoxRect TextBoxAround(const int* lineWidths, int lineCount, int centreX, int top);
+// Height in pixels of a box of lineCount lines.
+int TextBoxHeight(int lineCount);
+// Draws the box: a dark backing framed in frameColour, each line centred in it. The back
+// buffer must be locked. Returns the rectangle drawn.
+TextBoxRect DrawTextBox(const TextBoxLine* lines, int lineCount, int centreX, int top,
+                        TextColour frameColour);
+// Width in pixels of the text as the engine draws it (0 when it draws nothing). The engine
+// draws text but cannot measure it, so the text is drawn once into a strip of the locked
+// back buffer, the strip is read and put back as it was, and the width kept for the next call.
+int HudTextWidth(const char* text);
+
+// --- the control line --------------------------------------------------------------------------
+
+// Why control passed to another unit.
+enum ControlPass : int32_t {
+    CONTROL_FELL = 0,       // the unit in control died
+    CONTROL_NEXT_UNIT = 1,  // R: the next unit of the same team
+    CONTROL_NEXT_TEAM = 2,  // T: the other team
+};
+
+// Level frames the control line stays: three seconds at thirty frames a second.
+constexpr int32_t CONTROL_LINE_FRAMES = 90;
+// Its colours: the squad's team in green, another team in red, as the ring under the unit.
+constexpr TextColour CONTROL_SQUAD_COLOUR = {120, 232, 120};
+constexpr TextColour CONTROL_OTHER_COLOUR = {255, 112, 96};
+// The top of its box, a little below the top of the play area.
+constexpr int CONTROL_LINE_TOP = PLAY_TOP + PLAY_MARGIN;
+
+// The line saying that control passed: what it says and for how many more level frames.
+struct ControlLine {
+    const char* text = nullptr;  // a constant; null when nothing has been said
+    bool squad = true;           // the unit now driven is of the squad's team
+    int32_t framesLeft = 0;
+
+    void Show(const char* line, bool ofSquad) {
+        text = line;
+        squad = ofSquad;
+        framesLeft = CONTROL_LINE_FRAMES;
+    }
+    // One level frame has passed.
+    void Tick() {
+        if (framesLeft > 0) --framesLeft;
+    }
+    void Clear() { *this = ControlLine{}; }
+    bool Shown() const { return text != nullptr && framesLeft > 0; }
+};
+
+// What the line says when control passed for that reason to a unit of the squad's team
+// (toSquad) or of another team.
+const char* ControlPassedLine(ControlPass reason, bool toSquad);
+// Draws the line while it is shown (the back buffer locked) and returns where; an empty
+// rectangle (right < left) when it is not shown.
+TextBoxRect DrawControlLine(const ControlLine& line);

@@ -10,6 +10,7 @@
 #include "game/agents/agent.h"
 #include "game/agents/agent_kinds.h"
 #include "game/agents/event_board.h"
+#include "game/agents/hero.h"
 #include "game/agents/projectile.h"
 #include "game/current.h"
 #include "game/input/controls.h"
@@ -58,6 +59,7 @@ void Level::Release() {
     world = nullptr;
     board = nullptr;
     player = target = nullptr;
+    lastInControl = nullptr;
     loadedAgents.clear();
     squadTeam = -1;
     builtBoard.reset();
@@ -85,7 +87,15 @@ bool Level::LoadFromFiles(const char* tilesPath, const char* agentsPath, const c
     SaveGlobals();
     RecordLoadOrder(agentsPath);
     squadTeam = playerAgent != nullptr ? playerAgent->Team() : -1;
+    builtWorld->SetSquadTeam(squadTeam);
+    ResetPlayState();
     return true;
+}
+
+void Level::ResetPlayState() {
+    controlLine.Clear();
+    lastInControl = playerAgent;
+    Hero::shotCounter = 0;
 }
 
 // Right after loading, the agent list holds every agent the file built, newest first. The
@@ -104,7 +114,7 @@ void Level::RecordLoadOrder(const char* agentsPath) {
     loadedAgents.clear();
     size_t next = 0;
     if (MapLoader::ReadFile(agentsPath, &text, &problems) &&
-        MapLoader::ParseAgents(text, agentsPath, 0, 0, &entries, &problems)) {
+        MapLoader::ParseAgents(text, agentsPath, FloorPlan{}, &entries, &problems)) {
         for (size_t i = 0; i < entries.entries.size() && next < built.size(); ++i) {
             const int32_t kind = entries.entries[i].kind;
             if (kind < KIND_HERO || kind > KIND_STONE) continue;
@@ -140,15 +150,31 @@ void Level::RestoreGlobals() {
     playerAgent = player;
     shownTarget = target;
     eventBoard = board;
+    // The camera still shows wherever the last level left it, and the first step aims
+    // through it before the first drawing would move it.
+    if (viewport != nullptr && world != nullptr && player != nullptr)
+        viewport->CenterOn(player->X(), player->Y(), world->WidthPx(), world->HeightPx());
+    if (controls != nullptr) controls->Clear();
 }
 
 void Level::Update() {
     if (currentWorld == nullptr) return;
+    controlLine.Tick();
     if (currentControls != nullptr) currentControls->Update();
     if (eventBoard != nullptr) eventBoard->Update();
     UpdateAgents();
     UpdateShots();
+    // The unit in control may have fallen to an agent or shot of this step (or to anything
+    // since the last); the World has then handed control to the next of its team.
+    if (lastInControl != nullptr && !lastInControl->IsAlive()) NoteControlPassed(lastInControl, CONTROL_FELL);
     UpdateToggles();
+    lastInControl = playerAgent;
+}
+
+void Level::NoteControlPassed(const Agent* before, ControlPass reason) {
+    if (playerAgent == before || playerAgent == nullptr) return;
+    const bool toSquad = playerAgent->Team() == squadTeam;
+    controlLine.Show(ControlPassedLine(reason, toSquad), toSquad);
 }
 
 // Every agent of the list, in list order: its update, then its collision test and
@@ -190,6 +216,13 @@ GameLevel::GameLevel()
     music.Load(LEVEL_MUSIC_FILE);
 }
 
+// The cooldowns as a new level has them: a held key acts after TOGGLE_COOLDOWN frames, as on
+// the first visit, not at once because the last visit ended long ago.
+void GameLevel::ResetPlayState() {
+    Level::ResetPlayState();
+    teammateCooldown = teamCooldown = visionDebugCooldown = shadowsCooldown = TOGGLE_COOLDOWN;
+}
+
 GameLevel::~GameLevel() {
     if (currentViewport == ownViewport.get()) currentViewport = nullptr;
     if (currentControls == ownControls.get()) currentControls = nullptr;
@@ -210,12 +243,16 @@ void GameLevel::UpdateToggles() {
     if (currentControls == nullptr || currentWorld == nullptr) return;
     if (currentControls->KeyR() && teammateCooldown <= 0) {
         shownTarget = nullptr;
+        Agent* const before = playerAgent;
         currentWorld->SelectNextAgent();
+        NoteControlPassed(before, CONTROL_NEXT_UNIT);
         teammateCooldown = TOGGLE_COOLDOWN;
     }
     if (currentControls->KeyT() && teamCooldown <= 0) {
         shownTarget = nullptr;
+        Agent* const before = playerAgent;
         currentWorld->SelectNextTeam();
+        NoteControlPassed(before, CONTROL_NEXT_TEAM);
         teamCooldown = TOGGLE_COOLDOWN;
     }
     if (currentControls->KeyB() && visionDebugCooldown <= 0) {

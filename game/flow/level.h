@@ -10,6 +10,7 @@
 
 #include "engine/image.h"
 #include "engine/wav.h"
+#include "game/flow/hud.h"
 
 class World;
 class Viewport;
@@ -17,7 +18,6 @@ class Controls;
 class Agent;
 class EventBoard;
 class Projectile;
-struct HudPanel;
 enum LevelOutcome : int32_t;
 
 // An agent the agents file built: its entry's position in the file and its kind code.
@@ -26,11 +26,6 @@ struct LoadedAgent {
     int32_t kind;   // AgentKind
     Agent* agent;   // owned by the level's World
 };
-
-// Where the closing line of a level is drawn (screen pixels, top-left of the text: about
-// centred in the 640 × 640 play area at (64, 64)) and its colour.
-constexpr int LEVEL_LINE_X = 234, LEVEL_LINE_Y = 376;
-constexpr int LEVEL_LINE_RED = 255, LEVEL_LINE_GREEN = 224, LEVEL_LINE_BLUE = 96;
 
 // Frames a held R, T, B or V waits before it acts again.
 constexpr int32_t TOGGLE_COOLDOWN = 10;
@@ -51,6 +46,10 @@ public:
     virtual void DrawBackground() = 0;  // first in Draw
     virtual void DrawOverlay() = 0;     // after the World
     virtual void DrawInterface() = 0;   // last
+    // Called by every successful load: back to the play state of a level never played. The
+    // base clears the control line and the heroes' shared hit roll, which carries no
+    // meaning from one visit to the next.
+    virtual void ResetPlayState();
     // Frees the World and event board this level built.
     virtual ~Level();
 
@@ -58,7 +57,10 @@ public:
     // releasing the ones built by the previous load. False when the map files failed (their
     // loader has shown why): the level then holds no World and must not be entered.
     bool LoadFromFiles(const char* tilesPath, const char* agentsPath, const char* visionPath);
-    // Copies the six current-level globals into this level, and back.
+    // Copies the six current-level globals into this level, and back. Restoring is how
+    // the game enters a level: it also centres the camera on the player's agent and clears
+    // the controls, which the levels share, so nothing of the last level or the menu shows
+    // or acts in this one.
     void SaveGlobals();
     void RestoreGlobals();
     // One simulation step and one drawing of the current level; call them only on the level
@@ -84,14 +86,22 @@ public:
     int32_t SquadTeam() const { return squadTeam; }
     // Whether the monsters or the squad are all dead (level_end.cpp).
     LevelOutcome Outcome() const;
+    // The line saying that control passed to another unit, while it is shown.
+    const ControlLine& GetControlLine() const { return controlLine; }
 
 protected:
-    World* world = nullptr;        // currentWorld while this level is played
-    Viewport* viewport = nullptr;  // currentViewport, likewise
-    Controls* controls = nullptr;  // currentControls, likewise
-    Agent* player = nullptr;       // playerAgent, likewise
-    Agent* target = nullptr;       // shownTarget, likewise
-    EventBoard* board = nullptr;   // eventBoard, likewise
+    World* world = nullptr;          // currentWorld while this level is played
+    Viewport* viewport = nullptr;    // currentViewport, likewise
+    Controls* controls = nullptr;    // currentControls, likewise
+    Agent* player = nullptr;         // playerAgent, likewise
+    Agent* target = nullptr;         // shownTarget, likewise
+    EventBoard* board = nullptr;     // eventBoard, likewise
+    ControlLine controlLine;         // set when control passes, counted down by Update
+    Agent* lastInControl = nullptr;  // playerAgent at the end of the last Update or load
+
+    // Shows the line for control having passed for that reason, in the colour of the team
+    // now driven; nothing when the player's agent is still `before`.
+    void NoteControlPassed(const Agent* before, ControlPass reason);
 
 private:
     void Release();
@@ -113,14 +123,16 @@ public:
     // Creates a Viewport and a Controls object, makes them current and loads the music.
     GameLevel();
     ~GameLevel() override;
+    void ResetPlayState() override;  // also the cooldowns of R, T, B and V
 
     void PlayMusic() override;
     void StopMusic() override;
     void LoadInterface() override;  // hud.cpp
     void UpdateToggles() override;
     void DrawBackground() override;  // hud.cpp
-    void DrawOverlay() override;     // level_end.cpp: the closing line once the level is over
-    void DrawInterface() override;   // hud.cpp
+    // level_end.cpp: the control line, and the closing banner once the level is over
+    void DrawOverlay() override;
+    void DrawInterface() override;  // hud.cpp
 
     int32_t TeammateCooldown() const { return teammateCooldown; }
     int32_t TeamCooldown() const { return teamCooldown; }

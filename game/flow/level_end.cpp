@@ -1,17 +1,20 @@
-// Working out whether a level is over and drawing its closing line over the play area
-// (GameLevel's overlay), in the engine's text with a one-pixel shadow so that it reads over
-// any ground.
+// Working out whether a level is over, and GameLevel's overlay: the line saying that control
+// passed to another unit at the top of the play area and, once the level is over, the
+// closing banner in its middle, both on dark boxes that read over any ground.
 #include "game/flow/level_end.h"
 
-#include "engine/winDX.h"
 #include "game/agents/agent.h"
 #include "game/agents/agent_kinds.h"
 #include "game/flow/level.h"
 
-const char* const LEVEL_CLEAR_LINE = "The arena is clear \u2014 Escape for the menu";
-const char* const LEVEL_FALLEN_LINE = "Your squad has fallen \u2014 Escape for the menu";
+const OutcomeBanner LEVEL_CLEAR_BANNER = {
+    "The arena is clear", "Press Escape to choose your next mission", {255, 224, 96}};
+const OutcomeBanner LEVEL_FALLEN_BANNER = {
+    "Your squad has fallen", "Press Escape, then choose this mission to try again", {255, 120, 96}};
 
 namespace {
+
+constexpr TextColour BANNER_HINT_COLOUR = {224, 228, 236};
 
 bool IsMonsterKind(int32_t kind) { return kind >= KIND_RED_LIZARD && kind <= KIND_STONE; }
 
@@ -32,26 +35,28 @@ LevelOutcome OutcomeOf(const std::vector<LoadedAgent>& agents, int32_t squadTeam
     return LEVEL_GOING_ON;
 }
 
-const char* OutcomeLine(LevelOutcome outcome) {
+const OutcomeBanner* BannerFor(LevelOutcome outcome) {
     switch (outcome) {
         case LEVEL_CLEAR:
-            return LEVEL_CLEAR_LINE;
+            return &LEVEL_CLEAR_BANNER;
         case LEVEL_SQUAD_FALLEN:
-            return LEVEL_FALLEN_LINE;
+            return &LEVEL_FALLEN_BANNER;
         default:
             return nullptr;
     }
 }
 
+TextBoxRect DrawOutcomeBanner(const OutcomeBanner& banner) {
+    const TextBoxLine lines[2] = {{banner.headline, banner.colour, true},
+                                  {banner.next, BANNER_HINT_COLOUR, false}};
+    const int top = (PLAY_TOP + PLAY_BOTTOM + 1) / 2 - TextBoxHeight(2) / 2;
+    return DrawTextBox(lines, 2, (PLAY_LEFT + PLAY_RIGHT + 1) / 2, top, banner.colour);
+}
+
 LevelOutcome Level::Outcome() const { return OutcomeOf(loadedAgents, squadTeam); }
 
-// Over the World, under the display's border and panels: the line across the middle of the
-// play area, black one pixel down and right, then in the line's colour.
+// Over the World, under the display's border and panels.
 void GameLevel::DrawOverlay() {
-    const char* line = OutcomeLine(Outcome());
-    if (line == nullptr) return;
-    Zorva.SetTextRGB(0, 0, 0);
-    Zorva.DrawText(LEVEL_LINE_X + 1, LEVEL_LINE_Y + 1, line);
-    Zorva.SetTextRGB(LEVEL_LINE_RED, LEVEL_LINE_GREEN, LEVEL_LINE_BLUE);
-    Zorva.DrawText(LEVEL_LINE_X, LEVEL_LINE_Y, line);
+    DrawControlLine(controlLine);
+    if (const OutcomeBanner* banner = BannerFor(Outcome())) DrawOutcomeBanner(*banner);
 }

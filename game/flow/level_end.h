@@ -1,10 +1,13 @@
 // The end of a level as the player sees it: once every monster the agents file built is
-// dead, or the player's squad is, one line over the play area says so. Nothing else
-// changes: the game stays in the level and play goes on underneath until Escape.
+// dead, or the player's squad is, a banner in the middle of the play area says so and what
+// to do next. Nothing else changes: the game stays in the level and play goes on underneath
+// until Escape.
 #pragma once
 
 #include <cstdint>
 #include <vector>
+
+#include "game/flow/hud.h"
 
 struct LoadedAgent;
 
@@ -14,13 +17,22 @@ enum LevelOutcome : int32_t {
     LEVEL_SQUAD_FALLEN = 2,  // no agent of the squad's team is alive
 };
 
-extern const char* const LEVEL_CLEAR_LINE;
-extern const char* const LEVEL_FALLEN_LINE;
+// What the closing banner says: a headline in the outcome's colour (its frame's too) and,
+// under it, what to do next.
+struct OutcomeBanner {
+    const char* headline;
+    const char* next;
+    TextColour colour;
+};
+extern const OutcomeBanner LEVEL_CLEAR_BANNER;
+extern const OutcomeBanner LEVEL_FALLEN_BANNER;
 
 // Monsters are the agents of the monster kinds (the lizards, the beast, the stone); the
 // squad is every agent of squadTeam, whatever its kind. A fallen squad wins over a clear
 // arena when both hold. A level without monsters is never clear (there was nothing to
 // clear), and a squad team below 0 (no player agent at the start) never falls.
 LevelOutcome OutcomeOf(const std::vector<LoadedAgent>& agents, int32_t squadTeam);
-// The line shown for an outcome; null while the level goes on.
-const char* OutcomeLine(LevelOutcome outcome);
+// The banner shown for an outcome; null while the level goes on.
+const OutcomeBanner* BannerFor(LevelOutcome outcome);
+// Draws the banner centred in the play area (the back buffer locked) and returns where.
+TextBoxRect DrawOutcomeBanner(const OutcomeBanner& banner);

@@ -25,6 +25,8 @@ enum GameKey : int {
 
 bool Held(int key) { return Zorva.IsKeyDown(key) != 0; }
 
+constexpr int LEFT_BUTTON_BIT = 1, RIGHT_BUTTON_BIT = 2;
+
 }  // namespace
 
 void Controls::Update() {
@@ -37,6 +39,13 @@ void Controls::Update() {
     }
     if (locked != 0) return;
     ReadFlags();
+}
+
+void Controls::Clear() {
+    upLeft = up = upRight = left = right = downLeft = down = downRight = false;
+    space = leftButton = rightButton = false;
+    keyF = keyG = keyH = keyR = keyT = keyB = keyV = false;
+    ignoredButtons = Zorva.GetMouseButtons() & (LEFT_BUTTON_BIT | RIGHT_BUTTON_BIT);
 }
 
 // Opposite keys are not resolved here: W and S may both be set, and up-left comes with up
@@ -52,9 +61,12 @@ void Controls::ReadFlags() {
     down = s;
     downRight = s && d;
     space = Held(KEY_SPACE);
+    // A button ignored since Clear counts again from the first frame it is seen up.
     const int buttons = Zorva.GetMouseButtons();
-    leftButton = (buttons & 1) != 0;
-    rightButton = ((buttons >> 1) & 1) != 0;
+    ignoredButtons &= buttons;
+    const int counted = buttons & ~ignoredButtons;
+    leftButton = (counted & LEFT_BUTTON_BIT) != 0;
+    rightButton = (counted & RIGHT_BUTTON_BIT) != 0;
     keyF = Held(KEY_F);
     keyG = Held(KEY_G);
     keyH = Held(KEY_H);

@@ -13,6 +13,11 @@ public:
     // Refreshes the mouse position (through the current Viewport, when there is one) and,
     // unless locked, every flag from the keys and buttons held now.
     void Update();
+    // Forgets every flag, as when a level is entered: the objects are shared by the levels,
+    // and nothing held in one level or on the menu may act in the next. A mouse button
+    // still held then (the click that chose the level) counts only after it has been
+    // released once.
+    void Clear();
 
     float GetMouseWorldX() const { return mouseWorldX; }
     float GetMouseWorldY() const { return mouseWorldY; }
@@ -57,13 +62,14 @@ private:
     bool down = false;       // S
     bool downRight = false;  // S and D
     bool space = false;
-    bool leftButton = false;   // the last pressed button was the left one and is still down
-    bool rightButton = false;  // likewise the right one
-    bool keyF = false;         // order: follow
-    bool keyG = false;         // order: go to
-    bool keyH = false;         // order: hold
-    bool keyR = false;         // debug: next agent of the team
-    bool keyT = false;         // debug: next team
-    bool keyB = false;         // debug: sight overlay
-    bool keyV = false;         // debug: shadows
+    bool leftButton = false;     // the last pressed button was the left one and is still down
+    bool rightButton = false;    // likewise the right one
+    bool keyF = false;           // order: follow
+    bool keyG = false;           // order: go to
+    bool keyH = false;           // order: hold
+    bool keyR = false;           // debug: next agent of the team
+    bool keyT = false;           // debug: next team
+    bool keyB = false;           // debug: sight overlay
+    bool keyV = false;           // debug: shadows
+    int32_t ignoredButtons = 0;  // button bits held since Clear and not yet released
 };

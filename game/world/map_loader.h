@@ -1,6 +1,8 @@
 // The three map files of a level (tiles, agents, vision): a parse core per file that turns
 // text into checked map data or names the file, line and problem, and the build step that
 // fills a World from that data. World::Load, the map checker and the fuzz target share both.
+// Each file kind has its reader, its checks and its build step in a file of its own
+// (map_tiles, map_agents, map_vision) over one line reader (map_reader).
 #pragma once
 
 #include <cstdint>
@@ -25,22 +27,29 @@ struct MapProblem {
 };
 
 // The limits of the format; a value outside them is a problem of the file.
-constexpr int32_t MAP_MAX_TYPES = 25;         // tile types, agent entries, vision block types
-constexpr int32_t MAP_MAX_NAME = 99;          // characters of a picture file name
-constexpr int32_t MAP_MAX_FRAME_SIDE = 4096;  // frame width and height, pixels
-constexpr int32_t MAP_MAX_OFFSET = 4096;      // |frame x| and |frame y|, pixels
-constexpr int32_t MAP_MAX_DURATION = 100000;  // frame duration, game frames
-constexpr long MAP_MAX_FILE_BYTES = 4 << 20;  // larger files are refused before reading
+constexpr int32_t MAP_MAX_TYPES = 25;                       // tile types, agent entries, vision block types
+constexpr int32_t MAP_MAX_NAME = 99;                        // characters of a picture file name
+constexpr int32_t MAP_MAX_FRAME_SIDE = 4096;                // frame width and height, pixels
+constexpr int32_t MAP_MAX_OFFSET = 4096;                    // |frame x| and |frame y|, pixels
+constexpr int32_t MAP_MAX_DURATION = 100000;                // frame duration, game frames
+constexpr int32_t MAP_MAX_MODE = 2;                         // frame draw mode: 0 plain, 1 masked, 2 alpha
+constexpr float MAP_MAX_DAMAGE = 10000.0f;                  // |attack damage|; the agents turn it into int
+constexpr float MAP_MAX_FIELD_OF_VIEW = 3.14159265358979f;  // radians; a wider cone folds over itself
+constexpr long MAP_MAX_FILE_BYTES = 4 << 20;                // larger files are refused before reading
 
 // One frame of a tile type, as written in the file (before the object shift).
 struct TileFrame {
-    int32_t x, y;           // offset from the cell's top-left corner, pixels
-    int32_t width, height;  // pixels
-    int32_t duration;       // game frames
-    int32_t mode;           // DrawMode
-    std::string picture;    // file name, as written
-    int32_t pictureLine;    // line of the picture name
+    int32_t x, y;                 // offset from the cell's top-left corner, pixels
+    int32_t width, height;        // pixels
+    int32_t duration;             // game frames
+    int32_t mode;                 // DrawMode
+    std::string picture;          // file name, as written (blanks and tabs after it dropped)
+    int32_t pictureLine;          // line of the picture name
+    bool pictureRefused = false;  // the name was refused: nothing may open it
 };
+
+// A grid value that was refused; only a map read with collectAll holds it.
+constexpr uint8_t TILE_UNREAD = 255;
 
 struct TileType {
     bool walkable = false;  // agents may walk on the cell
@@ -51,8 +60,8 @@ struct TileType {
 struct TilesMap {
     int32_t rows = 0, columns = 0;  // 1 … 50 each
     std::vector<TileType> types;    // 1 … 25
-    std::vector<uint8_t> grid;      // rows × columns type numbers, row by row
-    bool complete = false;          // every value was read (a broken one may stand as 0)
+    std::vector<uint8_t> grid;      // rows × columns type numbers, row by row (TILE_UNREAD: refused)
+    bool complete = false;          // every value was read (a refused one stands as TILE_UNREAD)
 };
 
 // One agent entry, with the values its constructor takes (position already in pixels).
@@ -62,6 +71,24 @@ struct AgentEntry {
     int32_t state, direction;
     float sightRange, fieldOfView, awarenessRadius, attackDamage;
     int32_t line;  // of the entry's first value
+};
+
+// Where an agent's reference point may stand: the agents file is checked against it. An
+// agent on a blocked cell or on a tile object could never move.
+enum FloorCell : uint8_t {
+    FLOOR_OPEN = 0,     // walkable ground
+    FLOOR_BLOCKED = 1,  // not walkable
+    FLOOR_OBJECT = 2,   // a tile object stands there
+    FLOOR_UNREAD = 3,   // its tile value was refused: nothing is judged there
+};
+
+struct FloorPlan {
+    int32_t rows = 0, columns = 0;  // 0 × 0: no grid; positions are not checked against one
+    std::vector<uint8_t> cells;     // rows × columns FloorCell values, row by row
+
+    FloorCell At(int32_t row, int32_t column) const {
+        return static_cast<FloorCell>(cells[static_cast<size_t>(row * columns + column)]);
+    }
 };
 
 struct AgentsMap {
@@ -92,15 +119,17 @@ public:
 
     // Reads a whole file; false with a problem when it is missing, unreadable or too large.
     static bool ReadFile(const char* path, std::string* text, std::vector<MapProblem>* problems);
+    // True for a regular file, or a path where nothing is: never a folder, FIFO or device.
+    static bool IsPlainFileOrMissing(const char* path);
 
     // Parse cores: text in, checked data out. On a problem, append it and return false;
     // with collectAll, the reading goes on past problems of single values to report them
-    // all, and the map receives what was read (see its `complete`). The agents parser checks
-    // the positions against a grid of rows × columns; 0 × 0 skips that check.
+    // all (one per line), and the map receives what was read (see its `complete`). The agents
+    // parser checks each position against a floor plan; an empty one skips those checks.
     static bool ParseTiles(std::string_view text, const char* path, TilesMap* map,
                            std::vector<MapProblem>* problems, bool collectAll = false);
-    static bool ParseAgents(std::string_view text, const char* path, int32_t rows, int32_t columns,
-                            AgentsMap* map, std::vector<MapProblem>* problems, bool collectAll = false);
+    static bool ParseAgents(std::string_view text, const char* path, const FloorPlan& floor, AgentsMap* map,
+                            std::vector<MapProblem>* problems, bool collectAll = false);
     static bool ParseVision(std::string_view text, const char* path, VisionMap* map,
                             std::vector<MapProblem>* problems, bool collectAll = false);
 
@@ -110,6 +139,11 @@ public:
     // currentWorld as they were, when the first entry builds no agent.
     static bool Build(World& world, const TilesMap& tiles, const AgentsMap& agents, const VisionMap& vision,
                       const Options& options, const char* agentsPath, std::vector<MapProblem>* problems);
+
+    // The floor plan of a tiles map, and of the tiles built into a World (for its single-file
+    // loader), by the same rule.
+    static FloorPlan FloorPlanOf(const TilesMap& tiles);
+    static FloorPlan FloorPlanOf(const World& world);
 
     // The three steps of Build, for the single-file loaders of the World.
     static void BuildTiles(World& world, const TilesMap& tiles, Image* pictureStandIn);

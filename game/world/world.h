@@ -205,6 +205,10 @@ public:
     // Player control: the next living agent of the player's team, or of the next team.
     void SelectNextAgent();
     void SelectNextTeam();
+    // The team the player leads as its own squad (the level records its first agent's);
+    // the ring under the player's unit is green on it and red on any other.
+    int32_t SquadTeam() const { return squadTeam; }
+    void SetSquadTeam(int32_t team) { squadTeam = team; }
 
     // Per frame: draw the visible part through the current viewport; advance every animation.
     void Draw();
@@ -225,6 +229,7 @@ private:
     int32_t columns = 0;     // grid width in cells, 0 … 50
     int32_t activeTeam = 0;  // the team SelectNextTeam handed control to last
     int32_t teamCount = 2;
+    int32_t squadTeam = 0;  // see SquadTeam
     int32_t objectCount = 0;  // objects ever added; the id of the next object built
     int32_t agentCount = 0;   // agents ever added
     int32_t shotCount = 0;    // enemy shots ever added

@@ -8,6 +8,7 @@
 #include "game/agents/agent.h"
 #include "game/current.h"
 #include "game/geometry.h"
+#include "game/world/display_colour.h"
 #include "game/world/viewport.h"
 #include "game/world/world.h"
 
@@ -85,6 +86,22 @@ void DrawSightOverlay(const Agent& agent, const Viewport& viewport) {
     }
 }
 
+// The ring on the ground under the player's unit, drawn just before its sprite so that the
+// sprite stands on it: bright green while the player leads the squad's team, red while it
+// drives another, between two dark circles.
+void DrawControlRing(const Agent& agent, int32_t squadTeam) {
+    if (currentViewport == nullptr) return;
+    const Viewport& viewport = *currentViewport;
+    const int32_t x = agent.X() - viewport.ViewX() + viewport.ScreenX();
+    const int32_t y = agent.Y() - viewport.ViewY() + viewport.ScreenY();
+    const LineColour ring = ForLines(agent.Team() == squadTeam ? CONTROL_RING_SQUAD : CONTROL_RING_OTHER);
+    const LineColour edge = ForLines(CONTROL_RING_EDGE);
+    Zorva.DrawCircle(x, y, CONTROL_RING_RADIUS - 1, edge.r, edge.g, edge.b);
+    Zorva.DrawCircle(x, y, CONTROL_RING_RADIUS, ring.r, ring.g, ring.b);
+    Zorva.DrawCircle(x, y, CONTROL_RING_RADIUS + 1, ring.r, ring.g, ring.b);
+    Zorva.DrawCircle(x, y, CONTROL_RING_RADIUS + 2, edge.r, edge.g, edge.b);
+}
+
 }  // namespace
 
 void Cell::DrawGround() {
@@ -125,7 +142,10 @@ void World::Draw() {
     }
 
     if (shadowsOn) DrawShadows();
-    for (WorldObject* object : drawList) DrawIfShown(object);
+    for (WorldObject* object : drawList) {
+        if (object == playerAgent) DrawControlRing(*playerAgent, squadTeam);
+        DrawIfShown(object);
+    }
     if (showSightDebug && playerAgent != nullptr) DrawSightOverlay(*playerAgent, viewport);
     drawList.clear();  // nothing of this frame's list outlives it; the storage stays
 }

@@ -18,7 +18,9 @@ namespace {
 
 // Stands where it is put and never turns (see lizards_test.cpp).
 Entry Inert(int kind, int team, float x, float y) {
-    return Entry{kind, team, x, y, 9, DIR_WEST, 0, 0.0f, 0, 0.0f};
+    Entry entry{kind, team, x, y, Stand, DIR_WEST, 0, 1.0f, 0, 0.0f};
+    entry.inert = true;
+    return entry;
 }
 
 using BeastTest = MonsterWorld;
@@ -37,8 +39,11 @@ class SwipeBox : public MonsterWorld, public testing::WithParamInterface<SwipeCa
 
 TEST_P(SwipeBox, StrikesOnlyInsideTheBoxInFront) {
     const SwipeCase& c = GetParam();
-    Load({{KIND_BEAST, 0, 480, 384, Stand, c.direction},
+    // A map file names one of the eight directions: a beast without one is turned so after loading.
+    const bool none = c.direction == DIR_NONE;
+    Load({{KIND_BEAST, 0, 480, 384, Stand, none ? DIR_EAST : c.direction},
           Inert(KIND_GREEN_LIZARD, c.team, static_cast<float>(480 + c.dx), static_cast<float>(384 + c.dy))});
+    if (none) At(0)->SetState(Stand, DIR_NONE, DIR_NONE);
     ASSERT_EQ(playerAgent, At(0));
     As<Beast>(0)->Swipe();
     EXPECT_EQ(At(1)->Health(), c.struck ? 30 - 10 : 30);

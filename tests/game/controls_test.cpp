@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "engine/winDX.h"
 #include "game/current.h"
@@ -173,6 +174,71 @@ TEST_F(ControlsTest, MiddleButtonIsNeitherFireButton) {
     controls.Update();
     EXPECT_FALSE(controls.LeftButton());
     EXPECT_FALSE(controls.RightButton());
+}
+
+// --- clearing, as a level is entered ------------------------------------------------------
+
+// A button still held when the controls are cleared (the click that chose the level) counts
+// only once it has been released; a button pressed afterwards counts at once, and keys
+// count at once whether held before or not.
+TEST_F(ControlsTest, AButtonHeldWhenClearedCountsOnlyAfterItHasBeenReleased) {
+    struct Step {
+        platform::MessageType message;  // sent before the update; MSG_NONE sends nothing
+        bool left, right;               // the flags after the update
+    };
+    struct Case {
+        const char* name;
+        platform::MessageType heldAtClear;  // MSG_NONE: nothing held
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"left held, released, pressed again",
+         platform::MSG_LBUTTONDOWN,
+         {{platform::MSG_NONE, false, false},
+          {platform::MSG_NONE, false, false},
+          {platform::MSG_LBUTTONUP, false, false},
+          {platform::MSG_LBUTTONDOWN, true, false}}},
+        {"right held, released, pressed again",
+         platform::MSG_RBUTTONDOWN,
+         {{platform::MSG_NONE, false, false},
+          {platform::MSG_RBUTTONUP, false, false},
+          {platform::MSG_RBUTTONDOWN, false, true}}},
+        {"left held, then the right pressed over it",
+         platform::MSG_LBUTTONDOWN,
+         {{platform::MSG_NONE, false, false}, {platform::MSG_RBUTTONDOWN, false, true}}},
+        {"nothing held", platform::MSG_NONE, {{platform::MSG_LBUTTONDOWN, true, false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Send(platform::MSG_LBUTTONUP);
+        controls.Update();
+        if (c.heldAtClear != platform::MSG_NONE) Send(c.heldAtClear);
+        controls.Clear();
+        EXPECT_FALSE(controls.LeftButton());
+        EXPECT_FALSE(controls.RightButton());
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            if (c.steps[i].message != platform::MSG_NONE) Send(c.steps[i].message);
+            controls.Update();
+            EXPECT_EQ(controls.LeftButton(), c.steps[i].left) << "step " << i;
+            EXPECT_EQ(controls.RightButton(), c.steps[i].right) << "step " << i;
+        }
+    }
+}
+
+// Clearing forgets every flag at once; a key still held is read again by the next update.
+TEST_F(ControlsTest, ClearingForgetsEveryFlagAndHeldKeysCountAgainAtTheNextUpdate) {
+    Hold({W, A, 32, 70, 82});
+    controls.Update();
+    ASSERT_TRUE(controls.UpLeft());
+    ASSERT_TRUE(controls.KeyR());
+    controls.Clear();
+    EXPECT_FALSE(controls.IsMoving());
+    EXPECT_FALSE(controls.Space());
+    EXPECT_FALSE(controls.KeyF());
+    EXPECT_FALSE(controls.KeyR());
+    controls.Update();
+    EXPECT_EQ(controls.GetDirection(), 1);
+    EXPECT_TRUE(controls.KeyR());
 }
 
 // --- lock --------------------------------------------------------------------------------

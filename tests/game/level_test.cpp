@@ -1,12 +1,15 @@
 // Levels on a started engine (headless backend), loaded from the fixture maps under
 // tests/fixtures/levels: the globals a load makes current, the debug keys with their
-// cooldowns, a reload starting from the file layout, a map that fails, the music that is
-// never restarted while it plays; and the game's flow into a level and back out with Escape.
+// cooldowns, a reload starting from the file layout and from a fresh play state, entering a
+// level, a map that fails, the music that is never restarted while it plays, the line
+// saying that control passed, the closing banner and the ring under the player's unit; and
+// the game's flow into a level and back out with Escape.
 #include "game/flow/level.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -19,6 +22,7 @@
 #include "engine/winDX.h"
 #include "game/agents/agent.h"
 #include "game/agents/event_board.h"
+#include "game/agents/hero.h"
 #include "game/current.h"
 #include "game/flow/game.h"
 #include "game/flow/globals.h"
@@ -333,29 +337,185 @@ TEST_F(LevelTest, PlayMusicNeverRestartsPlayingMusicAndStartsItAgainAfterItsEnd)
     EXPECT_FALSE(PlaybackOf(level.Music()).playing);
 }
 
-// --- the closing line ------------------------------------------------------------------------
+// --- entering and reloading ------------------------------------------------------------------
 
-// The screen pixels of the text colour inside the band where the closing line is drawn, in
-// the display's pixel format (the text's full-coverage pixels take exactly this value).
-int LineColourPixels() {
-    const uint32_t r = LEVEL_LINE_RED, g = LEVEL_LINE_GREEN, b = LEVEL_LINE_BLUE;
+// A load puts back the play state the level owns, whatever the last visit left: the heroes'
+// shared hit roll, the shown control line and the cooldowns of the debug keys (a held R
+// acts after TOGGLE_COOLDOWN frames, as on a first visit).
+TEST_F(LevelTest, ALoadResetsThePlayStateTheLevelOwns) {
+    ASSERT_TRUE(Load(level, "Squad"));
+    Frames(level, 3 * TOGGLE_COOLDOWN);
+    Zorva.OnKeyDown(KEY_R);
+    level.Update();
+    ReleaseKeys();
+    ASSERT_TRUE(level.GetControlLine().Shown());
+    Frames(level, 2 * TOGGLE_COOLDOWN);
+    Hero::shotCounter = 7;
+
+    ASSERT_TRUE(Load(level, "Squad"));
+    EXPECT_EQ(Hero::shotCounter, 0);
+    EXPECT_FALSE(level.GetControlLine().Shown());
+    for (int32_t cooldown : {level.TeammateCooldown(), level.TeamCooldown(), level.VisionDebugCooldown(),
+                             level.ShadowsCooldown()})
+        EXPECT_EQ(cooldown, TOGGLE_COOLDOWN);
+    Zorva.OnKeyDown(KEY_R);
+    Frames(level, TOGGLE_COOLDOWN - 1);
+    EXPECT_EQ(PlayerIndex(level), 0);
+    level.Update();
+    EXPECT_EQ(PlayerIndex(level), 3);
+}
+
+// Entering a level centres the shared camera on its player's agent, wherever the last level
+// left it, and clears the shared controls: the button still held from the click that chose
+// the level fires nothing until it has been released and pressed again.
+TEST_F(LevelTest, EnteringCentresTheCameraAndAHeldButtonFiresOnlyOncePressedAgain) {
+    ASSERT_TRUE(Load(level, "Squad"));
+    Frames(level, TOGGLE_COOLDOWN);
+    Zorva.OnKeyDown(KEY_R);  // twice: control goes to entry 3, then entry 2 at (416, 160)
+    level.Update();
+    Frames(level, TOGGLE_COOLDOWN - 1);
+    level.Update();
+    ReleaseKeys();
+    ASSERT_EQ(PlayerIndex(level), 2);
+    level.SaveGlobals();
+
+    currentViewport->CenterOn(768, 768, 768, 768);  // where another level left it
+    Zorva.OnButtonDown(1);
+    level.RestoreGlobals();
+    EXPECT_EQ(currentViewport->ViewX(), 416 - 320);
+    EXPECT_EQ(currentViewport->ViewY(), 0);  // 160 − 320: the view stops at the world's top
+    EXPECT_FALSE(currentControls->LeftButton());
+
+    Agent* const hero = playerAgent;
+    ASSERT_EQ(hero->Stamina(), hero->MaxStamina());
+    Frames(level, 5);
+    EXPECT_NE(hero->State(), Attack);
+    EXPECT_EQ(hero->Stamina(), hero->MaxStamina());
+    Zorva.OnButtonUp();
+    level.Update();
+    Zorva.OnButtonDown(1);
+    level.Update();
+    EXPECT_LT(hero->Stamina(), hero->MaxStamina()) << "a shot costs stamina";
+    Zorva.OnButtonUp();
+}
+
+// --- the control line ----------------------------------------------------------------------------
+
+// The Arena fixture: the player's hero and a squad hero on team 0; a red lizard, a hero and a
+// blue lizard on team 1 (World list order, newest first: 4, 3, 2, 1, 0).
+TEST_F(LevelTest, WhenControlPassesALineSaysWhyAndInTheColourOfTheTeamNowDriven) {
+    struct Case {
+        const char* name;
+        std::vector<int> keys;    // pressed one after another, each acting
+        std::vector<int> killed;  // load indices, killed after the keys
+        bool holdR;               // R held in the last frame
+        const char* line;         // null: no line
+        bool squad;
+    };
+    const Case cases[] = {
+        {"R", {KEY_R}, {}, false, ControlPassedLine(CONTROL_NEXT_UNIT, true), true},
+        {"T", {KEY_T}, {}, false, ControlPassedLine(CONTROL_NEXT_TEAM, false), false},
+        {"T and T again", {KEY_T, KEY_T}, {}, false, ControlPassedLine(CONTROL_NEXT_TEAM, true), true},
+        {"the player's soldier falls", {}, {0}, false, ControlPassedLine(CONTROL_FELL, true), true},
+        {"the driven lizard falls", {KEY_T}, {4}, false, ControlPassedLine(CONTROL_FELL, false), false},
+        {"the last soldier falls", {}, {1, 0}, false, nullptr, true},
+        {"R with nobody else left", {}, {1}, true, nullptr, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Load(level, "Arena"));
+        level.RestoreGlobals();
+        Frames(level, TOGGLE_COOLDOWN);
+        for (int key : c.keys) {
+            Zorva.OnKeyDown(static_cast<uint32_t>(key));
+            level.Update();
+            ReleaseKeys();
+            Frames(level, TOGGLE_COOLDOWN);
+        }
+        for (int index : c.killed) {
+            Agent* agent = level.LoadedAgents()[static_cast<size_t>(index)].agent;
+            agent->TakeDamage(agent->Health());
+        }
+        if (c.holdR) Zorva.OnKeyDown(KEY_R);
+        level.Update();
+        ReleaseKeys();
+        const ControlLine& line = level.GetControlLine();
+        if (c.line == nullptr) {
+            EXPECT_FALSE(line.Shown());
+            continue;
+        }
+        ASSERT_TRUE(line.Shown());
+        EXPECT_STREQ(line.text, c.line);
+        EXPECT_EQ(line.squad, c.squad);
+        EXPECT_EQ(line.squad, playerAgent->Team() == level.SquadTeam());
+    }
+}
+
+// The line stays for three seconds: the frame control passed and the 89 after it.
+TEST_F(LevelTest, TheControlLineStaysForThreeSecondsOfFrames) {
+    ASSERT_TRUE(Load(level, "Arena"));
+    level.RestoreGlobals();
+    Frames(level, TOGGLE_COOLDOWN);
+    Zorva.OnKeyDown(KEY_T);
+    level.Update();
+    ReleaseKeys();
+    int shown = 1;
+    while (level.GetControlLine().Shown() && shown < 1000) {
+        level.Update();
+        shown += level.GetControlLine().Shown() ? 1 : 0;
+    }
+    EXPECT_EQ(shown, CONTROL_LINE_FRAMES);
+    EXPECT_EQ(CONTROL_LINE_FRAMES, 3 * 30);
+}
+
+// The words of every reason and team differ, and each says who is driven now.
+TEST(ControlLineWords, EachReasonAndTeamHasItsOwnLine) {
+    std::vector<std::string> lines;
+    for (ControlPass reason : {CONTROL_FELL, CONTROL_NEXT_UNIT, CONTROL_NEXT_TEAM})
+        for (bool toSquad : {true, false}) {
+            const char* line = ControlPassedLine(reason, toSquad);
+            ASSERT_NE(line, nullptr);
+            for (const std::string& other : lines) EXPECT_NE(other, line);
+            lines.push_back(line);
+        }
+    EXPECT_EQ(lines[0], "Your soldier fell \u2014 you now lead the next one");
+}
+
+// --- the closing banner and the boxes of text -----------------------------------------------
+
+// The screen as 8-bit colours: each channel widened from its 5 or 6 bits.
+struct Shown {
+    int red, green, blue;
+};
+Shown PixelAt(int x, int y) {
+    const uint16_t word = Zorva.pixels[Zorva.rowStart[y] + x];
     const bool is555 = platform::HeadlessBackend().Config().format555;
-    const uint16_t colour = is555
-                                ? static_cast<uint16_t>(((r * 31 + 127) / 255) << 10 |
-                                                        ((g * 31 + 127) / 255) << 5 | ((b * 31 + 127) / 255))
-                                : static_cast<uint16_t>(((r * 31 + 127) / 255) << 11 |
-                                                        ((g * 63 + 127) / 255) << 5 | ((b * 31 + 127) / 255));
+    const int r = is555 ? (word >> 10) & 31 : word >> 11, g = is555 ? (word >> 5) & 31 : (word >> 5) & 63,
+              b = word & 31;
+    return Shown{r * 255 / 31, g * 255 / (is555 ? 31 : 63), b * 255 / 31};
+}
+
+// The text colour's full-coverage pixels inside the rectangle (the text renderer rounds each
+// channel to the display's width).
+int TextPixels(TextColour colour, const TextBoxRect& area) {
+    const bool is555 = platform::HeadlessBackend().Config().format555;
+    const int greenMax = is555 ? 31 : 63;
+    const uint16_t word = static_cast<uint16_t>(((colour.red * 31 + 127) / 255) << (is555 ? 10 : 11) |
+                                                ((colour.green * greenMax + 127) / 255) << 5 |
+                                                ((colour.blue * 31 + 127) / 255));
     int count = 0;
-    for (int y = LEVEL_LINE_Y; y < LEVEL_LINE_Y + 20; ++y)
-        for (int x = 64; x < 704; ++x)
-            if (Zorva.pixels[Zorva.rowStart[y] + x] == colour) ++count;
+    for (int y = area.top; y <= area.bottom; ++y)
+        for (int x = area.left; x <= area.right; ++x)
+            if (Zorva.pixels[Zorva.rowStart[y] + x] == word) ++count;
     return count;
 }
 
-// The Arena fixture: the player's hero and a squad hero on team 0; a red lizard, a hero and a
-// blue lizard on team 1. Monsters are the lizards (the team-1 hero is not one), the squad is
-// team 0; handing control to team 1 with T does not make it the squad.
-TEST_F(LevelTest, TheClosingLineFollowsWhoIsStillAlive) {
+constexpr TextBoxRect PLAY_AREA = {PLAY_LEFT, PLAY_TOP, PLAY_RIGHT, PLAY_BOTTOM};
+
+// The Arena fixture again. Monsters are the lizards (the team-1 hero is not one), the squad
+// is team 0; handing control to team 1 with T does not make it the squad. The banner's
+// headline shows exactly while the level is over.
+TEST_F(LevelTest, TheClosingBannerFollowsWhoIsStillAlive) {
     struct Case {
         const char* name;
         std::vector<int> killed;  // load indices
@@ -393,40 +553,142 @@ TEST_F(LevelTest, TheClosingLineFollowsWhoIsStillAlive) {
 
         ASSERT_TRUE(Zorva.LockBackBuffer());
         level.Draw();
-        const int shown = LineColourPixels();
+        const int clear = TextPixels(LEVEL_CLEAR_BANNER.colour, PLAY_AREA);
+        const int fallen = TextPixels(LEVEL_FALLEN_BANNER.colour, PLAY_AREA);
         Zorva.UnlockBackBuffer();
-        if (c.outcome == LEVEL_GOING_ON)
-            EXPECT_EQ(shown, 0);
-        else
-            EXPECT_GT(shown, 40);  // the strokes of some forty letters
+        EXPECT_EQ(clear > 30, c.outcome == LEVEL_CLEAR) << clear;
+        EXPECT_EQ(fallen > 30, c.outcome == LEVEL_SQUAD_FALLEN) << fallen;
     }
 }
 
-// The two lines differ in what they draw, and their dash is drawn as a glyph of its own
-// rather than as the bytes of its UTF-8 form.
-TEST_F(LevelTest, TheClosingLinesAreDrawnWholeWithTheirDash) {
-    auto drawn = [](const char* text) {
-        Zorva.ClearScreen();
-        Zorva.SetTextRGB(LEVEL_LINE_RED, LEVEL_LINE_GREEN, LEVEL_LINE_BLUE);
-        EXPECT_EQ(Zorva.DrawText(LEVEL_LINE_X, LEVEL_LINE_Y, text), 1);
-        return std::vector<uint16_t>(Zorva.pixels + Zorva.rowStart[LEVEL_LINE_Y],
-                                     Zorva.pixels + Zorva.rowStart[LEVEL_LINE_Y + 20]);
+// Every box of text over the play area (the two banners, the control line for each team)
+// lies inside the play area clear of its frame, is centred across it (the banners also
+// down it), holds its lines whole on a dark backing, and changes nothing outside itself.
+TEST_F(LevelTest, TextBoxesAreCentredInsideThePlayAreaOnADarkBacking) {
+    struct Case {
+        const char* name;
+        std::function<TextBoxRect()> draw;
+        std::vector<const char*> lines;
+        bool centredDown;
+    };
+    ControlLine squadLine, otherLine;
+    squadLine.Show(ControlPassedLine(CONTROL_FELL, true), true);
+    otherLine.Show(ControlPassedLine(CONTROL_FELL, false), false);
+    const Case cases[] = {
+        {"clear",
+         [] { return DrawOutcomeBanner(LEVEL_CLEAR_BANNER); },
+         {LEVEL_CLEAR_BANNER.headline, LEVEL_CLEAR_BANNER.next},
+         true},
+        {"fallen",
+         [] { return DrawOutcomeBanner(LEVEL_FALLEN_BANNER); },
+         {LEVEL_FALLEN_BANNER.headline, LEVEL_FALLEN_BANNER.next},
+         true},
+        {"control, squad", [&] { return DrawControlLine(squadLine); }, {squadLine.text}, false},
+        {"control, other team", [&] { return DrawControlLine(otherLine); }, {otherLine.text}, false},
     };
     ASSERT_TRUE(Zorva.LockBackBuffer());
-    const std::vector<uint16_t> clear = drawn(LEVEL_CLEAR_LINE), fallen = drawn(LEVEL_FALLEN_LINE);
-    const std::vector<uint16_t> withDash = drawn("a \u2014 b"), withHyphen = drawn("a - b"),
-                                bare = drawn("a  b");
-    const std::vector<uint16_t> asLatin1 =
-        drawn("a \u00e2\u20ac\u201d b");  // the dash's bytes read one by one
-    const std::vector<uint16_t> blank(clear.size(), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Zorva.ClearScreen();
+        const TextBoxRect box = c.draw();
+        // What changed lies inside the box, and the box inside the play area's margins.
+        TextBoxRect changed = {1024, 768, -1, -1};
+        for (int y = 0; y < 768; ++y)
+            for (int x = 0; x < 1024; ++x)
+                if (Zorva.pixels[Zorva.rowStart[y] + x] != 0) {
+                    changed = {std::min(changed.left, x), std::min(changed.top, y),
+                               std::max(changed.right, x), std::max(changed.bottom, y)};
+                }
+        EXPECT_EQ(changed.left, box.left);
+        EXPECT_EQ(changed.top, box.top);
+        EXPECT_EQ(changed.right, box.right);
+        EXPECT_EQ(changed.bottom, box.bottom);
+        EXPECT_GE(box.left, PLAY_LEFT + PLAY_MARGIN);
+        EXPECT_LE(box.right, PLAY_RIGHT - PLAY_MARGIN);
+        EXPECT_GE(box.top, PLAY_TOP + PLAY_MARGIN);
+        EXPECT_LE(box.bottom, PLAY_BOTTOM - PLAY_MARGIN);
+        EXPECT_NEAR((box.left + box.right) / 2.0, (PLAY_LEFT + PLAY_RIGHT) / 2.0, 1.0);
+        if (c.centredDown) {
+            EXPECT_NEAR((box.top + box.bottom) / 2.0, (PLAY_TOP + PLAY_BOTTOM) / 2.0, 1.0);
+        }
+        // Each line fits with room to spare on both sides.
+        for (const char* line : c.lines) EXPECT_LT(HudTextWidth(line) + 16, box.right - box.left) << line;
+        // The backing: the pixels just inside the frame's corner are dark.
+        const Shown corner = PixelAt(box.left + 2, box.top + 2);
+        EXPECT_LT(corner.red + corner.green + corner.blue, 3 * 40);
+    }
     Zorva.UnlockBackBuffer();
-    EXPECT_NE(clear, blank);
-    EXPECT_NE(clear, fallen);
-    EXPECT_NE(withDash, withHyphen);
-    EXPECT_NE(withDash, bare);
-    EXPECT_NE(withDash, asLatin1);
-    EXPECT_EQ(std::string(LEVEL_CLEAR_LINE).find("\xE2\x80\x94"), std::string("The arena is clear ").size());
-    EXPECT_EQ(OutcomeLine(LEVEL_GOING_ON), nullptr);
+}
+
+// Measuring a text draws it into the back buffer and puts back what was there; longer text
+// measures wider, and the dash is measured as the one glyph it is drawn as.
+TEST_F(LevelTest, MeasuringTextLeavesTheScreenAsItWas) {
+    ASSERT_TRUE(Zorva.LockBackBuffer());
+    Zorva.ClearScreen();
+    Zorva.SetTextRGB(200, 100, 50);
+    Zorva.DrawText(0, 0, "under the measuring strip");
+    Zorva.DrawText(300, 5, "and across it");
+    const std::vector<uint16_t> before(Zorva.pixels, Zorva.pixels + Zorva.rowStart[40]);
+    const int once = HudTextWidth("Escape for a moment"),
+              twice = HudTextWidth("Escape for a momentEscape for a moment");
+    const int dash = HudTextWidth("a \u2014 b"), hyphen = HudTextWidth("a - b"),
+              asLatin1 = HudTextWidth("a \u00e2\u20ac\u201d b");  // the dash's bytes read one by one
+    const std::vector<uint16_t> after(Zorva.pixels, Zorva.pixels + Zorva.rowStart[40]);
+    Zorva.UnlockBackBuffer();
+    EXPECT_EQ(before, after);
+    EXPECT_GT(once, 100);
+    EXPECT_NEAR(twice, 2 * once, 4);
+    EXPECT_GT(dash, hyphen);
+    EXPECT_LT(dash, asLatin1);
+    EXPECT_EQ(HudTextWidth(""), 0);
+}
+
+// --- the ring under the player's unit ---------------------------------------------------------
+
+// Pixels of the ring's colour around the point, between radius − 1 and radius + 2.
+int RingPixels(Rgb8 colour, int cx, int cy) {
+    const bool is555 = platform::HeadlessBackend().Config().format555;
+    const uint16_t word = static_cast<uint16_t>((colour.red >> 3) << (is555 ? 10 : 11) |
+                                                (colour.green >> (is555 ? 3 : 2)) << 5 | (colour.blue >> 3));
+    int count = 0;
+    for (int y = cy - CONTROL_RING_RADIUS - 3; y <= cy + CONTROL_RING_RADIUS + 3; ++y)
+        for (int x = cx - CONTROL_RING_RADIUS - 3; x <= cx + CONTROL_RING_RADIUS + 3; ++x) {
+            const double d = std::hypot(x - cx, y - cy);
+            if (d >= CONTROL_RING_RADIUS - 1 && d <= CONTROL_RING_RADIUS + 2 &&
+                Zorva.pixels[Zorva.rowStart[y] + x] == word)
+                ++count;
+        }
+    return count;
+}
+
+// The ring lies on the ground at the feet of the player's unit, under its sprite: green while
+// the player leads the squad's team, red after T hands it the other team. Its lower half
+// shows on the ground; the hero's body stands over its upper part.
+TEST_F(LevelTest, ARingUnderThePlayersUnitShowsWhichTeamItLeads) {
+    ASSERT_TRUE(Load(level, "Arena"));
+    level.RestoreGlobals();
+    for (bool handOver : {false, true}) {
+        SCOPED_TRACE(handOver ? "after T" : "the squad");
+        if (handOver) currentWorld->SelectNextTeam();
+        ASSERT_TRUE(Zorva.LockBackBuffer());
+        level.Draw();
+        const int x = playerAgent->X() - currentViewport->ViewX() + currentViewport->ScreenX();
+        const int y = playerAgent->Y() - currentViewport->ViewY() + currentViewport->ScreenY();
+        const int squad = RingPixels(CONTROL_RING_SQUAD, x, y), other = RingPixels(CONTROL_RING_OTHER, x, y);
+        const Shown below = PixelAt(x, y + CONTROL_RING_RADIUS), above = PixelAt(x, y - CONTROL_RING_RADIUS);
+        Zorva.UnlockBackBuffer();
+        EXPECT_GT(handOver ? other : squad, 2 * 2 * CONTROL_RING_RADIUS);  // more than half way round
+        EXPECT_EQ(handOver ? squad : other, 0);
+        const Rgb8 ring = handOver ? CONTROL_RING_OTHER : CONTROL_RING_SQUAD;
+        EXPECT_NEAR(below.red, ring.red, 9);
+        EXPECT_NEAR(below.green, ring.green, 9);
+        // The hero's body covers the ring's top; the lizard is too flat to.
+        if (!handOver) {
+            EXPECT_FALSE(std::abs(above.red - ring.red) < 9 && std::abs(above.green - ring.green) < 9 &&
+                         std::abs(above.blue - ring.blue) < 9)
+                << "the sprite stands over the ring";
+        }
+    }
 }
 
 // --- the game's flow: initialize(), run_frame() on the headless clock ---------------------

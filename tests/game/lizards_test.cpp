@@ -23,7 +23,9 @@ namespace {
 // An enemy that stands where it is put and never turns: an unknown state keeps a lizard or
 // a beast doing nothing, and no sight keeps it from finding anyone.
 Entry Inert(int kind, int team, float x, float y) {
-    return Entry{kind, team, x, y, 9, DIR_WEST, 0, 0.0f, 0, 0.0f};
+    Entry entry{kind, team, x, y, Stand, DIR_WEST, 0, 1.0f, 0, 0.0f};
+    entry.inert = true;
+    return entry;
 }
 
 using LizardTest = MonsterWorld;

@@ -70,10 +70,29 @@ std::string Replace(std::string text, const std::string& from, const std::string
     return text;
 }
 
+// A text written 16 bits a character, as editors save "Unicode" text, with or without the
+// byte-order mark.
+std::string Utf16(const std::string& text, bool bigEndian, bool mark) {
+    std::string wide = mark ? (bigEndian ? std::string("\xFE\xFF") : std::string("\xFF\xFE")) : std::string();
+    for (const char c : text) {
+        wide += bigEndian ? '\0' : c;
+        wide += bigEndian ? c : '\0';
+    }
+    return wide;
+}
+
 std::string Problems(const std::vector<MapProblem>& problems) {
     std::string all;
     for (const MapProblem& problem : problems) all += problem.Format() + "\n";
     return all;
+}
+
+// The floor plan of a tiles text that must parse (TILES by default).
+FloorPlan FloorOf(const std::string& tilesText = TILES) {
+    TilesMap tiles;
+    std::vector<MapProblem> problems;
+    EXPECT_TRUE(MapLoader::ParseTiles(tilesText, TILES_PATH, &tiles, &problems)) << Problems(problems);
+    return MapLoader::FloorPlanOf(tiles);
 }
 
 // --- Reading rules -------------------------------------------------------------------------
@@ -130,7 +149,8 @@ TEST(MapTiles, SpacingCommentsCrlfAndAtoiTokensReadTheSame) {
 TEST(MapAgents, ReadsTheTenValuesWithPositionsInPixels) {
     AgentsMap agents;
     std::vector<MapProblem> problems;
-    ASSERT_TRUE(MapLoader::ParseAgents(AGENTS, AGENTS_PATH, 2, 3, &agents, &problems)) << Problems(problems);
+    ASSERT_TRUE(MapLoader::ParseAgents(AGENTS, AGENTS_PATH, FloorOf(), &agents, &problems))
+        << Problems(problems);
     ASSERT_EQ(agents.entries.size(), 2u);
     const AgentEntry& hero = agents.entries[0];
     EXPECT_EQ(hero.kind, 0);
@@ -159,7 +179,8 @@ TEST(MapAgents, IntegerFieldsTruncateFloatTokensAndLaterUnknownKindsAreKept) {
                 "1\nextra\n3 1.0 2.0 3.0 4.0 5.0 6.0 7\n", "0\n");
     AgentsMap agents;
     std::vector<MapProblem> problems;
-    ASSERT_TRUE(MapLoader::ParseAgents(text, AGENTS_PATH, 2, 3, &agents, &problems)) << Problems(problems);
+    ASSERT_TRUE(MapLoader::ParseAgents(text, AGENTS_PATH, FloorOf(), &agents, &problems))
+        << Problems(problems);
     EXPECT_EQ(agents.entries[0].sightRange, 300.0f);
     EXPECT_EQ(agents.entries[0].awarenessRadius, 0.0f);
     EXPECT_EQ(agents.entries[1].kind, 9);
@@ -314,7 +335,7 @@ TEST_F(MapBuild, VisionBlocksEndUpInReverseReadingOrder) {
 TEST_F(MapBuild, FirstEntryThatBuildsNoAgentLeavesTheWorldEmptyAndThePlayerAsItWas) {
     AgentsMap agents;
     std::vector<MapProblem> problems;
-    ASSERT_TRUE(MapLoader::ParseAgents(AGENTS, AGENTS_PATH, 2, 3, &agents, &problems));
+    ASSERT_TRUE(MapLoader::ParseAgents(AGENTS, AGENTS_PATH, FloorOf(), &agents, &problems));
     MapLoader::Options options = MapLoader::GameOptions();
     options.pictureStandIn = &standIn;
     options.buildAgent = [](int32_t, int32_t, int32_t, float, float, int32_t, int32_t, float, float, float,
@@ -345,7 +366,8 @@ struct BrokenCase {
     const char* name;
     WhichFile file;
     std::string text;
-    std::string expected;  // the first problem, formatted
+    std::string expected;       // the first problem, formatted
+    std::string tiles = TILES;  // the tiles an agents file is checked against
 };
 
 std::ostream& operator<<(std::ostream& out, const BrokenCase& c) { return out << c.name; }
@@ -361,7 +383,8 @@ std::vector<MapProblem> ParseBroken(const BrokenCase& c, bool collectAll) {
         }
         case AGENTS_FILE: {
             AgentsMap agents;
-            parsed = MapLoader::ParseAgents(c.text, AGENTS_PATH, 2, 3, &agents, &problems, collectAll);
+            parsed =
+                MapLoader::ParseAgents(c.text, AGENTS_PATH, FloorOf(c.tiles), &agents, &problems, collectAll);
             break;
         }
         case VISION_FILE: {
@@ -422,6 +445,10 @@ INSTANTIATE_TEST_SUITE_P(
                    T + "4: frame duration -1 is outside 0…100000"},
         BrokenCase{"EndlessDuration", TILES_FILE, Replace(TILES, "0 0 64 64 3 1", "0 0 64 64 100001 1"),
                    T + "8: frame duration 100001 is outside 0…100000"},
+        BrokenCase{"DrawModeBeyondAlpha", TILES_FILE, Replace(TILES, "0 0 64 64 5 0", "0 0 64 64 5 3"),
+                   T + "4: frame draw mode 3 is outside 0…2 (0 plain, 1 masked, 2 alpha)"},
+        BrokenCase{"NegativeDrawMode", TILES_FILE, Replace(TILES, "0 0 64 64 3 1", "0 0 64 64 3 -1"),
+                   T + "8: frame draw mode -1 is outside 0…2 (0 plain, 1 masked, 2 alpha)"},
         // Tiles: picture names.
         BrokenCase{"LongName", TILES_FILE, Replace(TILES, "Images\\Tiles\\tree.tif", LONG_NAME),
                    T + "9: picture name is 104 characters long, more than 99"},
@@ -444,6 +471,15 @@ INSTANTIATE_TEST_SUITE_P(
                    T + "12: the file ends before the tile type of row 1, column 2"},
         BrokenCase{"NameMissing", TILES_FILE, "2 3 2\nground\n1 1 0\n0 0 64 64 5 0\n",
                    T + "4: the file ends before the picture name of frame 0 of tile type 0"},
+        BrokenCase{"RowAfterTheGrid", TILES_FILE, TILES + std::string("\n0 0 0\n"),
+                   T + "14: there is more after the last record; are the row and column counts right?"},
+        BrokenCase{"WordAfterTheGridOnItsLastLine", TILES_FILE, Replace(TILES, "0 1 0\n", "0 1 0 end\n"),
+                   T + "12: there is more after the last record; are the row and column counts right?"},
+        BrokenCase{"MarkKeepsTheLineNumbers", TILES_FILE,
+                   "\xEF\xBB\xBF" + Replace(TILES, "0 1 0\n", "0 7 0\n"),
+                   T + "12: tile type 7 is outside 0…1"},
+        BrokenCase{"LittleEndianUtf16", TILES_FILE, Utf16(TILES, false, true),
+                   T + "1: the file is UTF-16; save it as plain text"},
         BrokenCase{"SecondTypeCutShort", TILES_FILE, "2 3 2\nground\n1 1 0\n0 0 64 64 5 0\ng.tif\ntree\n0 1",
                    T + "7: the file ends before the object flag of tile type 1"},
         // Agents.
@@ -468,7 +504,40 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"NegativeFieldOfView", AGENTS_FILE, Replace(AGENTS, "1.2 100", "-0.1 100"),
                    A + "3: field of view -0.1 is negative"},
         BrokenCase{"WideFieldOfView", AGENTS_FILE, Replace(AGENTS, "1.2 100", "6.3 100"),
-                   A + "3: field of view 6.3 is above 2π"},
+                   A + "3: field of view 6.3 is above π"},
+        BrokenCase{"FieldOfViewJustAbovePi", AGENTS_FILE, Replace(AGENTS, "1.0 80", "3.1416 80"),
+                   A + "5: field of view 3.1416 is above π"},
+        BrokenCase{"FieldOfViewZero", AGENTS_FILE, Replace(AGENTS, "1.2 100", "0 100"),
+                   A + "3: field of view 0 sees nothing: it must be above 0"},
+        BrokenCase{"HeroStateBeyondItsStates", AGENTS_FILE, Replace(AGENTS, "0.5 0.5 0 7", "0.5 0.5 4 7"),
+                   A + "3: state 4 is outside 0…3, the states of kind 0"},
+        BrokenCase{"NegativeState", AGENTS_FILE, Replace(AGENTS, "0.5 0.5 0 7", "0.5 0.5 -1 7"),
+                   A + "3: state -1 is outside 0…3, the states of kind 0"},
+        BrokenCase{"RedLizardHasNoSpecialState", AGENTS_FILE, Replace(AGENTS, "2.5 1.5 1 4", "2.5 1.5 3 4"),
+                   A + "5: state 3 is outside 0…2, the states of kind 1"},
+        BrokenCase{"GreenLizardHasNoAttackState", AGENTS_FILE,
+                   Replace(AGENTS, "1 1 2.5 1.5 1 4", "2 1 2.5 1.5 2 4"),
+                   A + "5: state 2 is outside 0…1, the states of kind 2"},
+        BrokenCase{"DirectionZero", AGENTS_FILE, Replace(AGENTS, "0.5 0.5 0 7", "0.5 0.5 0 0"),
+                   A + "3: direction 0 is outside 1…8"},
+        BrokenCase{"DirectionNine", AGENTS_FILE, Replace(AGENTS, "2.5 1.5 1 4", "2.5 1.5 1 9"),
+                   A + "5: direction 9 is outside 1…8"},
+        BrokenCase{"DamageAboveTheLimit", AGENTS_FILE, Replace(AGENTS, "100 10\n", "100 10000.5\n"),
+                   A + "3: attack damage 10000.5 is outside -10000…10000"},
+        BrokenCase{"DamageBelowTheLimit", AGENTS_FILE, Replace(AGENTS, "80 5.5", "80 -20000"),
+                   A + "5: attack damage -20000 is outside -10000…10000"},
+        BrokenCase{"StandsOnATileObject", AGENTS_FILE, Replace(AGENTS, "2.5 1.5", "2.5 0.5"),
+                   A + "5: agent entry 1 stands on row 0, column 2, which holds a tile object"},
+        BrokenCase{"StandsOnABlockedCell", AGENTS_FILE, Replace(AGENTS, "2.5 1.5", "1.5 1.5"),
+                   A + "5: agent entry 1 stands on row 1, column 1, which is not walkable",
+                   Replace(TILES, "0 1 1\n", "0 1 0\n")},  // the tree becomes a wall
+        BrokenCase{"OneAgentTooFew", AGENTS_FILE, Replace(AGENTS, "2\n", "1\n"),
+                   A + "5: there is more after the last record; is the agent count right?"},
+        BrokenCase{"TextAfterTheExtraRecords", AGENTS_FILE, AGENTS + std::string("\n\nmore\n"),
+                   A + "11: there is more after the last record; are the agent count and the extra record "
+                       "count right?"},
+        BrokenCase{"BigEndianUtf16", AGENTS_FILE, Utf16(AGENTS, true, true),
+                   A + "1: the file is UTF-16; save it as plain text"},
         BrokenCase{"FieldOfViewNotANumber", AGENTS_FILE, Replace(AGENTS, "1.2 100", "-nan 100"),
                    A + "3: field of view -nan is not a finite number"},
         BrokenCase{"InfiniteDamage", AGENTS_FILE, Replace(AGENTS, "100 10\n", "100 inf\n"),
@@ -496,6 +565,10 @@ INSTANTIATE_TEST_SUITE_P(
                    V + "5: block type 2 has width 2000000000, outside 1…50"},
         BrokenCase{"BlockNumberTooLarge", VISION_FILE, Replace(VISION, "0 0 0 0 1\n", "0 0 3 0 1\n"),
                    V + "8: block type 3 is outside 0…2"},
+        BrokenCase{"RowAfterTheVisionGrid", VISION_FILE, VISION + std::string("\t\n\n0 0 0 0 0\n"),
+                   V + "11: there is more after the last record; are the row and column counts right?"},
+        BrokenCase{"Utf16WithoutAMark", VISION_FILE, Utf16(VISION, false, false),
+                   V + "1: the file is UTF-16; save it as plain text"},
         BrokenCase{"VisionCutShort", VISION_FILE, Replace(VISION, "0 0 0 0 1\n", "0 0 0\n"),
                    V + "8: the file ends before the block of row 1, column 3"}));
 
@@ -506,6 +579,148 @@ TEST(BrokenMapsAll, ReadingOnReportsEveryValueProblemOnItsLine) {
     EXPECT_FALSE(MapLoader::ParseTiles(text, TILES_PATH, &tiles, &problems, true));
     EXPECT_EQ(Problems(problems),
               T + "11: tile type 9 is outside 0…1\n" + T + "12: tile type -3 is outside 0…1\n");
+}
+
+// After a refused value the rest of its line is not judged: one problem per line.
+TEST(BrokenMapsAll, OneProblemPerLineTheFirstRefusedValue) {
+    // Direction 0, field of view 0 and damage 20000 on the hero's line; state 7 on the lizard's.
+    const std::string text = Replace(Replace(AGENTS, "0 7 300 1.2 100 10\n", "0 0 300 0 100 20000\n"),
+                                     "2.5 1.5 1 4", "2.5 1.5 7 4");
+    std::vector<MapProblem> problems;
+    AgentsMap agents;
+    EXPECT_FALSE(MapLoader::ParseAgents(text, AGENTS_PATH, FloorOf(), &agents, &problems, true));
+    EXPECT_EQ(Problems(problems), A + "3: direction 0 is outside 1…8\n" + A +
+                                      "5: state 7 is outside 0…2, the states of kind 1\n");
+}
+
+// A refused tile value leaves its cell unjudged: an agent standing there is not reported as
+// well (the tile value is what needs mending).
+TEST(BrokenMapsAll, RefusedTileValueLeavesItsCellUnjudged) {
+    TilesMap tiles;
+    std::vector<MapProblem> problems;
+    EXPECT_FALSE(
+        MapLoader::ParseTiles(Replace(TILES, "0 0 1\n", "0 0 9\n"), TILES_PATH, &tiles, &problems, true));
+    const FloorPlan floor = MapLoader::FloorPlanOf(tiles);
+    EXPECT_EQ(floor.At(0, 2), FLOOR_UNREAD);
+    EXPECT_EQ(floor.At(1, 1), FLOOR_OBJECT);
+    AgentsMap agents;
+    problems.clear();
+    EXPECT_TRUE(MapLoader::ParseAgents(Replace(AGENTS, "2.5 1.5", "2.5 0.5"), AGENTS_PATH, floor, &agents,
+                                       &problems, true))
+        << Problems(problems);
+    // The same agent on the tree that was read is refused.
+    EXPECT_FALSE(MapLoader::ParseAgents(Replace(AGENTS, "2.5 1.5", "1.5 1.5"), AGENTS_PATH, floor, &agents,
+                                        &problems, true));
+}
+
+// --- Accepted forms ------------------------------------------------------------------------------
+
+struct AcceptedCase {
+    const char* name;
+    WhichFile file;
+    std::string text;
+};
+
+std::ostream& operator<<(std::ostream& out, const AcceptedCase& c) { return out << c.name; }
+
+class AcceptedMaps : public testing::TestWithParam<AcceptedCase> {};
+
+// Each reads without a problem, in the game's mode and the checker's, and reads the same
+// values as the plain fixture where the form changes nothing.
+TEST_P(AcceptedMaps, ReadWithoutAProblem) {
+    const AcceptedCase& c = GetParam();
+    for (const bool collectAll : {false, true}) {
+        std::vector<MapProblem> problems;
+        switch (c.file) {
+            case TILES_FILE: {
+                TilesMap tiles;
+                EXPECT_TRUE(MapLoader::ParseTiles(c.text, TILES_PATH, &tiles, &problems, collectAll));
+                EXPECT_EQ(tiles.grid, (std::vector<uint8_t>{0, 0, 1, 0, 1, 0}));
+                EXPECT_EQ(tiles.types.size(), 2u);
+                break;
+            }
+            case AGENTS_FILE: {
+                AgentsMap agents;
+                EXPECT_TRUE(
+                    MapLoader::ParseAgents(c.text, AGENTS_PATH, FloorOf(), &agents, &problems, collectAll));
+                EXPECT_EQ(agents.entries.size(), 2u);
+                break;
+            }
+            case VISION_FILE: {
+                VisionMap vision;
+                EXPECT_TRUE(MapLoader::ParseVision(c.text, VISION_PATH, &vision, &problems, collectAll));
+                EXPECT_EQ(vision.blocks.size(), 2u);
+                break;
+            }
+        }
+        EXPECT_TRUE(problems.empty()) << Problems(problems);
+    }
+}
+
+const std::string MARK = "\xEF\xBB\xBF";  // the UTF-8 byte-order mark
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AcceptedMaps,
+    testing::Values(
+        AcceptedCase{"TilesWithAMark", TILES_FILE, MARK + TILES},
+        AcceptedCase{"AgentsWithAMark", AGENTS_FILE, MARK + AGENTS},
+        AcceptedCase{"VisionWithAMark", VISION_FILE, MARK + VISION},
+        AcceptedCase{"MarkAndCrlf", TILES_FILE,
+                     MARK + Replace(Replace(TILES, "2 3 2\n", "2 3 2\r\n"), "tree\n", "tree\r\n")},
+        AcceptedCase{"BlankLinesAfterTheGrid", TILES_FILE, TILES + std::string("\n \t\r\n\n")},
+        AcceptedCase{"BlankLinesAfterTheExtraRecords", AGENTS_FILE, AGENTS + std::string("\r\n\t\n")},
+        AcceptedCase{"WordsAfterTheLastExtraRecordOnItsLine", AGENTS_FILE,
+                     Replace(AGENTS, "6.0 7\n", "6.0 7 the line's rest is skipped\n")},
+        AcceptedCase{"BlankLinesAfterTheVisionGrid", VISION_FILE, VISION + std::string("\n\n")},
+        AcceptedCase{"NoLineEndAfterTheVisionGrid", VISION_FILE, Replace(VISION, "0 0 0 0 1\n", "0 0 0 0 1")},
+        // The edges of each limit.
+        AcceptedCase{"HeroInItsLastState", AGENTS_FILE, Replace(AGENTS, "0.5 0.5 0 7", "0.5 0.5 3 7")},
+        AcceptedCase{"RedLizardAttacking", AGENTS_FILE, Replace(AGENTS, "2.5 1.5 1 4", "2.5 1.5 2 4")},
+        AcceptedCase{"StoneLanding", AGENTS_FILE, Replace(AGENTS, "1 1 2.5 1.5 1 4", "5 1 2.5 1.5 4 4")},
+        AcceptedCase{"SkippedKindAnyState", AGENTS_FILE,
+                     Replace(AGENTS, "1 1 2.5 1.5 1 4", "9 1 2.5 0.5 9 4")},
+        AcceptedCase{"DirectionsOneAndEight", AGENTS_FILE,
+                     Replace(Replace(AGENTS, "0.5 0.5 0 7", "0.5 0.5 0 1"), "2.5 1.5 1 4", "2.5 1.5 1 8")},
+        AcceptedCase{"FieldOfViewPi", AGENTS_FILE, Replace(AGENTS, "1.2 100", "3.14159265 100")},
+        AcceptedCase{"FieldOfViewJustAboveZero", AGENTS_FILE, Replace(AGENTS, "1.0 80", "0.001 80")},
+        AcceptedCase{"DamageAtBothLimits", AGENTS_FILE,
+                     Replace(Replace(AGENTS, "100 10\n", "100 10000\n"), "80 5.5", "80 -10000")}));
+
+TEST(AcceptedMaps, BlanksAndTabsAfterAPictureNameAreDropped) {
+    const std::string text =
+        Replace(Replace(TILES, "grass.tif\n", "grass.tif \t \n"), "tree.tif\n", "tree.tif\t\r\n");
+    TilesMap tiles;
+    std::vector<MapProblem> problems;
+    ASSERT_TRUE(MapLoader::ParseTiles(text, TILES_PATH, &tiles, &problems)) << Problems(problems);
+    EXPECT_EQ(tiles.types[0].frames[0].picture, "Images\\Tiles\\grass.tif");
+    EXPECT_EQ(tiles.types[1].frames[0].picture, "Images\\Tiles\\tree.tif");
+    // Blanks inside a name are part of it; a name of 99 characters and trailing blanks fits.
+    const std::string longest = "Images\\" + std::string(92, 'a');
+    ASSERT_EQ(longest.size(), 99u);
+    ASSERT_TRUE(MapLoader::ParseTiles(Replace(TILES, "Images\\Tiles\\grass.tif", longest + "   "), TILES_PATH,
+                                      &tiles, &problems))
+        << Problems(problems);
+    EXPECT_EQ(tiles.types[0].frames[0].picture, longest);
+}
+
+// The floor plan of a World built from tiles is the floor plan of those tiles: the game's
+// single-file loader and the whole-level loader judge agents by the same cells.
+TEST(FloorPlans, WorldAndTilesGiveTheSamePlan) {
+    // A third type, a wall: not walkable and no object, at row 1, column 2.
+    const std::string text = Replace(Replace(Replace(TILES, "0 1 0\n", "0 1 2\n"), "2 3 2", "2 3 3"),
+                                     "grid\n", "wall\n0 1 0\n0 0 64 64 1 0\nw.tif\ngrid\n");
+    TilesMap tiles;
+    std::vector<MapProblem> problems;
+    ASSERT_TRUE(MapLoader::ParseTiles(text, TILES_PATH, &tiles, &problems)) << Problems(problems);
+    Image standIn;
+    World world;
+    MapLoader::BuildTiles(world, tiles, &standIn);
+    const FloorPlan fromTiles = MapLoader::FloorPlanOf(tiles), fromWorld = MapLoader::FloorPlanOf(world);
+    EXPECT_EQ(fromWorld.rows, 2);
+    EXPECT_EQ(fromWorld.columns, 3);
+    EXPECT_EQ(fromWorld.cells, fromTiles.cells);
+    EXPECT_EQ(fromTiles.cells, (std::vector<uint8_t>{FLOOR_OPEN, FLOOR_OPEN, FLOOR_OBJECT, FLOOR_OPEN,
+                                                     FLOOR_OBJECT, FLOOR_BLOCKED}));
 }
 
 // --- World::Load: files on disk and the one box -------------------------------------------
@@ -583,6 +798,31 @@ TEST_F(WorldLoad, FileLargerThanTheLimitIsRefusedBeforeReading) {
     EXPECT_FALSE(world.Load(tiles.c_str(), tiles.c_str(), tiles.c_str()));
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].text, tiles + ":0: the file is larger than 4 MiB");
+}
+
+// The game refuses what the map checker refuses: an agent that could never move is a Map
+// Error of its line, both when the level loads whole and when the agents file loads alone.
+TEST_F(WorldLoad, AgentOnATileObjectIsOneBoxAndNothingIsBuilt) {
+    const std::string tiles = Write("tiles.txt", TILES);
+    const std::string agents = Write("agents.txt", Replace(AGENTS, "2.5 1.5", "1.5 1.5"));
+    const std::string vision = Write("vision.txt", VISION);
+    World world;
+    EXPECT_FALSE(world.Load(tiles.c_str(), agents.c_str(), vision.c_str()));
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].caption, "Map Error");
+    EXPECT_EQ(Boxes()[0].text,
+              agents + ":5: agent entry 1 stands on row 1, column 1, which holds a tile object");
+    EXPECT_EQ(world.Rows(), 0);
+    EXPECT_EQ(world.Agents(), nullptr);
+
+    platform::HeadlessBackend().ClearMessageBoxes();
+    World stepwise;
+    ASSERT_TRUE(stepwise.LoadTiles(tiles.c_str()));
+    EXPECT_FALSE(stepwise.LoadAgents(agents.c_str()));
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text,
+              agents + ":5: agent entry 1 stands on row 1, column 1, which holds a tile object");
+    EXPECT_EQ(stepwise.Agents(), nullptr);
 }
 
 // --- Agents built by a kinds table ----------------------------------------------------------

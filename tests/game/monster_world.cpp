@@ -61,8 +61,8 @@ void MonsterWorld::Load(const std::vector<Entry>& entries) {
     std::fprintf(file, "%d\n", static_cast<int>(entries.size()));
     for (const Entry& e : entries) {
         std::fprintf(file, "agent\n%d %d %.9g %.9g %d %d %d %.9g %d %.9g\n", e.kind, e.team, e.x / 64.0f,
-                     e.y / 64.0f, e.state, e.direction, e.sightRange, e.fieldOfView, e.awarenessRadius,
-                     e.attackDamage);
+                     e.y / 64.0f, e.inert ? Stand : e.state, e.direction, e.sightRange, e.fieldOfView,
+                     e.awarenessRadius, e.attackDamage);
     }
     std::fprintf(file, "0\n");
     std::fclose(file);
@@ -70,7 +70,8 @@ void MonsterWorld::Load(const std::vector<Entry>& entries) {
     world = std::make_unique<World>();
     currentWorld = world.get();
     const std::string tiles = FixturePath("tiles-arena.txt"), vision = FixturePath("vision-arena.txt");
-    ASSERT_TRUE(world->Load(tiles.c_str(), agentsPath.c_str(), vision.c_str()));
+    ASSERT_TRUE(world->Load(tiles.c_str(), agentsPath.c_str(), vision.c_str()))
+        << platform::HeadlessBackend().MessageBoxes().back().text;
     built.clear();
     for (AgentNode* node = world->Agents(); node != nullptr; node = node->next)
         built.insert(built.begin(), node->object);
@@ -78,6 +79,7 @@ void MonsterWorld::Load(const std::vector<Entry>& entries) {
     for (size_t i = 0; i < entries.size(); ++i) {
         ASSERT_EQ(built[i]->X(), static_cast<int>(entries[i].x)) << "entry " << i;
         ASSERT_EQ(built[i]->Y(), static_cast<int>(entries[i].y)) << "entry " << i;
+        if (entries[i].inert) built[i]->SetState(INERT_STATE, entries[i].direction, entries[i].direction);
     }
 }
 

@@ -27,7 +27,14 @@ struct Entry {
     float fieldOfView = 1.0f;
     int awarenessRadius = 400;
     float attackDamage = 10.0f;
+    // Put, once built, into a state no kind knows, in which it never acts or turns. The
+    // agents file itself only takes each kind's own states, so the entry is written as
+    // standing and switched after loading.
+    bool inert = false;
 };
+
+// The state an inert entry is switched to.
+constexpr int INERT_STATE = 9;
 
 // Virtual-key codes of the movement keys.
 constexpr int KEY_W = 87, KEY_A = 65, KEY_S = 83, KEY_D = 68;

@@ -18,7 +18,9 @@ namespace {
 
 // Stands where it is put and never turns (see lizards_test.cpp).
 Entry Inert(int kind, int team, float x, float y) {
-    return Entry{kind, team, x, y, 9, DIR_WEST, 0, 0.0f, 0, 0.0f};
+    Entry entry{kind, team, x, y, Stand, DIR_WEST, 0, 1.0f, 0, 0.0f};
+    entry.inert = true;
+    return entry;
 }
 
 Entry StoneAt(float x, float y, int state = Stand) {

@@ -1,6 +1,6 @@
 // mapcheck: reads a level's three map files with the game's own parse cores and lists every
-// problem as FILE:LINE: problem, then checks what the game would only notice later: the
-// tile pictures, agents placed where they cannot move, and vision grids of another size.
+// problem as FILE:LINE: problem (the first of each line), then checks what the game would
+// only notice later: the tile pictures, skipped agent kinds, vision grids of another size.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -72,12 +72,20 @@ bool Decodes(File& file, const char* name, std::string* reason) {
 }
 
 // Each distinct picture once, at the first frame that names it: missing, or not loadable.
+// A name the reader refused is never opened (it may lead outside the game's folders, to a
+// FIFO that would block forever), nor is anything but a plain file.
 void CheckPictures(const TilesMap& tiles, const std::string& path, std::vector<MapProblem>* problems) {
     std::set<std::string> seen;
     for (const TileType& type : tiles.types) {
         for (const TileFrame& frame : type.frames) {
-            if (!seen.insert(frame.picture).second) continue;
+            if (frame.pictureRefused || !seen.insert(frame.picture).second) continue;
             const char* name = frame.picture.c_str();
+            if (!MapLoader::IsPlainFileOrMissing(name)) {
+                problems->push_back(
+                    MapProblem{path, frame.pictureLine,
+                               "picture \"" + frame.picture + "\" is a folder or a device, not a file"});
+                continue;
+            }
             File file;
             if (File::Exists(name) == FILE_NOTFOUND || file.Open(name, FILE_READ | FILE_RANDOM) != FILE_OK) {
                 problems->push_back(
@@ -92,33 +100,16 @@ void CheckPictures(const TilesMap& tiles, const std::string& path, std::vector<M
     }
 }
 
-// Agents whose reference point lies on a cell that blocks them: not walkable, or holding a
-// tile object (whose whole-cell box blocks movement). Kinds that build nothing after the
-// first entry are skipped by the game: a warning.
-void CheckAgents(const TilesMap& tiles, const AgentsMap& agents, const std::string& path,
-                 std::vector<MapProblem>* problems) {
-    for (size_t index = 0; index < agents.entries.size(); ++index) {
+// Entries after the first whose kind builds no agent are skipped by the game: a warning
+// (the reader has already refused every value the game could not use).
+void WarnOfSkippedKinds(const AgentsMap& agents, const std::string& path, std::vector<MapProblem>* problems) {
+    for (size_t index = 1; index < agents.entries.size(); ++index) {
         const AgentEntry& entry = agents.entries[index];
-        const int i = static_cast<int>(index);
-        if (entry.kind < KIND_HERO || entry.kind > KIND_STONE) {
-            problems->push_back(MapProblem{
-                path, entry.line,
-                Say("agent entry %d has kind %d, which builds no agent: it is skipped", i, entry.kind),
-                true});
-            continue;
-        }
-        const int row = static_cast<int>(entry.y) / CELL_SIZE, column = static_cast<int>(entry.x) / CELL_SIZE;
-        if (tiles.rows < 1 || row < 0 || row >= tiles.rows || column < 0 || column >= tiles.columns) continue;
-        const TileType& type = tiles.types[tiles.grid[static_cast<size_t>(row * tiles.columns + column)]];
-        if (type.isObject != 0)
-            problems->push_back(
-                MapProblem{path, entry.line,
-                           Say("agent entry %d stands on row %d, column %d, which holds a tile object", i,
-                               row, column)});
-        else if (!type.walkable)
-            problems->push_back(MapProblem{
-                path, entry.line,
-                Say("agent entry %d stands on row %d, column %d, which is not walkable", i, row, column)});
+        if (entry.kind >= KIND_HERO && entry.kind <= KIND_STONE) continue;
+        problems->push_back(MapProblem{path, entry.line,
+                                       Say("agent entry %d has kind %d, which builds no agent: it is skipped",
+                                           static_cast<int>(index), entry.kind),
+                                       true});
     }
 }
 
@@ -146,10 +137,13 @@ int MapCheck(int argc, char** argv) {
     if (MapLoader::ReadFile(files.tiles.c_str(), &text, &problems))
         MapLoader::ParseTiles(text, files.tiles.c_str(), &tiles, &problems, true);
     if (tiles.complete) CheckPictures(tiles, files.tiles, &problems);
+    // The agents are checked against the tiles' floor plan only when every tile value was
+    // read; a refused tile value leaves its cell unjudged.
     if (MapLoader::ReadFile(files.agents.c_str(), &text, &problems))
-        MapLoader::ParseAgents(text, files.agents.c_str(), tiles.complete ? tiles.rows : 0,
-                               tiles.complete ? tiles.columns : 0, &agents, &problems, true);
-    if (tiles.complete && agents.complete) CheckAgents(tiles, agents, files.agents, &problems);
+        MapLoader::ParseAgents(text, files.agents.c_str(),
+                               tiles.complete ? MapLoader::FloorPlanOf(tiles) : FloorPlan{}, &agents,
+                               &problems, true);
+    WarnOfSkippedKinds(agents, files.agents, &problems);
     if (MapLoader::ReadFile(files.vision.c_str(), &text, &problems))
         MapLoader::ParseVision(text, files.vision.c_str(), &vision, &problems, true);
     if (tiles.complete && vision.complete && (vision.rows != tiles.rows || vision.columns != tiles.columns))
@@ -174,6 +168,6 @@ int MapCheck(int argc, char** argv) {
         std::printf("ok\n");
         return 0;
     }
-    std::printf("%d problems\n", count);
+    std::printf("%d %s\n", count, count == 1 ? "problem" : "problems");
     return 1;
 }
