@@ -21,13 +21,20 @@ const char* const DEATH_SOUND = "Sounds\\Units\\Hero\\heroDeath.wav";
 const char* const SHOOT_SOUND = "Sounds\\Units\\Hero\\shoot.wav";
 const char* const DODGE_SOUND = "Sounds\\Units\\Hero\\dodge.wav";
 
-constexpr int32_t SHOT_STAMINA = 20;   // stamina a shot costs
-constexpr int32_t DODGE_STAMINA = 30;  // stamina a dodge costs
-constexpr float DODGE_STEP = 25.0f;    // pixels per update of a dodge
-constexpr float SHOT_REACH = 320.0f;   // the shot's damage falls to nothing at this distance
-constexpr float ROLL_STEP = 5.0f;      // a hero acting alone hits one shot in trunc(d / 5)
-constexpr int32_t FLEE_PERCENT = 30;   // wounded at or below this share of maxHealth
-constexpr float ARRIVED = 20.0f;       // pixels from the goal that count as there
+constexpr int32_t SHOT_STAMINA = 20;      // stamina a shot costs
+constexpr int32_t DODGE_STAMINA = 30;     // stamina a dodge costs
+constexpr float DODGE_STEP = 25.0f;       // pixels per update of a dodge
+constexpr float SHOT_REACH = 320.0f;      // the shot's damage falls to nothing at this distance
+constexpr float ROLL_STEP = 5.0f;         // a hero acting alone hits one shot in trunc(d / 5)
+constexpr int32_t FLEE_PERCENT = 30;      // wounded at or below this share of maxHealth
+constexpr float ARRIVED = 20.0f;          // pixels from the goal that count as there
+constexpr int32_t NO_CLOSER_FRAMES = 15;  // a walk to an order's place that gains nothing this long ends
+// The follow formation: each mate stands this far behind the player's unit and this far to
+// its side; every further pair stands a row further back. Far enough apart that no mate
+// touches another or the player's unit, near enough to stay in the player's sight.
+constexpr float FORMATION_BACK = 72.0f;
+constexpr float FORMATION_SIDE = 40.0f;
+constexpr float FORMATION_ROW = 56.0f;
 
 enum Group { GROUP_N = 0, GROUP_W = 1, GROUP_E = 2, GROUP_S = 3 };
 const char GROUP_LETTERS[HERO_GROUPS] = {'N', 'W', 'E', 'S'};
@@ -315,6 +322,7 @@ void Hero::ShootAtTarget() {
 void Hero::Think() {
     const bool orderInForce = FollowOrders();
     if (!orderInForce) {
+        orderWalk = OrderWalk();
         target = FindNearestEnemy();
         if (target != nullptr) {
             goalX = target->X();
@@ -353,16 +361,84 @@ void Hero::Decide(bool orderInForce) {
         SetState(Attack, facing, moveDir);
         Shoot(false);
         stamina -= SHOT_STAMINA;
+    } else if (orderInForce) {
+        GoToOrderPlace();
     } else if (aiMode == Idle) {
-        if (orderInForce)
-            ApproachGoal();
-        else
-            SetState(Stand, facing, moveDir);
+        SetState(Stand, facing, moveDir);
     } else {
         // Every other mode walks on towards the goal until ChooseMode turns it Idle.
         FaceGoal();
         SetState(Walk, facing, moveDir);
     }
+}
+
+void Hero::GoToOrderPlace() {
+    const Vec2 place = OrderPlace();
+    const float distance = Distance(x, y, place.x, place.y);
+    if (!orderWalk.started || Distance(place.x, place.y, orderWalk.anchor.x, orderWalk.anchor.y) > ARRIVED) {
+        orderWalk = OrderWalk();
+        orderWalk.started = true;
+        orderWalk.anchor = place;
+        orderWalk.nearest = distance;
+    } else if (distance < orderWalk.nearest) {
+        orderWalk.nearest = distance;
+        orderWalk.framesNoCloser = 0;
+    } else if (++orderWalk.framesNoCloser >= NO_CLOSER_FRAMES) {
+        orderWalk.givenUp = true;
+    }
+
+    const int way = FacingToward(place.x - x, place.y - y);
+    if (distance <= ARRIVED || orderWalk.givenUp || TeamMateInTheWay(way)) {
+        // Standing in the formation, a mate looks where the player's unit looks.
+        const bool following =
+            currentControls != nullptr && currentControls->KeyF() && playerAgent != nullptr;
+        const int look = following && playerAgent->Facing() != DIR_NONE ? playerAgent->Facing() : facing;
+        SetState(Stand, look, look);
+        return;
+    }
+    SetState(Walk, way, way);
+}
+
+Vec2 Hero::OrderPlace() const {
+    if (currentControls != nullptr && currentControls->KeyF()) return FormationPlace();
+    // FollowOrders has put the aim point (go to) or this hero's own place (hold) in the goal.
+    return {static_cast<float>(goalX), static_cast<float>(goalY)};
+}
+
+Vec2 Hero::FormationPlace() const {
+    int32_t slot = 0;  // team-mates loaded before this hero
+    for (AgentNode* node = currentWorld == nullptr ? nullptr : currentWorld->Agents(); node != nullptr;
+         node = node->next) {
+        const Agent* other = node->object;
+        if (other != this && other != playerAgent && other->Team() == team && other->IsAlive() &&
+            other->Id() < id)
+            ++slot;
+    }
+    float fx, fy;
+    DirectionVector(playerAgent->Facing(), fx, fy);
+    if (fx == 0.0f && fy == 0.0f) fy = -1.0f;  // a unit facing nowhere counts as facing north
+    const float back = FORMATION_BACK + FORMATION_ROW * static_cast<float>(slot / 2);
+    const float side = slot % 2 == 0 ? -FORMATION_SIDE : FORMATION_SIDE;
+    // (-fy, fx) points to the right of the facing on a screen whose y grows downwards.
+    return {static_cast<float>(playerAgent->X()) - fx * back - fy * side,
+            static_cast<float>(playerAgent->Y()) - fy * back + fx * side};
+}
+
+bool Hero::TeamMateInTheWay(int way) const {
+    if (currentWorld == nullptr) return false;
+    float vx, vy;
+    DirectionVector(way, vx, vy);
+    const float halfWidth = static_cast<float>(width) / 2.0f, halfHeight = static_cast<float>(height) / 2.0f;
+    const float nx = x + vx * speed, ny = y + vy * speed;
+    const Box step(nx - halfWidth, nx + halfWidth, ny - halfHeight, ny + halfHeight);
+    for (AgentNode* node = currentWorld->Agents(); node != nullptr; node = node->next) {
+        const Agent* other = node->object;
+        if (other == this || other->Team() != team || !other->IsAlive()) continue;
+        // One already touching does not hold this hero where it is: it may step away.
+        if (BoxesOverlap(&step, other->CollisionBox()) && !BoxesOverlap(collisionBox, other->CollisionBox()))
+            return true;
+    }
+    return false;
 }
 
 void Hero::UpdateWounded() { wounded = fleeThreshold >= health ? 1 : 0; }

@@ -58,6 +58,18 @@ private:
     void Decide(bool orderInForce);
     void ShootAtAim();
     void ShootAtTarget();
+    // Under a squad order: walks to the order's place and stands once it is within 20
+    // pixels of it, once a team-mate blocks the next step, or once it has come no closer
+    // for 15 frames (until the place moves on).
+    void GoToOrderPlace();
+    // Where the order held puts this hero: under follow its place in the formation behind
+    // the player's unit, under go-to the aim point, under hold where it stands.
+    Vec2 OrderPlace() const;
+    // Behind the player's unit, as it faces: the squad's first two mates (in load order)
+    // left and right of its back, the next two a row further back, and so on.
+    Vec2 FormationPlace() const;
+    // Whether a step along `way` would bring this hero against a living team-mate.
+    bool TeamMateInTheWay(int way) const;
 
 protected:
     Animation* animations[HERO_STATES][HERO_GROUPS] = {};      // owned
@@ -68,4 +80,15 @@ protected:
     int32_t aiMode = Idle;       // HeroMode
     int32_t fleeThreshold = 0;   // maxHealth × 30 / 100
     bool targetInRange = false;  // the target is within sightRange
+
+    // The walk to an order's place; started afresh when no order is held or the place moves
+    // more than 20 pixels from where the walk began.
+    struct OrderWalk {
+        bool started = false;
+        Vec2 anchor;                 // the place as it was when this walk began
+        float nearest = 0.0f;        // the closest this hero has come to the place, pixels
+        int32_t framesNoCloser = 0;  // frames since it last came closer
+        bool givenUp = false;        // no closer for 15 frames: stands until the place moves
+    };
+    OrderWalk orderWalk;
 };

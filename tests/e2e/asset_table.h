@@ -140,6 +140,21 @@ inline std::vector<Picture> Pictures() {
     all.push_back({tiles + "boulder.tif", 64, 80, true});
     all.push_back({tiles + "crate.tif", 64, 80, true});
     all.push_back({tiles + "crystal.tif", 64, 96, true});
+    // Each level's own tile set, in a folder named after the level.
+    for (const char* ground : {"plates", "lineAcross", "lineAlong", "hazard", "target", "grate", "wall",
+                               "fenceAcross", "fenceAlong"})
+        all.push_back({tiles + "Training\\" + ground + ".tif", 64, 64, false});
+    all.push_back({tiles + "Training\\cage.tif", 64, 96, true});
+    all.push_back({tiles + "Training\\crate.tif", 64, 80, true});
+    for (const char* ground :
+         {"moss", "mud", "roots", "planks", "pool000", "pool001", "pool002", "pool003", "ridge"})
+        all.push_back({tiles + "Beast\\" + ground + ".tif", 64, 64, false});
+    all.push_back({tiles + "Beast\\reeds.tif", 64, 96, true});
+    all.push_back({tiles + "Beast\\deadTree.tif", 64, 128, true});
+    for (const char* ground : {"sand", "gravel", "rock", "cracks", "cliff", "cliffRidge"})
+        all.push_back({tiles + "Stone\\" + ground + ".tif", 64, 64, false});
+    all.push_back({tiles + "Stone\\boulder.tif", 64, 80, true});
+    all.push_back({tiles + "Stone\\spire.tif", 64, 128, true});
     return all;
 }
 

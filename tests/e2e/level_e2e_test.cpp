@@ -91,10 +91,10 @@ void GridSize(const std::string& level, int* rows, int* columns) {
     if (!lines.empty()) std::istringstream(lines[0]) >> *rows >> *columns;
 }
 
-// The cells (row, column) whose tile type is plain ground showing grass.tif: the tiles file
+// The cells (row, column) whose tile type is plain ground showing the picture: the tiles file
 // as the shipped ones are written (a label line, then walkable, frame count and object flag,
 // then a values line and a picture line per frame).
-std::vector<std::vector<int>> GrassCells(const std::string& level) {
+std::vector<std::vector<int>> GroundCells(const std::string& level, const std::string& picture) {
     const std::vector<std::string> lines = Lines(MapFile(level, "tiles"));
     std::vector<std::vector<int>> cells;
     if (lines.empty()) return cells;
@@ -107,7 +107,7 @@ std::vector<std::vector<int>> GrassCells(const std::string& level) {
         std::istringstream(lines[at + 1]) >> walkable >> frames >> object;
         at += 2;
         bool grass = object == 0 && frames >= 1 && at + 1 < lines.size() &&
-                     lines[at + 1].find("grass.tif") != std::string::npos;
+                     lines[at + 1].find(picture) != std::string::npos;
         isGrass.push_back(grass);
         at += 2 * static_cast<size_t>(std::max(frames, 0));
     }
@@ -360,8 +360,7 @@ TEST(LevelInGame, ALevelFrameShowsTheWorldAndTheHud) {
     const Rgb frame = ReadPpm(Scratch("frame-31.ppm"));
     ASSERT_EQ(frame.width, 1024);
     EXPECT_LT(AreaDifference(frame, 768, 64, Picture("Images/Units/Portraits/hero-portrait.tif")), 6.0);
-    const Rgb life = Picture("Images/Interface/life.tif"),
-              stamina = Picture("Images/Interface/stamina.tif");
+    const Rgb life = Picture("Images/Interface/life.tif"), stamina = Picture("Images/Interface/stamina.tif");
     ASSERT_FALSE(life.bytes.empty());
     for (int x = 769; x <= 958; ++x) {
         EXPECT_TRUE(Near(frame.At(x, 336), life.At(0, 0))) << "health column " << x;
@@ -370,14 +369,14 @@ TEST(LevelInGame, ALevelFrameShowsTheWorldAndTheHud) {
     // No target: the target portrait's place shows no portrait.
     EXPECT_GT(AreaDifference(frame, 768, 448, Picture("Images/Units/Portraits/hero-portrait.tif")), 20.0);
 
-    // Grass cells inside the view with no agent on them: the World's ground is drawn through
-    // the viewport at (64, 64), so (shadows aside) they show the grass picture.
+    // Plain steel-plate cells inside the view with no agent on them: the World's ground is
+    // drawn through the viewport at (64, 64), so (shadows aside) they show the plates picture.
     const Json state = State(31);
     const Json& view = state["level"]["viewport"];
-    const std::vector<std::vector<int>> grass = GrassCells("Training");
-    const Rgb picture = Picture("Images/Tiles/grass.tif");
+    const std::vector<std::vector<int>> plates = GroundCells("Training", "\\plates.tif");
+    const Rgb picture = Picture("Images/Tiles/Training/plates.tif");
     int inView = 0, shown = 0;
-    for (const std::vector<int>& cell : grass) {
+    for (const std::vector<int>& cell : plates) {
         const int sx = 64 * cell[1] - view["x"].Int() + 64, sy = 64 * cell[0] - view["y"].Int() + 64;
         if (sx < 64 || sy < 64 || sx + 64 > 704 || sy + 64 > 704) continue;
         bool occupied = false;

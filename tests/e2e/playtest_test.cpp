@@ -148,26 +148,21 @@ TEST_P(PlaytestRun, TheHeroSurvivesTheFirstEncounterAndTheMonsterCameToFight) {
 }
 
 // Screen positions: the play area starts at (64, 64) and the camera keeps the player's
-// agent in its middle away from the map's edges; each script aims at the monster's place in
-// the frame where the walk ends.
+// agent in its middle away from the map's edges; each script aims at where the monster
+// stands once it has come to the hero.
 const Playtest PLAYTESTS[] = {
-    // North past the wall's end, east along the row to the lizard, shoot, dodge north, shoot at
-    // the lizard where it comes to bite, beside the hero (it only sees him once he is past the
-    // wall).
+    // North through the gate in the range's wall; the loose green lizard comes to bite: shoot.
     {"Training", '1', 3,
-     "31 mouse 700 384\n33 key down 87\n66 key up 87\n67 key down 68\n95 key up 68\n96 mouse 589 394\n"
-     "97 button left down\n104 button left up\n105 key down 87\n108 button right down\n110 button right up\n"
-     "112 key up 87\n113 mouse 420 400\n114 button left down\n260 button left up\n"},
-    // North-east towards the scout on the south path, shoot, dodge west, shoot.
+     "31 mouse 700 384\n33 key down 87\n88 key up 87\n118 mouse 365 355\n119 button left down\n"
+     "200 button left up\n"},
+    // North up the boardwalk, then east along it; the scout comes to bite: shoot.
     {"Beast", '2', 3,
-     "31 mouse 700 384\n33 key down 87\n33 key down 68\n55 key up 87\n65 key up 68\n66 mouse 545 262\n"
-     "67 button left down\n76 button left up\n77 key down 65\n80 button right down\n82 button right up\n"
-     "84 key up 65\n85 mouse 545 262\n86 button left down\n220 button left up\n"},
-    // North-east towards the lizard on the south-west road, shoot, dodge west, shoot.
-    {"Stone", '3', 3,
-     "31 mouse 700 384\n33 key down 87\n33 key down 68\n55 key up 87\n55 key up 68\n56 mouse 507 198\n"
-     "57 button left down\n66 button left up\n67 key down 65\n70 button right down\n72 button right up\n"
-     "74 key up 65\n75 mouse 507 198\n76 button left down\n220 button left up\n"},
+     "31 mouse 700 200\n33 key down 87\n66 key up 87\n67 key down 68\n80 key up 68\n100 mouse 419 390\n"
+     "101 button left down\n200 button left up\n"},
+    // North up the gorge; the green lizard there comes down to bite: shoot.
+    {"Stone", '3', 4,
+     "31 mouse 384 100\n33 key down 87\n50 key up 87\n66 mouse 399 352\n67 button left down\n"
+     "200 button left up\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Levels, PlaytestRun, testing::ValuesIn(PLAYTESTS),

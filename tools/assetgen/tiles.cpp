@@ -1,13 +1,15 @@
 // The map tiles under Images\Tiles\: seamless 64 × 64 ground (grass, dirt, sand, metal
 // plates), a rock wall block, four frames of rippling water, and objects that stand on a
 // cell and rise above it (tree, boulder, crate; masked) plus a glowing crystal drawn with
-// alpha. Object pictures are 64 wide and taller than the cell; their bottom edge is the
-// cell's bottom edge.
+// alpha; the menu's scenes draw with them. Each level's own set lies in a folder of its own
+// (tiles_training.cpp, tiles_marsh.cpp, tiles_canyon.cpp). Object pictures are 64 wide and
+// taller than the cell; their bottom edge is the cell's bottom edge.
 #include <cmath>
 #include <cstring>
 #include <string>
 
 #include "tools/assetgen/rng.h"
+#include "tools/assetgen/tile_art.h"
 #include "tools/assetgen/units.h"
 
 namespace assetgen {
@@ -15,24 +17,7 @@ namespace assetgen {
 namespace {
 
 const std::string FOLDER = "Images\\Tiles\\";
-constexpr float TAU = 6.28318531f;
-
-// Smooth noise that repeats every 64 pixels: a few waves of whole periods with seeded phases.
-struct Waves {
-    float phase[6][2];
-    explicit Waves(const char* seed) {
-        Rng rng(seed);
-        for (auto& p : phase) p[0] = rng.Range(0, TAU), p[1] = rng.Range(0, TAU);
-    }
-    float At(float x, float y, float shift = 0) const {
-        static const int FREQ[6][2] = {{1, 2}, {2, 1}, {3, 2}, {2, 3}, {5, 4}, {4, 5}};
-        float v = 0;
-        for (int i = 0; i < 6; ++i)
-            v += std::sin(FREQ[i][0] * x * TAU / 64 + phase[i][0] + shift) *
-                 std::sin(FREQ[i][1] * y * TAU / 64 + phase[i][1] - shift) / (1 + i * 0.5f);
-        return v / 2.2f;
-    }
-};
+constexpr float TAU = TILE_TAU;
 
 Canvas Grass() {
     Canvas c(64, 64);
@@ -142,9 +127,6 @@ Canvas Water(int frame) {
     return c;
 }
 
-// An object picture: 64 wide, height h, the cell's bottom edge at its bottom row.
-Canvas ObjectCanvas(int h) { return Canvas(64, h, 32, h - 32); }  // origin: the cell's centre
-
 Canvas Tree() {
     Canvas c = ObjectCanvas(96);
     const Ramp trunk = MakeRamp(Opaque(104, 70, 46)), leaves = MakeRamp(Opaque(52, 128, 88));
@@ -242,6 +224,10 @@ void MakeTiles(Output& out) {
     out.Tiff(FOLDER + "boulder.tif", Boulder(), true);
     out.Tiff(FOLDER + "crate.tif", Crate(), true);
     out.Tiff(FOLDER + "crystal.tif", Crystal(), true);
+    // Each level's own set, in a folder of its own.
+    MakeTrainingTiles(out);
+    MakeMarshTiles(out);
+    MakeCanyonTiles(out);
 }
 
 }  // namespace assetgen

@@ -1,0 +1,299 @@
+// Each shipped level played through the real level frame by a simple player: the squad
+// walking from the start along the level's main way (the shortest walkable path to the
+// level's heart, under F) is first seen by a monster within 900 frames; and the player,
+// hunting the nearest monster along walkable cells, shooting what it sees in range and
+// letting the squad follow while it walks, clears each level. The frames to clear and the
+// health left are printed: the levels grow harder from Training to Beast to Stone.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <queue>
+#include <string>
+#include <vector>
+
+#include "engine/platform/headless/headless.h"
+#include "engine/winDX.h"
+#include "game/agents/agent.h"
+#include "game/current.h"
+#include "game/flow/level.h"
+#include "game/flow/level_end.h"
+#include "game/input/controls.h"
+#include "game/world/viewport.h"
+#include "game/world/world.h"
+
+namespace {
+
+constexpr int KEY_W = 87, KEY_A = 65, KEY_S = 83, KEY_D = 68, KEY_F = 70;
+constexpr int CELL = 64;
+constexpr int FIRST_SIGHT_FRAMES = 900;  // thirty seconds
+constexpr int CLEAR_FRAMES = 9000;       // five minutes: ample for any level
+constexpr float SHOOT_REACH = 260.0f;    // the player's shot still hurts well at this distance
+
+struct Keep {
+    World* world = currentWorld;
+    Viewport* viewport = currentViewport;
+    Controls* controls = currentControls;
+    Agent* player = playerAgent;
+    Agent* target = shownTarget;
+    EventBoard* board = eventBoard;
+    ~Keep() {
+        currentWorld = world, currentViewport = viewport, currentControls = controls;
+        playerAgent = player, shownTarget = target, eventBoard = board;
+    }
+};
+
+struct LevelHeart {
+    const char* level;
+    float x, y;  // the cell the main way leads to, in cells
+};
+const LevelHeart HEARTS[] = {{"Training", 4.5f, 2.5f}, {"Beast", 14.5f, 5.5f}, {"Stone", 16.5f, 14.5f}};
+
+// One shipped level loaded into a level of the game, with a simple player at the keys.
+class LevelRun {
+public:
+    explicit LevelRun(const std::string& level) {
+        if (Zorva.status != INIT_DONE) {
+            platform::HeadlessConfig config;
+            config.printMessageBoxes = false;
+            platform::HeadlessBackend().Reset(config);
+            Zorva.Initialize(0, 1024, 768);
+        }
+        Release();
+        const std::string dir = std::string(ZORVA_SOURCE_DIR) + "/assets/Maps/" + level + "/";
+        loaded = Zorva.status == INIT_DONE && game.LoadFromFiles((dir + "tiles-" + level + ".txt").c_str(),
+                                                                 (dir + "agents-" + level + ".txt").c_str(),
+                                                                 (dir + "vision-" + level + ".txt").c_str());
+        world = game.GetWorld();
+        squadTeam = game.SquadTeam();
+        // A mouse button held when the level starts counts only after a release.
+        Send(platform::MSG_LBUTTONUP);
+    }
+    ~LevelRun() { Release(); }
+    LevelRun(const LevelRun&) = delete;
+    LevelRun& operator=(const LevelRun&) = delete;
+
+    bool Loaded() const { return loaded; }
+
+    // The frame in which a monster first sees a member of the squad walking (under F) the
+    // shortest way from the start to (tx, ty); -1 when none does within `frames`.
+    int FirstSighting(float tx, float ty, int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            if (playerAgent == nullptr) return -1;
+            WalkTowards(tx, ty, true);
+            Frame();
+            for (const Agent* monster : Living(false))
+                for (const Agent* member : Living(true))
+                    if (monster->CanSee(*member)) return frame;
+        }
+        return -1;
+    }
+
+    // Leaves the player's unit alone: every other member of the squad falls at once.
+    void LoseTheMates() {
+        for (Agent* member : Living(true))
+            if (member != playerAgent) member->TakeDamage(member->Health());
+    }
+
+    struct Result {
+        LevelOutcome outcome;
+        int frames;        // until the level was over, or the limit
+        int playerHealth;  // of the unit the player drives at the end; 0 when the squad fell
+        int squadHealth;   // of the whole squad at the end
+    };
+
+    // The player hunts the nearest monster along walkable cells with the squad following,
+    // and stands to shoot whatever it sees within reach (the squad then fights on its own).
+    Result Hunt(int limit) {
+        int frame = 0;
+        for (; frame < limit && game.Outcome() == LEVEL_GOING_ON && playerAgent != nullptr; ++frame) {
+            HuntStep();
+            Frame();
+        }
+        Result result{game.Outcome(), frame, 0, 0};
+        if (playerAgent != nullptr && playerAgent->IsAlive()) result.playerHealth = playerAgent->Health();
+        for (const Agent* member : Living(true)) result.squadHealth += member->Health();
+        return result;
+    }
+
+    std::vector<Agent*> Living(bool squad) const {
+        std::vector<Agent*> found;
+        for (const LoadedAgent& loaded : game.LoadedAgents())
+            if (loaded.agent->IsAlive() && (loaded.agent->Team() == squadTeam) == squad)
+                found.push_back(loaded.agent);
+        return found;
+    }
+
+private:
+    void HuntStep() {
+        const Agent& me = *playerAgent;
+        Agent* nearest = nullptr;
+        Agent* shootable = nullptr;
+        float nearestDistance = 0.0f;
+        for (Agent* monster : Living(false)) {
+            const float d =
+                Agent::Distance(me.PositionX(), me.PositionY(), monster->PositionX(), monster->PositionY());
+            if (nearest == nullptr || d < nearestDistance) nearest = monster, nearestDistance = d;
+            if (d <= SHOOT_REACH && me.CanSee(*monster) && !monster->IsHurt() && shootable == nullptr)
+                shootable = monster;
+        }
+        if (shootable != nullptr) {
+            Keys({});
+            // The middle of the picture it shows.
+            const AnimationFrame* shown = shootable->CurrentFrame();
+            const float ax = shootable->PositionX() + (shown ? shown->x + shown->width / 2.0f : 0.0f);
+            const float ay = shootable->PositionY() + (shown ? shown->y + shown->height / 2.0f : -20.0f);
+            AimAt(ax, ay);
+            Send(platform::MSG_LBUTTONDOWN);
+        } else {
+            Send(platform::MSG_LBUTTONUP);
+            if (nearest != nullptr) WalkTowards(nearest->PositionX(), nearest->PositionY(), true);
+        }
+    }
+
+    static void Send(platform::MessageType type, uint32_t wparam = 0, uint32_t lparam = 0) {
+        Zorva.WindowProcedure(platform::Message{type, wparam, lparam});
+    }
+    static void Release() {
+        std::memset(Zorva.keyStates, 0, sizeof Zorva.keyStates);
+        Send(platform::MSG_LBUTTONUP);
+    }
+    static void Keys(std::initializer_list<int> keys) {
+        for (int key : {KEY_W, KEY_A, KEY_S, KEY_D, KEY_F})
+            Send(platform::MSG_KEYUP, static_cast<uint32_t>(key));
+        for (int key : keys) Send(platform::MSG_KEYDOWN, static_cast<uint32_t>(key));
+    }
+
+    // Whether an agent may stand in the cell: walkable ground and no object on it.
+    bool Open(int row, int column) const {
+        if (row < 0 || column < 0 || row >= world->Rows() || column >= world->Columns()) return false;
+        if (!world->IsWalkable(row, column)) return false;
+        // A tile object's box is filed in the cells its edges touch too; it stands on one.
+        for (ObjectNode* node = world->CollisionList(row, column); node != nullptr; node = node->next)
+            if (node->object->Kind() == OBJECT_TILE && node->object->X() / CELL == column &&
+                node->object->Y() / CELL == row)
+                return false;
+        return true;
+    }
+
+    // The next cell centre on the shortest path of open cells from (x, y) to (tx, ty), moving
+    // diagonally only past two open sides; the goal itself when it is in reach or none is found.
+    Vec2 NextStep(float x, float y, float tx, float ty) const {
+        const int rows = world->Rows(), columns = world->Columns();
+        const int from = static_cast<int>(y) / CELL * columns + static_cast<int>(x) / CELL;
+        const int to = static_cast<int>(ty) / CELL * columns + static_cast<int>(tx) / CELL;
+        if (from == to) return {tx, ty};
+        std::vector<int> came(static_cast<size_t>(rows * columns), -1);
+        std::queue<int> open;
+        open.push(to);  // searched from the goal, so the first step is read off directly
+        came[static_cast<size_t>(to)] = to;
+        while (!open.empty()) {
+            const int at = open.front();
+            open.pop();
+            if (at == from) break;
+            const int r = at / columns, c = at % columns;
+            for (int dr = -1; dr <= 1; ++dr)
+                for (int dc = -1; dc <= 1; ++dc) {
+                    const int nr = r + dr, nc = c + dc, next = nr * columns + nc;
+                    if ((dr == 0 && dc == 0) || !Open(nr, nc) || came[static_cast<size_t>(next)] >= 0)
+                        continue;
+                    if (dr != 0 && dc != 0 && (!Open(r, nc) || !Open(nr, c))) continue;
+                    came[static_cast<size_t>(next)] = at;
+                    open.push(next);
+                }
+        }
+        const int step = came[static_cast<size_t>(from)];
+        if (step < 0 || step == to) return {tx, ty};
+        return {static_cast<float>(step % columns * CELL + CELL / 2),
+                static_cast<float>(step / columns * CELL + CELL / 2)};
+    }
+
+    // The keys that walk the player's unit towards (tx, ty).
+    void WalkTowards(float tx, float ty, bool follow) {
+        const Agent& me = *playerAgent;
+        const Vec2 step = NextStep(me.PositionX(), me.PositionY(), tx, ty);
+        const float dx = step.x - me.PositionX(), dy = step.y - me.PositionY();
+        std::vector<int> keys;
+        if (dx > 4) keys.push_back(KEY_D);
+        if (dx < -4) keys.push_back(KEY_A);
+        if (dy > 4) keys.push_back(KEY_S);
+        if (dy < -4) keys.push_back(KEY_W);
+        if (follow) keys.push_back(KEY_F);
+        for (int key : {KEY_W, KEY_A, KEY_S, KEY_D, KEY_F})
+            Send(platform::MSG_KEYUP, static_cast<uint32_t>(key));
+        for (int key : keys) Send(platform::MSG_KEYDOWN, static_cast<uint32_t>(key));
+        AimAt(step.x + dx * 4, step.y + dy * 4);  // look the way it walks
+    }
+
+    void AimAt(float wx, float wy) {
+        const Viewport& view = *currentViewport;
+        const int sx = static_cast<int>(wx) - view.ViewX() + view.ScreenX();
+        const int sy = static_cast<int>(wy) - view.ViewY() + view.ScreenY();
+        Send(platform::MSG_MOUSEMOVE, 0, platform::PackPoint(sx, sy));
+    }
+
+    // One frame as the game runs it: the camera on the player's unit, then the level's update.
+    void Frame() {
+        if (playerAgent != nullptr)
+            currentViewport->CenterOn(playerAgent->X(), playerAgent->Y(), world->WidthPx(),
+                                      world->HeightPx());
+        game.Update();
+        for (AgentNode* node = world->Agents(); node != nullptr; node = node->next) node->object->Animate();
+    }
+
+    Keep keep;  // first: puts the globals back once the level is gone
+    GameLevel game;
+    bool loaded = false;
+    World* world = nullptr;
+    int32_t squadTeam = 0;
+};
+
+class Playtest : public testing::TestWithParam<LevelHeart> {};
+
+TEST_P(Playtest, WalkingTheMainWayTheSquadIsFirstSeenWithin900Frames) {
+    const LevelHeart& heart = GetParam();
+    LevelRun run(heart.level);
+    ASSERT_TRUE(run.Loaded());
+    const int seenAt = run.FirstSighting(heart.x * CELL, heart.y * CELL, FIRST_SIGHT_FRAMES);
+    std::printf("[ playtest ] %s: the squad is first seen at frame %d\n", heart.level, seenAt);
+    EXPECT_GE(seenAt, 0) << "no monster saw the squad in " << FIRST_SIGHT_FRAMES << " frames";
+}
+
+TEST_P(Playtest, ThePlayerWithTheSquadClearsTheLevel) {
+    LevelRun run(GetParam().level);
+    ASSERT_TRUE(run.Loaded());
+    const LevelRun::Result result = run.Hunt(CLEAR_FRAMES);
+    std::printf("[ playtest ] %s with the squad: outcome %d after %d frames; health left %d, the squad %d\n",
+                GetParam().level, static_cast<int>(result.outcome), result.frames, result.playerHealth,
+                result.squadHealth);
+    EXPECT_EQ(result.outcome, LEVEL_CLEAR);
+    for (const Agent* monster : run.Living(false))
+        ADD_FAILURE() << "still standing: agent id " << monster->Id() << " at (" << monster->PositionX()
+                      << ", " << monster->PositionY() << ")";
+}
+
+// The same play with the player's unit alone in each level: it ends with the most health left
+// in Training and the least in Stone.
+TEST(PlaytestAlone, TheLevelsGrowHarderFromTrainingToBeastToStone) {
+    std::vector<LevelRun::Result> results;
+    for (const LevelHeart& heart : HEARTS) {
+        LevelRun run(heart.level);
+        ASSERT_TRUE(run.Loaded());
+        run.LoseTheMates();
+        results.push_back(run.Hunt(CLEAR_FRAMES));
+        std::printf("[ playtest ] %s alone: outcome %d after %d frames; health left %d\n", heart.level,
+                    static_cast<int>(results.back().outcome), results.back().frames,
+                    results.back().playerHealth);
+    }
+    EXPECT_EQ(results[0].outcome, LEVEL_CLEAR) << "Training can be cleared alone";
+    EXPECT_GT(results[0].playerHealth, results[1].playerHealth);
+    EXPECT_GT(results[1].playerHealth, results[2].playerHealth);
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, Playtest, testing::ValuesIn(HEARTS),
+                         [](const testing::TestParamInfo<LevelHeart>& info) {
+                             return std::string(info.param.level);
+                         });
+
+}  // namespace
