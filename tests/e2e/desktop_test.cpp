@@ -321,9 +321,10 @@ TEST_F(Desktop, F12SavesTheFrameAsAPngInThePicturesFolder) {
         EXPECT_NE(Log().find("Screenshot saved: " + root + "/pictures/Zorva/" + shot), std::string::npos)
             << Log();
     }
-    // Taken in the same second, the second shot's name carries -2.
+    // Taken in the same second, the second shot's name carries -2. ("-2.png" sorts before
+    // ".png", so the plain name is the second of the two.)
     if (names[0].substr(0, 21) == names[1].substr(0, 21)) {
-        EXPECT_EQ(names[1], names[0].substr(0, 21) + "-2.png");
+        EXPECT_EQ(names[0], names[1].substr(0, 21) + "-2.png");
     }
 
     fs::remove_all(root + "/pictures");
