@@ -10,17 +10,14 @@
 #include "engine/wav.h"
 #include "engine/winDX.h"
 #include "tests/e2e/asset_table.h"
+#include "tests/game/fresh_engine.h"
 
 namespace {
 
 class AssetLoadTest : public testing::Test {
 protected:
     void SetUp() override {
-        Zorva.~WinDX();
-        new (&Zorva) WinDX();
-        platform::HeadlessConfig config;
-        config.printMessageBoxes = false;
-        platform::HeadlessBackend().Reset(config);
+        game_test::RestartEngine();
         ASSERT_TRUE(Zorva.Initialize(0, 1024, 768));
     }
     size_t Boxes() const { return platform::HeadlessBackend().MessageBoxes().size(); }

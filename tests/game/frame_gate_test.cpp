@@ -14,6 +14,7 @@
 #include "engine/winDX.h"
 #include "game/flow/game.h"
 #include "game/flow/globals.h"
+#include "tests/game/fresh_engine.h"
 
 namespace {
 
@@ -47,11 +48,7 @@ INSTANTIATE_TEST_SUITE_P(Gate, FrameGateTest,
 class MenuFrameTest : public testing::Test {
 protected:
     void SetUp() override {
-        Zorva.~WinDX();
-        new (&Zorva) WinDX();
-        platform::HeadlessConfig config;
-        config.printMessageBoxes = false;
-        backend().Reset(config);
+        game_test::RestartEngine();
         backend().SetClock(1000);
         initialize();
         ASSERT_EQ(Zorva.status, INIT_DONE);

@@ -15,6 +15,7 @@
 #include "game/agents/agent.h"
 #include "game/current.h"
 #include "game/flow/level.h"
+#include "tests/game/fresh_engine.h"
 
 namespace {
 
@@ -56,11 +57,7 @@ const char* const PORTRAIT = "Images\\Units\\Portraits\\hero-portrait.tif";
 class HudTest : public testing::Test {
 protected:
     void SetUp() override {
-        Zorva.~WinDX();
-        new (&Zorva) WinDX();
-        platform::HeadlessConfig config;
-        config.printMessageBoxes = false;
-        platform::HeadlessBackend().Reset(config);
+        game_test::RestartEngine();
         ASSERT_TRUE(Zorva.Initialize(0, SCREEN_W, SCREEN_H));
         keptViewport = currentViewport;
         keptControls = currentControls;

@@ -31,6 +31,7 @@
 #include "game/input/controls.h"
 #include "game/world/viewport.h"
 #include "game/world/world.h"
+#include "tests/game/fresh_engine.h"
 
 namespace {
 
@@ -51,11 +52,7 @@ const std::vector<Placed> SQUAD = {{160, 160, 0}, {288, 160, 0}, {416, 160, 0}, 
 // A fresh engine object on a fresh headless backend; started unless the game's initialize()
 // is to start it.
 void FreshEngine(bool start) {
-    Zorva.~WinDX();
-    new (&Zorva) WinDX();
-    platform::HeadlessConfig config;
-    config.printMessageBoxes = false;
-    platform::HeadlessBackend().Reset(config);
+    game_test::RestartEngine();
     if (start) {
         ASSERT_TRUE(Zorva.Initialize(0, 1024, 768));
     }

@@ -10,6 +10,7 @@
 #include "engine/platform/headless/headless.h"
 #include "engine/platform/mixer.h"
 #include "engine/winDX.h"
+#include "tests/game/fresh_engine.h"
 
 namespace {
 
@@ -18,11 +19,7 @@ constexpr int SPACE = 32, KEY_1 = 49, KEY_2 = 50, KEY_3 = 51;
 class MenuTest : public testing::Test {
 protected:
     void SetUp() override {
-        Zorva.~WinDX();
-        new (&Zorva) WinDX();
-        platform::HeadlessConfig config;
-        config.printMessageBoxes = false;
-        platform::HeadlessBackend().Reset(config);
+        game_test::RestartEngine();
         ASSERT_TRUE(Zorva.Initialize(0, 1024, 768));
         subject.Init();
     }

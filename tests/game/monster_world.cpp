@@ -10,6 +10,7 @@
 #include "engine/winDX.h"
 #include "game/agents/projectile.h"
 #include "game/current.h"
+#include "tests/game/fresh_engine.h"
 
 namespace monsters {
 
@@ -26,11 +27,7 @@ void Send(platform::MessageType type, uint32_t wparam = 0, uint32_t lparam = 0) 
 }  // namespace
 
 void MonsterWorld::SetUp() {
-    Zorva.~WinDX();
-    new (&Zorva) WinDX();
-    platform::HeadlessConfig config;
-    config.printMessageBoxes = false;
-    platform::HeadlessBackend().Reset(config);
+    game_test::RestartEngine();
     ASSERT_TRUE(Zorva.Initialize(0, 1024, 768));
     currentViewport = &viewport;
     currentControls = &controls;

@@ -18,6 +18,7 @@
 #include "engine/platform/headless/headless.h"
 #include "engine/winDX.h"
 #include "game/world/viewport.h"
+#include "tests/game/fresh_engine.h"
 
 namespace {
 
@@ -50,11 +51,7 @@ private:
 class ShadowsTest : public testing::Test {
 protected:
     void SetUp() override {
-        Zorva.~WinDX();
-        new (&Zorva) WinDX();
-        platform::HeadlessConfig config;
-        config.printMessageBoxes = false;
-        platform::HeadlessBackend().Reset(config);
+        game_test::RestartEngine();
         ASSERT_TRUE(Zorva.Initialize(0, 1024, 768));
         ASSERT_TRUE(Zorva.LockBackBuffer());
         Paint(GROUND);

@@ -18,6 +18,7 @@
 #include "game/input/controls.h"
 #include "game/world/viewport.h"
 #include "game/world/world.h"
+#include "tests/game/fresh_engine.h"
 
 namespace {
 
@@ -47,12 +48,9 @@ bool WallBetween(float ax, float ay, float bx, float by) {
 class SightLevelTest : public testing::Test {
 protected:
     void SetUp() override {
-        Zorva.~WinDX();
-        new (&Zorva) WinDX();
         platform::HeadlessConfig config;
-        config.printMessageBoxes = false;
         config.noSound = true;
-        platform::HeadlessBackend().Reset(config);
+        game_test::RestartEngine(config);
         ASSERT_TRUE(Zorva.Initialize(0, 1024, 768));
         currentViewport = &viewport;
         currentControls = &controls;

@@ -17,17 +17,14 @@
 #include "game/flow/level.h"
 #include "game/flow/menu.h"
 #include "tests/e2e/json.h"
+#include "tests/game/fresh_engine.h"
 
 namespace {
 
 class StateDumpTest : public testing::Test {
 protected:
     void SetUp() override {
-        Zorva.~WinDX();
-        new (&Zorva) WinDX();
-        platform::HeadlessConfig config;
-        config.printMessageBoxes = false;
-        platform::HeadlessBackend().Reset(config);
+        game_test::RestartEngine();
         initialize();
         ASSERT_EQ(Zorva.status, INIT_DONE);
     }

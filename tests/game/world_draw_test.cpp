@@ -20,6 +20,7 @@
 #include "game/world/animation.h"
 #include "game/world/viewport.h"
 #include "game/world/world.h"
+#include "tests/game/fresh_engine.h"
 
 // Counts the allocations made while `counting` is set. Every test of this binary allocates
 // through here; only the frames under test switch the counter on.
@@ -106,11 +107,7 @@ private:
 class WorldDrawTest : public testing::Test {
 protected:
     void SetUp() override {
-        Zorva.~WinDX();
-        new (&Zorva) WinDX();
-        platform::HeadlessConfig config;
-        config.printMessageBoxes = false;
-        platform::HeadlessBackend().Reset(config);
+        game_test::RestartEngine();
         ASSERT_TRUE(Zorva.Initialize(0, 1024, 768));
         saved = {currentViewport, currentWorld, playerAgent};
         currentViewport = &viewport;
