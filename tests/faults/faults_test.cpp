@@ -204,7 +204,15 @@ TEST_P(FaultTest, ShowsWhatItPromisesAndNothingWorse) {
 // In the sanitized build every run costs several times as much; there the pictures are
 // taken one per folder (each folder is one kind of object loading them), everywhere else all.
 std::vector<asset_table::Picture> PicturesToBreak() {
-    std::vector<asset_table::Picture> all = asset_table::Pictures();
+    std::vector<asset_table::Picture> all;
+    // The generic tiles straight under Images\Tiles\ serve the test maps only: no level
+    // loads them, so a level cannot miss them.
+    const std::string genericTiles = "Images\\Tiles\\";
+    for (const asset_table::Picture& picture : asset_table::Pictures()) {
+        const bool generic = picture.path.rfind(genericTiles, 0) == 0 &&
+                             picture.path.find('\\', genericTiles.size()) == std::string::npos;
+        if (!generic) all.push_back(picture);
+    }
 #ifdef ZORVA_SANITIZED
     std::vector<asset_table::Picture> sample;
     std::vector<std::string> folders;
@@ -239,21 +247,21 @@ void AddPictureRows(std::vector<FaultCase>* rows) {
         rows->push_back(c);
     }
     // Cut short: the strips run past the file's end, the box names the file, play goes on.
-    const std::string grass = "Images\\Tiles\\grass.tif";
+    const std::string plates = "Images\\Tiles\\Training\\plates.tif";
     FaultCase cut;
     cut.name = "truncated_picture";
-    cut.breakIt = [grass](const RunFolder& folder) {
-        const std::string bytes = ReadAll(folder.Host(grass));
-        Replace(folder.Host(grass), bytes.substr(0, bytes.size() / 2));
+    cut.breakIt = [plates](const RunFolder& folder) {
+        const std::string bytes = ReadAll(folder.Host(plates));
+        Replace(folder.Host(plates), bytes.substr(0, bytes.size() / 2));
     };
     cut.script = ChooseLevel(1) + WALK;
     cut.frames = 45;
     cut.states = {45};
-    cut.check = [grass](const FaultCase&, const Outcome& outcome) {
+    cut.check = [plates](const FaultCase&, const Outcome& outcome) {
         ASSERT_FALSE(outcome.boxes.empty());
         for (const auto& box : outcome.boxes) {
             EXPECT_EQ(box.first, "Zorva Error");
-            EXPECT_EQ(box.second.rfind("TIF Load Error: " + grass + ": ", 0), 0u) << box.second;
+            EXPECT_EQ(box.second.rfind("TIF Load Error: " + plates + ": ", 0), 0u) << box.second;
             EXPECT_NE(box.second.find("runs past the end of the file"), std::string::npos) << box.second;
         }
         EXPECT_EQ(outcome.State(45)["game_state"].Int(), 1);
