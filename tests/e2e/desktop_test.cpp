@@ -1,27 +1,44 @@
 // The SDL game as a desktop program, run as a separate process in a virtual X display
 // without a window manager: its command line, its data folder, the window's titles,
-// settings that persist, the pause while another window has the focus and screenshots.
+// settings that persist, the pause while another window has the focus, screenshots and the
+// picture as the screen shows it (read through Xlib from a display the test starts itself).
 // Each test gives the game a home, configuration and pictures folder of its own and a data
 // folder (ZORVA_DATA_DIR) that links to the run directory's files, so the run directory's
 // debug.txt and the user's own files are never touched. Sound goes to SDL's silent or disk
 // driver. Input comes from ZORVA_DRIVE scripts; the X side is read with xprop and xwininfo
 // and moved with xdotool.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/e2e/files.h"
 #include "tests/e2e/pictures.h"
 #include "tests/e2e/process.h"
+
+// Last, and without the macros whose names the test framework uses.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#undef None
+#undef Bool
+#undef Status
+#undef True
+#undef False
+#undef Success
+#undef Always
 
 namespace {
 
@@ -332,6 +349,266 @@ TEST_F(Desktop, F12SavesTheFrameAsAPngInThePicturesFolder) {
     run = InDisplay(drive, inner);
     EXPECT_NE(run.output.find("exit=0"), std::string::npos) << run.output;
     EXPECT_NE(Log().find("Screenshot failed: " + root + "/pictures/Zorva: "), std::string::npos) << Log();
+}
+
+// --- the picture on the screen ------------------------------------------------------------
+
+// A virtual display the test starts itself, 1,920 × 1,080, so that the test reads the
+// screen's pixels through Xlib. Xvfb picks a free display number and reports it.
+class ScreenDisplay {
+public:
+    bool Start() {
+        int report[2];
+        if (pipe(report) != 0) return false;
+        server = fork();
+        if (server == 0) {
+            close(report[0]);
+            freopen("/dev/null", "w", stderr);
+            const std::string fd = std::to_string(report[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24", "-nolisten",
+                   "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(report[1]);
+        std::string number;
+        char c;
+        while (read(report[0], &c, 1) == 1 && c != '\n') number += c;
+        close(report[0]);
+        if (server < 0 || number.empty()) return false;
+        name = ":" + number;
+        connection = XOpenDisplay(name.c_str());
+        return connection != nullptr;
+    }
+    ~ScreenDisplay() {
+        if (connection != nullptr) XCloseDisplay(connection);
+        if (server > 0) {
+            kill(server, SIGTERM);
+            waitpid(server, nullptr, 0);
+        }
+    }
+
+    // The root window's pixels as 8-bit RGB; empty when the server does not answer.
+    e2e::Rgb Capture() const {
+        e2e::Rgb shot;
+        Window root = DefaultRootWindow(connection);
+        XWindowAttributes size;
+        XGetWindowAttributes(connection, root, &size);
+        XImage* image = XGetImage(connection, root, 0, 0, size.width, size.height, AllPlanes, ZPixmap);
+        if (image == nullptr) return shot;
+        shot.width = size.width, shot.height = size.height;
+        shot.bytes.reserve(static_cast<size_t>(size.width) * size.height * 3);
+        for (int y = 0; y < size.height; ++y)
+            for (int x = 0; x < size.width; ++x) {
+                unsigned long pixel = XGetPixel(image, x, y);
+                for (unsigned long mask : {image->red_mask, image->green_mask, image->blue_mask}) {
+                    int shift = 0;
+                    while (((mask >> shift) & 1) == 0) ++shift;
+                    shot.bytes.push_back(static_cast<uint8_t>((pixel & mask) >> shift));
+                }
+            }
+        XDestroyImage(image);
+        return shot;
+    }
+
+    std::string name;
+
+private:
+    pid_t server = -1;
+    Display* connection = nullptr;
+};
+
+bool IsBlack(const uint8_t* pixel) { return pixel[0] == 0 && pixel[1] == 0 && pixel[2] == 0; }
+// The crosshair's green: far more green than red or blue (nothing on the title's sky is).
+bool IsCrosshairGreen(const uint8_t* pixel) { return pixel[1] > pixel[0] + 60 && pixel[1] > pixel[2] + 60; }
+
+// Game pixels whose 5 × 5 neighbourhood in the frame has no dark pixel: wherever the
+// scaling samples around them, the screen cannot be black there.
+std::vector<std::pair<int, int>> BrightPoints(const e2e::Rgb& frame, int step) {
+    std::vector<std::pair<int, int>> points;
+    for (int y = 2; y < frame.height - 2; y += step)
+        for (int x = 2; x < frame.width - 2; x += step) {
+            bool bright = x > 40 || y > 40;  // the crosshair of the dump's pointer sits at 0, 0
+            for (int dy = -2; dy <= 2 && bright; ++dy)
+                for (int dx = -2; dx <= 2 && bright; ++dx) {
+                    const uint8_t* p = frame.At(x + dx, y + dy);
+                    bright = std::max({p[0], p[1], p[2]}) > 24;
+                }
+            if (bright) points.emplace_back(x, y);
+        }
+    return points;
+}
+
+// Colours of a 16-bit frame (5, 6 and 5 bits): how any copy of it without blending shows.
+uint32_t Reduced(const uint8_t* p) { return (p[0] >> 3) << 11 | (p[1] >> 2) << 5 | (p[2] >> 3); }
+
+class DesktopScreen : public Desktop {
+protected:
+    // The title screen as zorva-headless draws it once it stands still (1,024 × 768).
+    e2e::Rgb TitleFrame() {
+        const std::string dump = root + "/title.ppm";
+        const e2e::ProcessRun run = e2e::RunCommand("cd " + root + " && " + Environment() + ZORVA_HEADLESS +
+                                                    " --frames 200 --dump 200:" + dump);
+        EXPECT_EQ(run.exitStatus, 0) << run.output;
+        return e2e::ReadPpm(dump);
+    }
+    // Starts the game on the display; it is stopped in TearDown.
+    void StartGame(const std::string& arguments) {
+        const std::string command = "cd " + root + " && exec " + Environment() + "DISPLAY=" + screen.name +
+                                    " SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " + GAME + " " +
+                                    arguments + " >/dev/null 2>&1";
+        game = fork();
+        if (game == 0) {
+            execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    void TearDown() override {
+        if (game > 0) {
+            kill(game, SIGTERM);
+            waitpid(game, nullptr, 0);
+        }
+        Desktop::TearDown();
+    }
+    void Pointer(int x, int y) {
+        e2e::RunCommand("DISPLAY=" + screen.name + " xdotool mousemove " + std::to_string(x) + " " +
+                        std::to_string(y));
+    }
+    // Captures until `ready` holds for the shot (the window mapped and the frame shown), for
+    // up to 15 s; the last shot either way.
+    template <typename Ready>
+    e2e::Rgb CaptureWhen(Ready ready) {
+        e2e::Rgb shot;
+        for (int attempt = 0; attempt < 75; ++attempt) {
+            shot = screen.Capture();
+            if (shot.width > 0 && ready(shot)) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        return shot;
+    }
+
+    ScreenDisplay screen;
+    pid_t game = -1;
+};
+
+// On a 1,920 × 1,080 screen the whole-screen game shows its 1,024 × 768 picture at the
+// largest size with the aspect kept: 1,440 × 1,080 (1,080 / 768 = 1.40625) at x = 240, with
+// black bars left and right. The pointer's crosshair is drawn under the pointer.
+TEST_F(DesktopScreen, TheWholeScreenShowsThePictureScaledWithBarsAndTheCrosshairUnderThePointer) {
+    if (!HaveCommand("Xvfb") || !HaveCommand("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is missing";
+    const e2e::Rgb frame = TitleFrame();
+    ASSERT_EQ(frame.width, 1024);
+    ASSERT_EQ(frame.height, 768);
+    const std::vector<std::pair<int, int>> bright = BrightPoints(frame, 16);
+    ASSERT_GT(bright.size(), 1000u) << "the title is mostly bright";
+    ASSERT_TRUE(screen.Start());
+    StartGame("--fullscreen");
+
+    const double scale = 1080.0 / 768;
+    auto onScreen = [&](int gameX, int gameY) {
+        return std::pair<int, int>(240 + static_cast<int>((gameX + 0.5) * scale),
+                                   static_cast<int>((gameY + 0.5) * scale));
+    };
+    auto darkAtBrightPoints = [&](const e2e::Rgb& shot) {
+        size_t dark = 0;
+        for (auto [x, y] : bright) {
+            auto [sx, sy] = onScreen(x, y);
+            dark += IsBlack(shot.At(sx, sy)) ? 1 : 0;
+        }
+        return dark;
+    };
+    // Two pointer places on the sky, and the screen window of ±30 pixels around each.
+    const int placeA[2] = {500, 560}, placeB[2] = {1400, 600};
+    auto greenNear = [](const e2e::Rgb& shot, const int* place) {
+        int green = 0;
+        for (int y = place[1] - 30; y <= place[1] + 30; ++y)
+            for (int x = place[0] - 30; x <= place[0] + 30; ++x)
+                green += IsCrosshairGreen(shot.At(x, y)) ? 1 : 0;
+        return green;
+    };
+    for (const int* place : {placeA, placeB}) {
+        const int gameX = static_cast<int>((place[0] - 240) / scale),
+                  gameY = static_cast<int>(place[1] / scale);
+        for (int dy = -30; dy <= 30; ++dy)
+            for (int dx = -30; dx <= 30; ++dx)
+                ASSERT_FALSE(IsCrosshairGreen(frame.At(gameX + dx, gameY + dy)))
+                    << "the title's own picture there";
+    }
+
+    // The pointer moves once the picture is up, so the game sees the move.
+    const e2e::Rgb shown = CaptureWhen([&](const e2e::Rgb& shot) { return darkAtBrightPoints(shot) == 0; });
+    ASSERT_EQ(shown.width, 1920);
+    Pointer(placeA[0], placeA[1]);
+    const e2e::Rgb first = CaptureWhen([&](const e2e::Rgb& shot) { return greenNear(shot, placeA) > 0; });
+    ASSERT_EQ(first.width, 1920);
+    ASSERT_EQ(first.height, 1080);
+    EXPECT_EQ(darkAtBrightPoints(first), 0u) << "of " << bright.size() << " points bright in the frame";
+    size_t barPixels = 0;
+    for (int y = 0; y < 1080; ++y)
+        for (int x : {0, 1680})
+            for (int column = x; column < x + 240; ++column)
+                barPixels += IsBlack(first.At(column, y)) ? 0 : 1;
+    EXPECT_EQ(barPixels, 0u) << "pixels in the bars that are not black";
+    // The picture reaches the bars' edges: its first and last columns are not all black.
+    for (int x : {240, 1679}) {
+        int lit = 0;
+        for (int y = 0; y < 1080; ++y) lit += IsBlack(first.At(x, y)) ? 0 : 1;
+        EXPECT_GT(lit, 540) << "column " << x;
+    }
+    EXPECT_GT(greenNear(first, placeA), 0) << "the crosshair under the pointer";
+    // Its centre is the pointer's point (the crosshair is symmetric about its hot spot).
+    double sumX = 0, sumY = 0;
+    for (int y = placeA[1] - 30; y <= placeA[1] + 30; ++y)
+        for (int x = placeA[0] - 30; x <= placeA[0] + 30; ++x)
+            if (IsCrosshairGreen(first.At(x, y))) sumX += x, sumY += y;
+    if (const int green = greenNear(first, placeA); green > 0) {
+        EXPECT_NEAR(sumX / green, placeA[0], 3.0);
+        EXPECT_NEAR(sumY / green, placeA[1], 3.0);
+    }
+    EXPECT_EQ(greenNear(first, placeB), 0) << "no crosshair where the pointer is not";
+
+    Pointer(placeB[0], placeB[1]);
+    const e2e::Rgb second = CaptureWhen(
+        [&](const e2e::Rgb& shot) { return greenNear(shot, placeB) > 0 && greenNear(shot, placeA) == 0; });
+    EXPECT_GT(greenNear(second, placeB), 0) << "the crosshair followed the pointer";
+    EXPECT_EQ(greenNear(second, placeA), 0) << "and left its old place";
+}
+
+// A window of 800 × 600 (from the settings) shows the picture at 800 / 1,024 = 0.78125, a
+// scale that is not whole, so it is filtered smoothly: besides the frame's own colours the
+// window shows blends of neighbours, colours that no pixel of the 16-bit frame has.
+TEST_F(DesktopScreen, AWindowOfAnotherSizeShowsThePictureSmoothlyScaled) {
+    if (!HaveCommand("Xvfb")) GTEST_SKIP() << "Xvfb is missing";
+    const e2e::Rgb frame = TitleFrame();
+    ASSERT_EQ(frame.width, 1024);
+    std::set<uint32_t> frameColours;
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x) frameColours.insert(Reduced(frame.At(x, y)));
+    const std::vector<std::pair<int, int>> bright = BrightPoints(frame, 16);
+    Write(SettingsFile(), "fullscreen = false\nwindow_width = 800\nwindow_height = 600\n");
+    ASSERT_TRUE(screen.Start());
+    StartGame("");
+    // Without a window manager the window is centred: (1,920 − 800) / 2, (1,080 − 600) / 2.
+    const int left = 560, top = 240;
+    const double scale = 800.0 / 1024;
+    auto darkAtBrightPoints = [&](const e2e::Rgb& shot) {
+        size_t dark = 0;
+        for (auto [x, y] : bright)
+            dark += IsBlack(shot.At(left + static_cast<int>((x + 0.5) * scale),
+                                    top + static_cast<int>((y + 0.5) * scale)))
+                        ? 1
+                        : 0;
+        return dark;
+    };
+    const e2e::Rgb shot =
+        CaptureWhen([&](const e2e::Rgb& candidate) { return darkAtBrightPoints(candidate) == 0; });
+    ASSERT_EQ(shot.width, 1920);
+    EXPECT_EQ(darkAtBrightPoints(shot), 0u) << "of " << bright.size() << " points bright in the frame";
+    size_t blended = 0;
+    for (int y = top; y < top + 600; ++y)
+        for (int x = left; x < left + 800; ++x) blended += frameColours.count(Reduced(shot.At(x, y))) ? 0 : 1;
+    // The title's edges (letters, figures, the planet's ring, the horizon) are a good part of
+    // it; with sharp copying this count would be 0.
+    EXPECT_GT(blended, 800u * 600 / 50) << "pixels of colours the frame does not have";
 }
 
 }  // namespace
