@@ -2,6 +2,8 @@
 // the choice of the log's folder.
 #include "engine/rundir.h"
 
+#include "engine/user_folders.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -64,14 +66,9 @@ RunDirectory::RunDirectory() {
 std::string ChooseLogPath(const std::string& dataDir, const char* xdgStateHome, const char* home) {
     const std::string local = dataDir + "/debug.txt";
     if (CanWrite(local)) return local;
-    std::string folder;
-    // Relative values are not valid state folders: they would depend on where the game starts.
-    if (IsSet(xdgStateHome) && xdgStateHome[0] == '/')
-        folder = std::string(xdgStateHome) + "/zorva";
-    else if (IsSet(home))
-        folder = std::string(home) + "/.local/state/zorva";
-    else
-        return local;
+    const std::string state = UserFolder(xdgStateHome, home, ".local/state");
+    if (state.empty()) return local;
+    const std::string folder = state + "/zorva";
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (!IsDirectory(folder)) return local;

@@ -16,6 +16,7 @@
 
 #include "engine/pixelformat.h"
 #include "engine/png_writer.h"
+#include "engine/user_folders.h"
 
 namespace {
 
@@ -81,14 +82,12 @@ constexpr int MOST_NAMES_TRIED = 1000;
 std::string PicturesFolder(const char* xdgPicturesDir, const char* xdgConfigHome, const char* home) {
     if (IsAbsolute(xdgPicturesDir)) return xdgPicturesDir;
     const std::string homeFolder = home != nullptr ? home : "";
-    const std::string config = IsAbsolute(xdgConfigHome)
-                                   ? std::string(xdgConfigHome)
-                                   : (homeFolder.empty() ? "" : homeFolder + "/.config");
+    const std::string config = UserFolder(xdgConfigHome, home, ".config");
     if (!config.empty()) {
         const std::string named = PicturesLine(config + "/user-dirs.dirs", homeFolder);
         if (!named.empty()) return named;
     }
-    return homeFolder.empty() ? "" : homeFolder + "/Pictures";
+    return UserFolder(nullptr, home, "Pictures");
 }
 
 std::string ScreenshotFolder() {

@@ -1,6 +1,9 @@
 // Reading, writing and keeping the player's settings file.
 #include "engine/settings.h"
 
+#include "engine/atomic_file.h"
+#include "engine/user_folders.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,8 +19,6 @@
 namespace {
 
 constexpr size_t LARGEST_TEXT = 64 * 1024;  // far beyond any real settings file
-
-bool IsSet(const char* value) { return value != nullptr && value[0] != '\0'; }
 
 std::string Trim(const std::string& text) {
     const char* blanks = " \t\r";
@@ -49,6 +50,13 @@ bool ReadInt(const std::string& value, int low, int high, int* out) {
     return true;
 }
 
+// The keys that name a control: they are kept as written, for the game to check.
+bool IsControlKey(const std::string& key) {
+    for (const char* prefix : {"key_", "button_", "pad_"})
+        if (key.rfind(prefix, 0) == 0 && key.size() > std::char_traits<char>::length(prefix)) return true;
+    return key == "rumble";
+}
+
 // Applies one key; false for an unknown key or a value it does not take.
 bool ApplyKey(const std::string& key, const std::string& value, Settings* settings) {
     if (key == "fullscreen") return ReadBool(value, &settings->fullscreen);
@@ -59,6 +67,10 @@ bool ApplyKey(const std::string& key, const std::string& value, Settings* settin
         return ReadInt(value, SETTINGS_MIN_WINDOW_HEIGHT, SETTINGS_MAX_WINDOW_SIDE, &settings->windowHeight);
     if (key == "music_volume") return ReadInt(value, 0, 100, &settings->musicVolume);
     if (key == "effects_volume") return ReadInt(value, 0, 100, &settings->effectsVolume);
+    if (IsControlKey(key)) {
+        settings->controls[key] = value;
+        return true;
+    }
     return false;
 }
 
@@ -106,15 +118,13 @@ std::string FormatSettings(const Settings& settings) {
         << "# Volumes in percent of full amplitude (0 to 100).\n"
         << "music_volume = " << settings.musicVolume << "\n"
         << "effects_volume = " << settings.effectsVolume << "\n";
+    for (const auto& [key, value] : settings.controls) out << key << " = " << value << "\n";
     return out.str();
 }
 
 std::string SettingsPath(const char* xdgConfigHome, const char* home) {
-    // A relative value is no valid configuration folder: it would depend on where the game starts.
-    if (IsSet(xdgConfigHome) && xdgConfigHome[0] == '/')
-        return std::string(xdgConfigHome) + "/zorva/settings.ini";
-    if (IsSet(home)) return std::string(home) + "/.config/zorva/settings.ini";
-    return "";
+    const std::string config = UserFolder(xdgConfigHome, home, ".config");
+    return config.empty() ? "" : config + "/zorva/settings.ini";
 }
 
 Settings LoadSettingsFile(const std::string& path, std::string* logLine) {
@@ -147,29 +157,7 @@ Settings LoadSettingsFile(const std::string& path, std::string* logLine) {
 }
 
 bool SaveSettingsFile(const std::string& path, const Settings& settings) {
-    if (path.empty()) return false;
-    const std::filesystem::path target(path);
-    std::error_code error;
-    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), error);
-    // The temporary file sits beside the target, so the rename never crosses file systems.
-    std::string temporary = path + ".XXXXXX";
-    const int descriptor = mkstemp(temporary.data());
-    if (descriptor < 0) return false;
-    const std::string text = FormatSettings(settings);
-    bool written = fchmod(descriptor, 0644) == 0;
-    size_t done = 0;
-    while (written && done < text.size()) {
-        const ssize_t wrote = write(descriptor, text.data() + done, text.size() - done);
-        if (wrote < 0 && errno == EINTR) continue;
-        written = wrote > 0;
-        if (written) done += static_cast<size_t>(wrote);
-    }
-    // On the disk before the rename: after a crash the old file or the whole new one is there.
-    written = written && fsync(descriptor) == 0;
-    written = close(descriptor) == 0 && written;
-    if (written && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
-    std::remove(temporary.c_str());
-    return false;
+    return WriteFileAtomically(path, FormatSettings(settings));
 }
 
 void SettingsStore::Load(const std::string& settingsPath) {

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 
 struct Settings {
@@ -19,6 +20,10 @@ struct Settings {
     // level's music alone sits near -17 dBFS RMS, and shots over it peak under -1 dBFS.
     int musicVolume = 50;
     int effectsVolume = 70;
+    // The controls the player chose, as written: every `key_ACTION`, `button_ACTION` and
+    // `pad_...` line and `rumble`, by key. The game reads and checks them (a value it cannot
+    // use keeps that control's default); the file keeps them either way.
+    std::map<std::string, std::string> controls;
 
     bool operator==(const Settings&) const = default;
 };

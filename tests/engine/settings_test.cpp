@@ -72,6 +72,15 @@ INSTANTIATE_TEST_SUITE_P(
                   "colour = blue\nmusic_volume = 101\neffects_volume = -1\nfullscreen = yes\n"
                   "window_width = 100\nwindow_height = 99999\nmuted = true\nmusic_volume = 7x\n",
                   With([](Settings& s) { s.muted = true; }), false, 7},
+        ParseCase{"controls are kept as written, for the game to check",
+                  "key_move_up = I\nbutton_fire = right\npad_deadzone = 30\nrumble = false\nkey_ = X\n",
+                  With([](Settings& s) {
+                      s.controls = {{"key_move_up", "I"},
+                                    {"button_fire", "right"},
+                                    {"pad_deadzone", "30"},
+                                    {"rumble", "false"}};
+                  }),
+                  false, 1},
         ParseCase{"the last of a repeated key wins", "music_volume = 10\nmusic_volume = 20\n",
                   With([](Settings& s) { s.musicVolume = 20; }), false, 0},
         ParseCase{"a line without = is garbage", "music_volume = 10\nthis is not a setting\n", Settings{},
@@ -89,6 +98,7 @@ TEST(SettingsText, WhatIsWrittenReadsBackTheSame) {
     settings.muted = true;
     settings.musicVolume = 40;
     settings.effectsVolume = 0;
+    settings.controls["key_sight"] = "Left Shift";
     const std::string text = FormatSettings(settings);
     SettingsReport report;
     EXPECT_EQ(Parse(text, &report), settings) << text;
