@@ -2,8 +2,6 @@
 // the choice of the log's folder.
 #include "engine/rundir.h"
 
-#include "engine/user_folders.h"
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +10,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+
+#include "engine/user_folders.h"
 
 namespace {
 

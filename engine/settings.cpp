@@ -1,9 +1,6 @@
 // Reading, writing and keeping the player's settings file.
 #include "engine/settings.h"
 
-#include "engine/atomic_file.h"
-#include "engine/user_folders.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +12,9 @@
 #include <fstream>
 #include <sstream>
 #include <system_error>
+
+#include "engine/atomic_file.h"
+#include "engine/user_folders.h"
 
 namespace {
 
