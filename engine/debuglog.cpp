@@ -1,5 +1,9 @@
 #include "engine/debuglog.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "engine/file.h"
 #include "engine/rundir.h"
 
 DebugLog::DebugLog() {
@@ -35,7 +39,13 @@ DebugLog::~DebugLog() { Close(); }
 void DebugLog::Open(const char* path) {
     Close();
     deferred = false;
-    file = std::fopen(path, "w+");
+    // Never a FIFO or a device: one would block the game at its first line.
+    const char* kind = nullptr;
+    const int descriptor = OpenRegularFile(path, O_RDWR | O_CREAT | O_TRUNC, &kind);
+    if (descriptor >= 0) {
+        file = fdopen(descriptor, "w+");
+        if (file == nullptr) close(descriptor);
+    }
     if (file == nullptr) std::printf("DEBUGGER ERROR: Unable to open debug log file.\n");
 }
 

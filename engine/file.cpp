@@ -1,8 +1,14 @@
 #include "engine/file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <bit>
+#include <cerrno>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "engine/debuglog.h"
 #include "engine/ending.h"
@@ -28,7 +34,64 @@ void AppendMode(char* mode, char c) {
     mode[length + 1] = '\0';
 }
 
+// The descriptor flags of a stream mode ("r", "w+", "a", ...), as the C library opens them,
+// and never waiting: a FIFO or a device would otherwise block the open (a FIFO for reading
+// until something writes to it) and with it the whole game.
+int DescriptorFlags(const char* streamMode) {
+    const bool update = std::strchr(streamMode, '+') != nullptr;
+    int flags = O_CLOEXEC | O_NONBLOCK;
+    switch (streamMode[0]) {
+        case 'r':
+            return flags | (update ? O_RDWR : O_RDONLY);
+        case 'w':
+            return flags | (update ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC;
+        default:
+            return flags | (update ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
+    }
+}
+
+// What a path names when it is not a plain file, in words for the log.
+const char* KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a regular file";
+}
+
+void LogNotAFile(const char* path, const char* kind) {
+    std::string line = std::string("File::Open: ") + path + " is " + kind + ", not a file.\n";
+    Log(line.c_str());
+}
+
 }  // namespace
+
+int OpenRegularFile(const char* path, int descriptorFlags, const char** kind) {
+    *kind = nullptr;
+    const int descriptor = open(path, descriptorFlags | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (descriptor < 0) {
+        // A FIFO opened for writing without a reader refuses with ENXIO rather than waiting.
+        const int error = errno;
+        struct stat info;
+        if (stat(path, &info) == 0 && !S_ISREG(info.st_mode)) {
+            *kind = KindOf(info.st_mode);
+            errno = EINVAL;
+        } else {
+            errno = error;
+        }
+        return -1;
+    }
+    struct stat info {};
+    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+        *kind = KindOf(info.st_mode);
+        close(descriptor);
+        errno = EINVAL;
+        return -1;
+    }
+    // A regular file never blocks; reads and writes go on as usual.
+    fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    return descriptor;
+}
 
 std::string HostPath(const char* path) {
     std::string host(path);
@@ -45,9 +108,10 @@ File::~File() { Close(); }
 
 int File::Exists(const char* path) {
     if (path == nullptr) return FILE_NOTFOUND;
-    std::FILE* probe = std::fopen(HostPath(path).c_str(), "r");
-    if (probe == nullptr) return FILE_NOTFOUND;
-    std::fclose(probe);
+    // Opened for reading without waiting, so a FIFO is found without blocking the caller.
+    const int probe = open(HostPath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (probe < 0) return FILE_NOTFOUND;
+    close(probe);
     return FILE_EXISTS;
 }
 
@@ -123,8 +187,21 @@ int File::Open(const char* path, int openFlags) {
     char streamMode[5] = {};
     for (size_t in = 0, out = 0; built[in] != '\0'; ++in)
         if (built[in] != 't') streamMode[out++] = built[in];
-    stream = std::fopen(HostPath(path).c_str(), streamMode);
-    if (stream == nullptr) EndWith("File::Open: Unable to open file (reason unknown)\n");
+    // Only a regular file is opened: a FIFO, a device or a folder in a file's place is
+    // refused as a missing file would be, so each kind of file gives its own error.
+    const std::string host = HostPath(path);
+    const char* kind = nullptr;
+    const int descriptor = OpenRegularFile(host.c_str(), DescriptorFlags(streamMode), &kind);
+    if (descriptor < 0 && kind != nullptr) {
+        LogNotAFile(path, kind);
+        flags = FILE_NOTOPEN;
+        return FILE_NOTFOUND;
+    }
+    if (descriptor >= 0) stream = fdopen(descriptor, streamMode);
+    if (stream == nullptr) {
+        if (descriptor >= 0) close(descriptor);
+        EndWith("File::Open: Unable to open file (reason unknown)\n");
+    }
     // The C library ignores the size when it is to find the buffer itself (it takes the
     // file system's block, 4 KiB): the buffer is given, or the stream keeps its own.
     streamBuffer.reset(new (std::nothrow) char[STREAM_BUFFER_BYTES]);

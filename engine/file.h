@@ -33,6 +33,14 @@ enum FileStatus : int {
 // Turns a path written with backslashes into one for this system.
 std::string HostPath(const char* path);
 
+// Opens path with open(2)'s flags (O_RDONLY, O_WRONLY | O_CREAT ...) without ever waiting,
+// and keeps it only when it is a regular file: a FIFO, a device or a folder in a file's
+// place would block a reader or be no file at all. The descriptor (blocking again, closed on
+// exec), or -1 with errno set; *kind then names what stood there ("a FIFO", "a folder",
+// "a device") when that was the reason, else it is null. Every file the program reads or
+// writes is opened through here.
+int OpenRegularFile(const char* path, int descriptorFlags, const char** kind);
+
 class File {
 public:
     File();
@@ -41,7 +49,8 @@ public:
     File(const File&) = delete;
     File& operator=(const File&) = delete;
 
-    // 0, or FILE_NOTFOUND for a missing file or a null path; invalid flags end the program.
+    // 0, or FILE_NOTFOUND for a missing file, a null path or anything that is not a regular
+    // file (a FIFO, a device, a folder: logged as such); invalid flags end the program.
     int Open(const char* path, int flags);
     // Flushes and closes. FILE_WRITEERROR when buffered writes could not be flushed or the
     // stream reported an error on closing: what was written did not all reach the file.

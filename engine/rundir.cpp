@@ -2,6 +2,7 @@
 // the choice of the log's folder.
 #include "engine/rundir.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/ending.h"
+#include "engine/file.h"
+#include "engine/platform/platform.h"
 #include "engine/user_folders.h"
 
 namespace {
@@ -29,11 +33,13 @@ std::string ExecutableDirectory() {
     return slash == std::string::npos ? "" : full.substr(0, slash);
 }
 
-// Whether a file can be written at path: opened for appending, so nothing there is lost.
+// Whether a file can be written at path: opened for appending, so nothing there is lost,
+// and only a regular file (a FIFO there would block the game at the log's first line).
 bool CanWrite(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "a");
-    if (file == nullptr) return false;
-    std::fclose(file);
+    const char* kind = nullptr;
+    const int descriptor = OpenRegularFile(path.c_str(), O_WRONLY | O_CREAT | O_APPEND, &kind);
+    if (descriptor < 0) return false;
+    close(descriptor);
     return true;
 }
 
@@ -53,9 +59,30 @@ std::string ChooseDataDirectory(const std::string& working, const std::string& o
     return "";
 }
 
+std::string DataFolderProblem(const char* named) {
+    if (!IsSet(named)) return "";
+    const std::string folder = named;
+    const std::string start = "ZORVA_DATA_DIR names " + folder + ", ";
+    const std::string advice =
+        "\n\nSet ZORVA_DATA_DIR to the folder that holds Zorva's Images/, Sounds/ and Maps/, or unset it.";
+    struct stat info;
+    if (stat(named, &info) != 0) return start + "which does not exist." + advice;
+    if (!S_ISDIR(info.st_mode)) return start + "which is a file, not a folder." + advice;
+    if (!IsDirectory(folder + "/Images")) return start + "which has no Images/ folder." + advice;
+    return "";
+}
+
 RunDirectory::RunDirectory() {
-    // A folder named by the player (a second copy of the data, a mod) wins over the search.
-    if (const char* named = std::getenv("ZORVA_DATA_DIR"); IsSet(named) && chdir(named) == 0) {
+    // A folder named by the player (a second copy of the data, a mod) wins over the search;
+    // one that cannot be it ends the program with one clear box, before any file is missed.
+    if (const char* named = std::getenv("ZORVA_DATA_DIR"); IsSet(named)) {
+        std::string problem = DataFolderProblem(named);
+        if (problem.empty() && chdir(named) != 0)
+            problem = "ZORVA_DATA_DIR names " + std::string(named) + ", which cannot be entered.";
+        if (!problem.empty()) {
+            platform::Current().ShowMessageBox(problem.c_str(), "Zorva Error");
+            EndProgram(1);
+        }
         chosen = named;
         return;
     }

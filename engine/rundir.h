@@ -1,7 +1,8 @@
 // Makes the program find its files from any working directory: the working directory when it
 // holds Images/, Sounds/ or Maps/, else the executable's own directory, else the data folder of
 // an installed game, ../share/zorva beside the executable's bin/; the program changes to the one
-// found before anything loads. ZORVA_DATA_DIR, when set, names the folder and ends the search.
+// found before anything loads. ZORVA_DATA_DIR, when set, names the folder and ends the search;
+// a folder it names that cannot be the data folder ends the program with one box.
 // Also where the log goes when that folder cannot take it.
 #pragma once
 
@@ -16,6 +17,9 @@ private:
     std::string chosen;
 };
 
+// What is wrong with the data folder ZORVA_DATA_DIR names (missing, a file, no Images/ in
+// it), as the text of the box that ends the program; empty when it will do or is unset.
+std::string DataFolderProblem(const char* named);
 // True when dir holds Images/, Sounds/ or Maps/.
 bool HoldsAssets(const std::string& dir);
 // The folder to change to, given the working directory and the executable's own: empty when

@@ -2,12 +2,20 @@
 #include "engine/file.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "engine/debuglog.h"
+#include "engine/image.h"
+#include "engine/tiff.h"
+#include "engine/wav.h"
 #include "tests/engine/harness.h"
 
 namespace {
@@ -218,22 +226,95 @@ TEST(File, BackslashesAndLongPathsWork) {
 }
 
 // Writes that never reach the disk: the stream buffers them, so the failure shows only when
-// the buffer is flushed on closing. /dev/full takes the open and refuses every byte.
+// the buffer is flushed on closing. A file size limit of 2 bytes (its signal ignored) lets
+// the open through and refuses the bytes beyond it.
 TEST(File, CloseReportsWritesThatNeverReachedTheDisk) {
     harness::FreshEngine();
     File file;
-    ASSERT_EQ(file.Open("/dev/full", FILE_WRITE | FILE_RANDOM), FILE_OK);
+    ASSERT_EQ(file.Open("limited.bin", FILE_AUTOCREATE | FILE_WRITE | FILE_RANDOM), FILE_OK);
     EXPECT_EQ(file.Write(5, "lost!"), FILE_OK) << "buffered: the failure is not known yet";
-    EXPECT_EQ(file.Close(), FILE_WRITEERROR);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 2;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const int closed = file.Close();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+    EXPECT_EQ(closed, FILE_WRITEERROR);
     EXPECT_FALSE(file.IsOpen());
     EXPECT_EQ(file.Flags(), FILE_NOTOPEN);
     EXPECT_EQ(file.Close(), FILE_OK) << "closing a closed file";
+    std::remove("limited.bin");
 
     ASSERT_EQ(file.Open("kept.bin", FILE_AUTOCREATE | FILE_WRITE | FILE_RANDOM), FILE_OK);
     EXPECT_EQ(file.Write(4, "kept"), FILE_OK);
     EXPECT_EQ(file.Close(), FILE_OK);
     EXPECT_EQ(harness::ReadFile("kept.bin"), "kept");
     std::remove("kept.bin");
+}
+
+// Whatever stands where a file should be and is no file is refused as a missing file, at
+// once and with a log line saying what it is: a FIFO would otherwise hold a reader until
+// something writes to it (and a writer until something reads), a device or a folder holds
+// no file's bytes. The alarm ends the test program should an open wait after all.
+TEST(File, OnlyARegularFileIsOpenedAndNothingWaits) {
+    harness::FreshEngine();
+    mkfifo("waiting.fifo", 0600);
+    std::filesystem::create_directories("a-folder.bin");
+    const struct {
+        const char* path;
+        const char* kind;
+    } places[] = {{"waiting.fifo", "a FIFO"}, {"a-folder.bin", "a folder"}, {"/dev/null", "a device"}};
+    const int openings[] = {FILE_READ | FILE_RANDOM, FILE_READ | FILE_SEQUENTIAL,
+                            FILE_AUTOCREATE | FILE_WRITE | FILE_RANDOM, FILE_READ | FILE_WRITE | FILE_RANDOM,
+                            FILE_APPEND | FILE_AUTOCREATE | FILE_SEQUENTIAL};
+    alarm(60);
+    for (const auto& place : places)
+        for (int flags : openings) {
+            File file;
+            EXPECT_EQ(file.Open(place.path, flags), FILE_NOTFOUND) << place.path << " " << flags;
+            EXPECT_FALSE(file.IsOpen());
+            EXPECT_NE(
+                harness::DebugLogText().find(std::string(place.path) + " is " + place.kind + ", not a file."),
+                std::string::npos)
+                << place.path;
+        }
+    EXPECT_EQ(File::Exists("waiting.fifo"), FILE_EXISTS) << "found without waiting";
+    alarm(0);
+    std::remove("waiting.fifo");
+    std::filesystem::remove_all("a-folder.bin");
+}
+
+// A FIFO where a picture or a sound should be gives that kind's own box for a missing file,
+// at once: the picture is left out (the game goes on), the sound ends the program.
+TEST(File, APictureOrASoundThatIsAFifoGivesItsMissingFileBox) {
+    platform::HeadlessPlatform& backend = harness::FreshEngine();
+    harness::CatchEndings endings;
+    mkfifo("picture.tif", 0600);
+    mkfifo("sound.wav", 0600);
+    alarm(60);
+    Image image;
+    EXPECT_FALSE(LoadTiff("picture.tif", &image));
+    ASSERT_EQ(backend.MessageBoxes().size(), 1u);
+    EXPECT_EQ(backend.MessageBoxes()[0].text.rfind(".TIF File Not Found: picture.tif\n", 0), 0u)
+        << backend.MessageBoxes()[0].text;
+    SoundX sound;
+    int ended = 0;
+    try {
+        sound.Load("sound.wav");
+    } catch (const harness::ProgramEnded& ending) {
+        ended = ending.exitCode;
+    }
+    alarm(0);
+    EXPECT_EQ(ended, -1);
+    ASSERT_EQ(backend.MessageBoxes().size(), 2u);
+    EXPECT_EQ(backend.MessageBoxes()[1].text.rfind(".WAV File Not Found: sound.wav\n", 0), 0u)
+        << backend.MessageBoxes()[1].text;
+    EXPECT_NE(harness::DebugLogText().find("sound.wav is a FIFO, not a file."), std::string::npos);
+    std::remove("picture.tif");
+    std::remove("sound.wav");
 }
 
 // A null path is a file that does not exist; a closed File refuses every read and write

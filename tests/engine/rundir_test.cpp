@@ -11,6 +11,8 @@
 #include <fstream>
 #include <string>
 
+#include "engine/debuglog.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -101,6 +103,46 @@ TEST_F(RunDirTest, AReadOnlyDataFolderSendsTheLogToTheStateFolder) {
     if (access(data.c_str(), W_OK) == 0) GTEST_SKIP() << "this user writes through read-only permissions";
     EXPECT_EQ(ChooseLogPath(data, state.c_str(), nullptr), state + "/zorva/debug.txt");
     EXPECT_FALSE(fs::exists(data + "/debug.txt"));
+}
+
+// A FIFO named debug.txt in the data folder is never opened for the log (it would hold the
+// game at its first line): the log goes to the state folder. The alarm ends the test
+// program should anything wait after all.
+TEST_F(RunDirTest, AFifoInTheLogsPlaceIsPassedBy) {
+    const std::string data = Make("data"), state = (root / "state").string();
+    ASSERT_EQ(mkfifo((data + "/debug.txt").c_str(), 0600), 0);
+    alarm(60);
+    EXPECT_EQ(ChooseLogPath(data, state.c_str(), nullptr), state + "/zorva/debug.txt");
+    DebugLog log(nullptr);
+    log.Open((data + "/debug.txt").c_str());
+    EXPECT_FALSE(log.IsOpen());
+    alarm(0);
+}
+
+// ZORVA_DATA_DIR that cannot be the data folder: one box naming the variable and the folder.
+TEST_F(RunDirTest, ADataFolderThatCannotBeItIsNamedInOneBox) {
+    Make("good/Images");
+    Make("sounds-only/Sounds");
+    std::ofstream((root / "a-file").string()) << "x";
+    const struct {
+        std::string named;
+        const char* problem;  // "" when the folder will do
+    } cases[] = {
+        {(root / "good").string(), ""},
+        {"", ""},
+        {(root / "missing").string(), "which does not exist."},
+        {(root / "a-file").string(), "which is a file, not a folder."},
+        {(root / "sounds-only").string(), "which has no Images/ folder."},
+    };
+    for (const auto& c : cases) {
+        const std::string box = DataFolderProblem(c.named.c_str());
+        if (c.problem[0] == '\0') {
+            EXPECT_EQ(box, "") << c.named;
+            continue;
+        }
+        EXPECT_EQ(box.rfind("ZORVA_DATA_DIR names " + c.named + ", " + c.problem + "\n\n", 0), 0u) << box;
+    }
+    EXPECT_EQ(DataFolderProblem(nullptr), "");
 }
 
 }  // namespace
