@@ -100,9 +100,26 @@ const char* StatusText(int code) {
     return SOUND_FAILURE_TEXTS[code - SOUNDLOST_FAIL];
 }
 
+namespace {
+
+// The box's first line says what happens next: the game cannot start, or it goes on without
+// the sound device, which it could not open or set up.
+const char* Heading(int code) {
+    switch (code) {
+        case SOUNDINIT_FAILED:
+            return "Zorva will run without sound: the sound device could not be opened.";
+        case SOUNDCOOP_FAILED:
+            return "Zorva will run without sound: the sound device could not be set up.";
+        default:
+            return "Unable to start Zorva.";
+    }
+}
+
+}  // namespace
+
 void WinDX::ShowError() {
     char message[2048];
-    std::snprintf(message, sizeof message, "Unable to start Zorva.\n\n%s\n\n%s", StatusTitle(status),
+    std::snprintf(message, sizeof message, "%s\n\n%s\n\n%s", Heading(status), StatusTitle(status),
                   StatusText(status));
     platform::Current().ShowMessageBox(message, "Zorva");
     char line[256];

@@ -19,13 +19,15 @@
 namespace {
 
 constexpr char BOX_TITLE[] = "Zorva Error";
-constexpr char NOT_FOUND_TEXT[] =
-    ".WAV File Not Found: %s\n\nMake sure paths and names of WAV files are correct. If you started the game "
-    "outside of Visual C++, make sure the executable is in the correct location to find sounds.";
-constexpr char INVALID_TEXT[] =
-    ".WAV Format Invalid: \n\nInvalid WAV Format. Not all types of WAV files are supported. Try saving your "
-    "WAV "
-    "file with a different program, or with 'extra wav information' turned off.";
+// The boxes name the file between their first words and their advice.
+constexpr char NOT_FOUND_TEXT[] = ".WAV File Not Found: ";
+constexpr char NOT_FOUND_ADVICE[] =
+    "\n\nMake sure paths and names of WAV files are correct. If you started the game outside of Visual C++, "
+    "make sure the executable is in the correct location to find sounds.";
+constexpr char INVALID_TEXT[] = ".WAV Format Invalid: ";
+constexpr char INVALID_ADVICE[] =
+    "\n\nInvalid WAV Format. Not all types of WAV files are supported. Try saving your WAV file with a "
+    "different program, or with 'extra wav information' turned off.";
 
 constexpr uint16_t FORMAT_PCM = 1;
 constexpr uint32_t FMT_FIELD_BYTES = 16;  // tag, channels, rate, byte rate, block align, bits
@@ -96,6 +98,12 @@ void LogProblem(const char* path, const WavProblem& problem) {
     std::string line = std::string("SoundX::Load: ") + path + ": " + problem.what + " at byte " +
                        std::to_string(problem.offset) + "\n";
     debugLog.Write(line.c_str(), "");
+}
+
+// The error box naming the file, whatever the name's length.
+void ShowNaming(const char* words, const char* path, const char* advice) {
+    const std::string text = std::string(words) + path + advice;
+    platform::Current().ShowMessageBox(text.c_str(), BOX_TITLE);
 }
 
 }  // namespace
@@ -203,7 +211,7 @@ bool SoundX::Load(File& file) {
             break;
     }
     LogProblem(path.c_str(), problem);
-    platform::Current().ShowMessageBox(INVALID_TEXT, BOX_TITLE);
+    ShowNaming(INVALID_TEXT, path.c_str(), INVALID_ADVICE);
     EndProgram(-1);
 }
 
@@ -211,11 +219,7 @@ bool SoundX::Load(const char* path) {
     File file;
     if (file.Open(path, FILE_READ | FILE_RANDOM) == FILE_NOTFOUND) {
         // File::Open has logged its own line.
-        const char* shown = path != nullptr ? path : "";
-        const size_t length = sizeof NOT_FOUND_TEXT + std::strlen(shown);
-        std::unique_ptr<char[]> text(new char[length]);
-        std::snprintf(text.get(), length, NOT_FOUND_TEXT, shown);
-        platform::Current().ShowMessageBox(text.get(), BOX_TITLE);
+        ShowNaming(NOT_FOUND_TEXT, path != nullptr ? path : "", NOT_FOUND_ADVICE);
         EndProgram(-1);
     }
     return Load(file);

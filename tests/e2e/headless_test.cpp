@@ -62,10 +62,11 @@ class HeadlessFailTest : public testing::TestWithParam<FailCase> {};
 TEST_P(HeadlessFailTest, EachStageShowsItsBox) {
     const FailCase& c = GetParam();
     HeadlessRun run = RunHeadless(std::string("--fail ") + c.stage + " --frames 3 --uncapped");
-    EXPECT_NE(run.output.find(std::string("MESSAGEBOX Zorva | Unable to start Zorva.\\n\\n") + c.title),
-              std::string::npos)
-        << run.output;
+    // Without a sound device the game goes on, and its box says so.
     bool soundStage = c.status == 23 || c.status == 24;
+    const std::string heading = soundStage ? "Zorva will run without sound: " : "Unable to start Zorva.\\n\\n";
+    EXPECT_NE(run.output.find("MESSAGEBOX Zorva | " + heading), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(std::string("\\n\\n") + c.title), std::string::npos) << run.output;
     std::string closing = "frames=" + std::string(soundStage ? "3" : "0") + " status=" + std::to_string(c.status);
     EXPECT_NE(run.output.find(closing), std::string::npos) << run.output;
 }

@@ -17,10 +17,13 @@ const std::string TEXT_D =
     "error and system configuration.";
 const std::string UNREGISTERED_TEXT = "Unregistered error with Zorva. Please report.";
 
+const std::string NO_START = "Unable to start Zorva.";
+
 struct BoxCase {
     int code;
     std::string title;
     std::string text;
+    std::string heading = NO_START;  // what the box says happens next
 };
 
 const BoxCase BOX_CASES[] = {
@@ -38,10 +41,13 @@ const BoxCase BOX_CASES[] = {
     {20, "Error: UNREGISTERED", UNREGISTERED_TEXT},
     {34, "Error: UNREGISTERED", UNREGISTERED_TEXT},
     {-7, "Error: UNREGISTERED", UNREGISTERED_TEXT},
+    // The game goes on without sound after these two: the box says so, not that it cannot start.
     {23, "Error: SOUNDINIT_FAILED (Unable to initialize Direct Sound)",
-     "Zorva unable to initialize sound. Is sound card installed and working?"},
+     "Zorva unable to initialize sound. Is sound card installed and working?",
+     "Zorva will run without sound: the sound device could not be opened."},
     {24, "Error: SOUNDCOOP_FAILED (Unable to set Direct Sound Cooperative Level",
-     "Zorva unable to set Direct Sound cooperative level. Is sound card installed and working?"},
+     "Zorva unable to set Direct Sound cooperative level. Is sound card installed and working?",
+     "Zorva will run without sound: the sound device could not be set up."},
     {32, "Error: SOUNDPARAM_FAIL (Direct Sound needs Priority Level",
      "DirectX, via Zorva, is using an invalid priority level. Make sure you are using DirectX 3.1, 7 or 8.1. "
      "Close any open applications. Try restarting system. If you are using a large or high quality sound file, "
@@ -60,7 +66,7 @@ TEST_P(ErrorBoxTest, ShowsTitleAndTextAndLogsTheTitle) {
     EXPECT_EQ(Zorva.status, c.code);
     ASSERT_EQ(backend.MessageBoxes().size(), 1u);
     EXPECT_EQ(backend.MessageBoxes()[0].caption, "Zorva");
-    EXPECT_EQ(backend.MessageBoxes()[0].text, "Unable to start Zorva.\n\n" + c.title + "\n\n" + c.text);
+    EXPECT_EQ(backend.MessageBoxes()[0].text, c.heading + "\n\n" + c.title + "\n\n" + c.text);
     EXPECT_EQ(harness::DebugLogText(), "Zorva " + c.title + "\n  ");
 }
 

@@ -19,10 +19,10 @@
 
 namespace {
 
+// The box names the file that could not be read.
 const char INVALID_TEXT[] =
-    ".WAV Format Invalid: \n\nInvalid WAV Format. Not all types of WAV files are supported. Try saving your "
-    "WAV "
-    "file with a different program, or with 'extra wav information' turned off.";
+    ".WAV Format Invalid: case.wav\n\nInvalid WAV Format. Not all types of WAV files are supported. Try "
+    "saving your WAV file with a different program, or with 'extra wav information' turned off.";
 
 // --- bytes of little-endian files ------------------------------------------------------
 

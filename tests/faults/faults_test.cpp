@@ -4,6 +4,7 @@
 // frames and checks the message boxes the game promises for that fault, its exit status,
 // and, where play goes on, the state it reached.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -41,12 +42,14 @@ std::string WavNotFound(const std::string& path) {
            "\\n\\nMake sure paths and names of WAV files are correct. If you started the game outside of "
            "Visual C++, make sure the executable is in the correct location to find sounds.";
 }
-const char* const WAV_INVALID =
-    ".WAV Format Invalid: \\n\\nInvalid WAV Format. Not all types of WAV files are supported. Try saving "
-    "your "
-    "WAV file with a different program, or with 'extra wav information' turned off.";
+std::string WavInvalid(const std::string& path) {
+    return ".WAV Format Invalid: " + path +
+           "\\n\\nInvalid WAV Format. Not all types of WAV files are supported. Try saving your WAV file "
+           "with a different program, or with 'extra wav information' turned off.";
+}
 const char* const NO_SOUND_DEVICE =
-    "Unable to start Zorva.\\n\\nError: SOUNDINIT_FAILED (Unable to initialize Direct Sound)\\n\\nZorva "
+    "Zorva will run without sound: the sound device could not be opened.\\n\\nError: SOUNDINIT_FAILED "
+    "(Unable to initialize Direct Sound)\\n\\nZorva "
     "unable "
     "to initialize sound. Is sound card installed and working?";
 // A failed lock during play has no text of its own: the unregistered one.
@@ -111,6 +114,7 @@ struct FaultCase {
     std::string name;
     std::function<void(const RunFolder&)> breakIt;  // may be empty: the fault is in the run
     std::string options;                            // beyond --uncapped
+    std::string environment;                        // VARIABLE=value ... for the run
     std::string script;
     int frames = 0;           // --frames
     std::vector<int> states;  // --state frames
@@ -147,8 +151,10 @@ Outcome RunRow(const FaultCase& c, const RunFolder& folder) {
     outcome.folder = &folder;
     const fs::path script = folder.root / "play.script";
     std::ofstream(script) << c.script;
-    std::string command = "cd '" + folder.root.string() + "' && " + ZORVA_HEADLESS + " --uncapped --frames " +
-                          std::to_string(c.frames) + " --script '" + script.string() + "' " + c.options;
+    // Under a time limit: a file the game waits on for ever (a FIFO) fails the row, not the suite.
+    std::string command = "cd '" + folder.root.string() + "' && env " + c.environment + " timeout -k 5 120 " +
+                          ZORVA_HEADLESS + " --uncapped --frames " + std::to_string(c.frames) +
+                          " --script '" + script.string() + "' " + c.options;
     for (int frame : c.states)
         command += " --state " + std::to_string(frame) + ":'" +
                    (folder.root / ("state-" + std::to_string(frame) + ".json")).string() + "'";
@@ -160,7 +166,8 @@ Outcome RunRow(const FaultCase& c, const RunFolder& folder) {
         if (bar == std::string::npos) continue;
         outcome.boxes.emplace_back(line.substr(11, bar - 11), line.substr(bar + 3));
     }
-    outcome.log = ReadAll(folder.root / "debug.txt");
+    // A FIFO in the log's place (a row of its own) is never opened here either.
+    if (fs::is_regular_file(folder.root / "debug.txt")) outcome.log = ReadAll(folder.root / "debug.txt");
     return outcome;
 }
 
@@ -305,9 +312,59 @@ void AddSoundRows(std::vector<FaultCase>* rows) {
             bytes.replace(0, 4, "JUNK");
             Replace(folder.Host(path), bytes);
         };
-        corrupt.boxes = {{"Zorva Error", WAV_INVALID}};
+        corrupt.boxes = {{"Zorva Error", WavInvalid(path)}};
         rows->push_back(corrupt);
     }
+}
+
+// A FIFO where a file should be: nothing may wait for a writer that never comes. A picture
+// or a sound gives the box of a missing one (the picture's level is still played, a sound
+// ends the program); a debug.txt that is a FIFO sends the log to the state folder.
+void MakeFifo(const fs::path& path) {
+    fs::remove(path);
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0) << path;
+}
+
+void AddFifoRows(std::vector<FaultCase>* rows) {
+    const std::string plates = "Images\\Tiles\\Training\\plates.tif";
+    FaultCase picture;
+    picture.name = "fifo_picture";
+    picture.breakIt = [plates](const RunFolder& folder) { MakeFifo(folder.Host(plates)); };
+    picture.script = ChooseLevel(1) + WALK;
+    picture.frames = 45;
+    picture.states = {45};
+    picture.boxes = {{"Zorva Error", TiffNotFound(plates)}};
+    picture.anyCount = true;
+    picture.check = [](const FaultCase&, const Outcome& outcome) {
+        EXPECT_EQ(outcome.State(45)["game_state"].Int(), 1);
+        EXPECT_NE(outcome.log.find("is a FIFO, not a file"), std::string::npos) << outcome.log;
+    };
+    rows->push_back(picture);
+
+    const std::string path = asset_table::Sounds().front().path;
+    FaultCase sound;
+    sound.name = "fifo_sound";
+    sound.breakIt = [path](const RunFolder& folder) { MakeFifo(folder.Host(path)); };
+    sound.script = ChooseLevel(1);
+    sound.frames = 5;
+    sound.exitStatus = ENDED;
+    sound.boxes = {{"Zorva Error", WavNotFound(path)}};
+    rows->push_back(sound);
+
+    FaultCase log;
+    log.name = "fifo_debug_log";
+    log.breakIt = [](const RunFolder& folder) { MakeFifo(folder.root / "debug.txt"); };
+    log.environment = "HOME=home XDG_STATE_HOME=";  // the state folder below the row's own home
+    log.script = ChooseLevel(1);
+    log.frames = 5;
+    log.check = [](const FaultCase&, const Outcome& outcome) {
+        struct stat info;
+        ASSERT_EQ(stat((outcome.folder->root / "debug.txt").c_str(), &info), 0);
+        EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "left as it was";
+        const std::string moved = ReadAll(outcome.folder->root / "home/.local/state/zorva/debug.txt");
+        EXPECT_EQ(moved.rfind("WindowsDX: Initialization started.\n", 0), 0u) << moved;
+    };
+    rows->push_back(log);
 }
 
 // A broken map file: its Map Error box at start and again when its level is chosen, the
@@ -464,6 +521,7 @@ std::vector<FaultCase> Table() {
     std::vector<FaultCase> rows;
     AddPictureRows(&rows);
     AddSoundRows(&rows);
+    AddFifoRows(&rows);
     AddMapRows(&rows);
     AddMachineRows(&rows);
     return rows;
