@@ -61,14 +61,13 @@ bool HandleDesktopKeys() {
 }
 
 void SaveFrameAsScreenshot() {
-    if (Zorva.pixels == nullptr || Zorva.backSurface == nullptr) return;
-    const platform::SurfaceDescription back = Zorva.backSurface->Describe();
+    FrameCapture frame;
+    if (!CaptureFrame(&frame)) return;
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     std::string result;
-    const bool saved = SaveScreenshot(Zorva.pixels, Zorva.rowLength, back.width, back.height, pixelFormat,
-                                      ScreenshotFolder(), ScreenshotStem(local), &result);
+    const bool saved = SaveScreenshot(frame, ScreenshotFolder(), ScreenshotStem(local), &result);
     const std::string line = saved ? "Screenshot saved: " + result : "Screenshot failed: " + result;
     debugLog.Write((line + "\n").c_str());
     desktopNotice.Show(line.c_str());
