@@ -1,24 +1,30 @@
-// Reading, writing and keeping the player's settings file.
+// Reading, updating and keeping the player's settings file.
 #include "engine/settings.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <system_error>
+#include <iterator>
+#include <vector>
 
 #include "engine/atomic_file.h"
+#include "engine/debuglog.h"
+#include "engine/file.h"
 #include "engine/user_folders.h"
 
 namespace {
 
 constexpr size_t LARGEST_TEXT = 64 * 1024;  // far beyond any real settings file
+constexpr char BYTE_ORDER_MARK[] = "\xEF\xBB\xBF";
+constexpr size_t BYTE_ORDER_MARK_LENGTH = 3;
+// A temporary file this old beside the settings is a crash's leftover, not a write going on.
+constexpr int STALE_TEMPORARY_SECONDS = 60;
+constexpr int MOST_BAD_NAMES = 100;  // NAME.bad, NAME.bad-2 ... before giving up
 
 std::string Trim(const std::string& text) {
     const char* blanks = " \t\r";
@@ -76,11 +82,82 @@ bool ApplyKey(const std::string& key, const std::string& value, Settings* settin
 
 std::string LinePrefix(int number) { return "line " + std::to_string(number) + ": "; }
 
+// One line of a settings text: its bytes without the line end, and the line end ("\n",
+// "\r\n", or "" for a last line without one).
+struct TextLine {
+    std::string body;
+    std::string end;
+};
+
+// Splits the text (its byte-order mark already taken off) into lines, keeping every byte.
+std::vector<TextLine> SplitLines(const std::string& text) {
+    std::vector<TextLine> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t newline = text.find('\n', start);
+        if (newline == std::string::npos) {
+            lines.push_back({text.substr(start), ""});
+            break;
+        }
+        size_t bodyEnd = newline;
+        if (bodyEnd > start && text[bodyEnd - 1] == '\r') --bodyEnd;
+        lines.push_back({text.substr(start, bodyEnd - start), text.substr(bodyEnd, newline + 1 - bodyEnd)});
+        start = newline + 1;
+    }
+    return lines;
+}
+
+enum class LineKind { SKIPPED, PAIR, UNREADABLE };
+
+// What a line is: blank or a comment, `key = value` (key and value set), or neither (why set).
+LineKind Classify(const std::string& body, std::string* key, std::string* value, std::string* why) {
+    if (body.find('\0') != std::string::npos) {
+        *why = "a NUL byte: not text";
+        return LineKind::UNREADABLE;
+    }
+    const std::string line = Trim(body);
+    if (line.empty() || line[0] == '#' || line[0] == ';') return LineKind::SKIPPED;
+    const size_t equals = line.find('=');
+    *key = equals == std::string::npos ? "" : Trim(line.substr(0, equals));
+    if (key->empty() || key->find_first_of(" \t") != std::string::npos) {
+        *why = "not a `key = value` line";
+        return LineKind::UNREADABLE;
+    }
+    *value = Trim(line.substr(equals + 1));
+    return LineKind::PAIR;
+}
+
+bool HasByteOrderMark(const std::string& text) { return text.rfind(BYTE_ORDER_MARK, 0) == 0; }
+
+const char* Bool(bool value) { return value ? "true" : "false"; }
+
+// Every key of the settings with its value as the file writes it, in the file's order.
+std::vector<std::pair<std::string, std::string>> Entries(const Settings& settings) {
+    std::vector<std::pair<std::string, std::string>> entries = {
+        {"fullscreen", Bool(settings.fullscreen)},
+        {"window_width", std::to_string(settings.windowWidth)},
+        {"window_height", std::to_string(settings.windowHeight)},
+        {"muted", Bool(settings.muted)},
+        {"music_volume", std::to_string(settings.musicVolume)},
+        {"effects_volume", std::to_string(settings.effectsVolume)},
+    };
+    for (const auto& entry : settings.controls) entries.push_back(entry);
+    return entries;
+}
+
+// A key's place in a whole file: the window, then the sound, then the controls by name.
+int KeyRank(const std::string& key) {
+    const char* const order[] = {"fullscreen", "window_width", "window_height",
+                                 "muted",      "music_volume", "effects_volume"};
+    for (int rank = 0; rank < static_cast<int>(std::size(order)); ++rank)
+        if (key == order[rank]) return rank;
+    return static_cast<int>(std::size(order));
+}
+
 }  // namespace
 
 Settings ParseSettings(const char* text, size_t length, SettingsReport* report) {
     *report = SettingsReport{};
-    Settings settings;
     auto garbage = [&](const std::string& why) {
         report->garbage = true;
         report->ignored = 0;
@@ -88,38 +165,75 @@ Settings ParseSettings(const char* text, size_t length, SettingsReport* report) 
         return Settings{};
     };
     if (length > LARGEST_TEXT) return garbage("larger than 64 KiB");
-    if (text == nullptr) length = 0;
-    if (length > 0 && std::memchr(text, '\0', length) != nullptr) return garbage("not a text file");
-    std::istringstream lines(std::string(text != nullptr ? text : "", length));
-    int number = 0;
-    for (std::string raw; std::getline(lines, raw);) {
+    std::string all(text != nullptr ? text : "", text != nullptr ? length : 0);
+    if (HasByteOrderMark(all)) all.erase(0, BYTE_ORDER_MARK_LENGTH);
+    Settings settings;
+    int number = 0, pairs = 0;
+    std::string firstUnreadable;
+    for (const TextLine& line : SplitLines(all)) {
         ++number;
-        const std::string line = Trim(raw);
-        if (line.empty() || line[0] == '#' || line[0] == ';') continue;
-        const size_t equals = line.find('=');
-        const std::string key = equals == std::string::npos ? "" : Trim(line.substr(0, equals));
-        if (key.empty() || key.find_first_of(" \t") != std::string::npos)
-            return garbage(LinePrefix(number) + "not a `key = value` line");
-        const std::string value = Trim(line.substr(equals + 1));
-        if (ApplyKey(key, value, &settings)) continue;
-        if (report->ignored++ == 0)
-            report->first = LinePrefix(number) + "ignored `" + key + " = " + value + "`";
+        std::string key, value, why;
+        const LineKind kind = Classify(line.body, &key, &value, &why);
+        if (kind == LineKind::SKIPPED) continue;
+        if (kind == LineKind::PAIR) {
+            ++pairs;
+            if (ApplyKey(key, value, &settings)) continue;
+            why = "ignored `" + key + " = " + value + "`";
+        } else if (firstUnreadable.empty()) {
+            firstUnreadable = LinePrefix(number) + why;
+        }
+        if (report->ignored++ == 0) report->first = LinePrefix(number) + why;
     }
+    if (pairs == 0 && !firstUnreadable.empty()) return garbage(firstUnreadable);
     return settings;
 }
 
 std::string FormatSettings(const Settings& settings) {
-    std::ostringstream out;
-    out << "# Zorva's settings, written by the game; each line is `key = value`.\n"
-        << "fullscreen = " << (settings.fullscreen ? "true" : "false") << "\n"
-        << "window_width = " << settings.windowWidth << "\n"
-        << "window_height = " << settings.windowHeight << "\n"
-        << "muted = " << (settings.muted ? "true" : "false") << "\n"
-        << "# Volumes in percent of full amplitude (0 to 100).\n"
-        << "music_volume = " << settings.musicVolume << "\n"
-        << "effects_volume = " << settings.effectsVolume << "\n";
-    for (const auto& [key, value] : settings.controls) out << key << " = " << value << "\n";
-    return out.str();
+    std::string out = "# Zorva's settings; each line is `key = value`. Volumes are percent (0 to 100).\n";
+    for (const auto& [key, value] : Entries(settings)) out += key + " = " + value + "\n";
+    return out;
+}
+
+std::map<std::string, std::string> ChangedKeys(const Settings& before, const Settings& after) {
+    std::map<std::string, std::string> old;
+    for (auto& entry : Entries(before)) old.insert(std::move(entry));
+    std::map<std::string, std::string> changed;
+    for (auto& [key, value] : Entries(after)) {
+        const auto found = old.find(key);
+        if (found == old.end() || found->second != value) changed[key] = value;
+    }
+    return changed;
+}
+
+std::string UpdateSettingsText(const std::string& text, const std::map<std::string, std::string>& changes) {
+    const bool mark = HasByteOrderMark(text);
+    std::vector<TextLine> lines = SplitLines(mark ? text.substr(BYTE_ORDER_MARK_LENGTH) : text);
+    std::map<std::string, bool> found;
+    bool crlf = false;
+    for (TextLine& line : lines) {
+        crlf = crlf || line.end == "\r\n";
+        std::string key, value, why;
+        if (Classify(line.body, &key, &value, &why) != LineKind::PAIR) continue;
+        const auto change = changes.find(key);
+        if (change == changes.end()) continue;
+        // Only a line the reader used is the key's: one it skipped (a value out of range)
+        // stays as the player wrote it, and the reader skips it again.
+        Settings scratch;
+        if (!ApplyKey(key, value, &scratch)) continue;
+        line.body = key + " = " + change->second;
+        found[key] = true;
+    }
+    const std::string end = crlf ? "\r\n" : "\n";
+    if (!lines.empty() && lines.back().end.empty()) lines.back().end = end;
+    // Keys the file lacks go at its end, in the order a whole file has them.
+    std::vector<std::pair<int, std::string>> missing;
+    for (const auto& [key, value] : changes)
+        if (!found[key]) missing.emplace_back(KeyRank(key), key);
+    std::sort(missing.begin(), missing.end());
+    for (const auto& [rank, key] : missing) lines.push_back({key + " = " + changes.at(key), end});
+    std::string out = mark ? BYTE_ORDER_MARK : "";
+    for (const TextLine& line : lines) out += line.body + line.end;
+    return out;
 }
 
 std::string SettingsPath(const char* xdgConfigHome, const char* home) {
@@ -127,23 +241,57 @@ std::string SettingsPath(const char* xdgConfigHome, const char* home) {
     return config.empty() ? "" : config + "/zorva/settings.ini";
 }
 
+SettingsRead ReadSettingsText(const std::string& path, std::string* text, std::string* why) {
+    text->clear();
+    why->clear();
+    const char* kind = nullptr;
+    const int descriptor = OpenRegularFile(path.c_str(), O_RDONLY, &kind);
+    if (descriptor < 0) {
+        if (kind != nullptr) {
+            *why = kind;
+            return SettingsRead::NOT_A_FILE;
+        }
+        // Nothing there, nor the folder it would be in.
+        if (errno == ENOENT || errno == ENOTDIR) return SettingsRead::MISSING;
+        *why = std::strerror(errno);
+        return SettingsRead::UNREADABLE;
+    }
+    char chunk[4096];
+    for (;;) {
+        const ssize_t got = read(descriptor, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            *why = std::strerror(errno);
+            break;
+        }
+        if (got == 0) break;
+        text->append(chunk, static_cast<size_t>(got));
+        // Enough to tell that it is too large; the reader says so.
+        if (text->size() > LARGEST_TEXT) break;
+    }
+    close(descriptor);
+    if (!why->empty()) {
+        text->clear();
+        return SettingsRead::UNREADABLE;
+    }
+    return SettingsRead::OK;
+}
+
 Settings LoadSettingsFile(const std::string& path, std::string* logLine) {
     logLine->clear();
-    struct stat info;
-    std::ifstream in(path, std::ios::binary);
-    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || !in) {
-        *logLine = "Settings: cannot read " + path + ", using the defaults.\n";
-        return Settings{};
-    }
-    std::string text;
-    char chunk[4096];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-        text.append(chunk, static_cast<size_t>(in.gcount()));
-        if (text.size() > LARGEST_TEXT) break;
-    }
-    if (in.bad()) {
-        *logLine = "Settings: cannot read " + path + ", using the defaults.\n";
-        return Settings{};
+    std::string text, why;
+    switch (ReadSettingsText(path, &text, &why)) {
+        case SettingsRead::MISSING:
+            *logLine = "Settings: " + path + " does not exist yet, using the defaults.\n";
+            return Settings{};
+        case SettingsRead::NOT_A_FILE:
+            *logLine = "Settings: " + path + " is not a settings file (" + why + "), using the defaults.\n";
+            return Settings{};
+        case SettingsRead::UNREADABLE:
+            *logLine = "Settings: cannot read " + path + " (" + why + "), using the defaults.\n";
+            return Settings{};
+        case SettingsRead::OK:
+            break;
     }
     SettingsReport report;
     Settings settings = ParseSettings(text.data(), text.size(), &report);
@@ -156,22 +304,90 @@ Settings LoadSettingsFile(const std::string& path, std::string* logLine) {
     return settings;
 }
 
-bool SaveSettingsFile(const std::string& path, const Settings& settings) {
-    return WriteFileAtomically(path, FormatSettings(settings));
+void SettingsStore::Read(const std::string& settingsPath) {
+    path = settingsPath;
+    pending.clear();
+    problem.clear();
+    logLine.clear();
+    values = path.empty() ? Settings{} : LoadSettingsFile(path, &logLine);
 }
 
 void SettingsStore::Load(const std::string& settingsPath) {
-    path = settingsPath;
-    values = path.empty() ? Settings{} : LoadSettingsFile(path, &logLine);
+    Read(settingsPath);
+    writable = !path.empty();
+    if (writable) RemoveStaleTemporaries(path, STALE_TEMPORARY_SECONDS);
+}
+
+void SettingsStore::LoadReadOnly(const std::string& settingsPath) {
+    Read(settingsPath);
+    writable = false;
 }
 
 bool SettingsStore::Change(const Settings& changed) {
     if (changed == values) return true;
+    for (auto& [key, value] : ChangedKeys(values, changed)) pending[key] = value;
     values = changed;
+    if (!writable) {
+        pending.clear();
+        return true;
+    }
     return Save();
 }
 
-bool SettingsStore::Save() { return path.empty() || SaveSettingsFile(path, values); }
+// Moves what cannot be read out of the way under a name of its own, never replacing an
+// earlier one: NAME.bad, else NAME.bad-2, -3 ...
+bool SettingsStore::MoveAside(const std::string& target, const std::string& why) {
+    for (int number = 1; number <= MOST_BAD_NAMES; ++number) {
+        const std::string aside = target + ".bad" + (number == 1 ? "" : "-" + std::to_string(number));
+        struct stat info;
+        if (lstat(aside.c_str(), &info) == 0) continue;
+        if (renameat2(AT_FDCWD, target.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) != 0) {
+            if (errno == EEXIST) continue;
+            // A file system without the no-replace rename: the name was free a moment ago.
+            if ((errno != EINVAL && errno != ENOSYS) || std::rename(target.c_str(), aside.c_str()) != 0) {
+                problem = "cannot move " + target + " aside: " + std::strerror(errno);
+                return false;
+            }
+        }
+        const std::string line =
+            "Settings: " + target + " could not be read (" + why + "); it is kept as " + aside + ".\n";
+        debugLog.Write(line.c_str(), "");
+        return true;
+    }
+    problem = "cannot move " + target + " aside: every .bad name is taken";
+    return false;
+}
+
+bool SettingsStore::Save() {
+    if (!writable || pending.empty()) return true;
+    const std::string target = LinkTarget(path);
+    if (target.empty()) {
+        problem = "cannot write " + path + ": " + std::strerror(ELOOP);
+        return false;
+    }
+    // Read again: another game may have written since, and only this run's changes go in.
+    std::string text, why;
+    SettingsRead read = ReadSettingsText(target, &text, &why);
+    if (read == SettingsRead::OK) {
+        SettingsReport report;
+        ParseSettings(text.data(), text.size(), &report);
+        if (report.garbage) {
+            read = SettingsRead::UNREADABLE;
+            why = "not a settings file: " + report.first;
+        }
+    }
+    if (read == SettingsRead::NOT_A_FILE || read == SettingsRead::UNREADABLE) {
+        if (!MoveAside(target, why)) return false;
+        read = SettingsRead::MISSING;
+    }
+    // A file that is not there (or no longer) is written whole, with this run's values.
+    const std::string updated =
+        read == SettingsRead::OK ? UpdateSettingsText(text, pending) : FormatSettings(values);
+    if (!WriteFileAtomically(target, updated, &problem)) return false;
+    pending.clear();
+    problem.clear();
+    return true;
+}
 
 std::string SettingsStore::TakeLogLine() {
     std::string line;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -82,6 +83,8 @@ protected:
                               const std::string& extra = "") {
         Write(root + "/drive.script", drive);
         Write(root + "/inner.sh", inner);
+        // The scripts wait for this run's log: an earlier run's must not answer for it.
+        fs::remove(root + "/data/debug.txt");
         return e2e::RunCommand("cd " + root + " && " + Environment() + "SDL_AUDIODRIVER=dummy " + extra +
                                " GAME=" + GAME + " ZORVA_DRIVE=" + root +
                                "/drive.script ASAN_OPTIONS=detect_leaks=0 timeout -k 5 90 xvfb-run -a -s '" +
@@ -92,11 +95,17 @@ protected:
 };
 
 // The game's window: `win` names it as it is now (the renderer may make the X window
-// anew once), and the script waits up to 10 s for it, then sets `$id`.
+// anew while the engine starts), and the script waits up to 30 s for the engine to have
+// started (its log says so), then sets `$id`. `recorded TEXT` waits up to 30 s for a
+// line ending in TEXT in the recording $RECORD and prints its frame.
 const char* const FIND_WINDOW =
     "win() { xdotool search --name '^Zorva' 2>/dev/null | tail -1; }\n"
-    "for i in $(seq 100); do id=$(win); [ -n \"$id\" ] && break; sleep 0.1; done\n"
-    "sleep 1; id=$(win)\n";
+    "for i in $(seq 300); do grep -q 'Initialization finished OK' \"$ZORVA_DATA_DIR/debug.txt\" 2>/dev/null "
+    "&& [ -n \"$(win)\" ] && break; sleep 0.1; done\n"
+    "id=$(win)\n"
+    "recorded() { for i in $(seq 600); do f=$(grep \" $1\\$\" \"$RECORD\" 2>/dev/null | tail -1 | cut -d' ' "
+    "-f1);"
+    " [ -n \"$f\" ] && break; sleep 0.05; done; echo \"$f\"; }\n";
 
 // Enters Training from the title: Space held through the title and intro, then 1.
 const char* const ENTER_TRAINING = "0 key down 32\n21 key up 32\n29 key down 49\n40 key up 49\n";
@@ -144,6 +153,29 @@ TEST_F(Desktop, TheDataFolderIsTheOneTheEnvironmentNames) {
     EXPECT_EQ(Log().rfind("WindowsDX: Initialization started.\n", 0), 0u) << Log();
 }
 
+// A ZORVA_DATA_DIR that cannot be the data folder ends the program at once with one box
+// naming the variable and the folder, rather than with the first sound it cannot find.
+TEST_F(Desktop, ADataFolderThatCannotBeItGivesOneClearBox) {
+    Write(root + "/a-file", "not a folder");
+    fs::create_directories(root + "/no-images/Sounds");
+    const struct {
+        std::string folder;
+        const char* problem;
+    } cases[] = {{root + "/missing", "which does not exist."},
+                 {root + "/a-file", "which is a file, not a folder."},
+                 {root + "/no-images", "which has no Images/ folder."}};
+    for (const auto& c : cases) {
+        const e2e::ProcessRun run =
+            e2e::RunCommand("cd / && " + Environment() + "ZORVA_DATA_DIR=" + c.folder + " timeout -k 5 60 " +
+                            ZORVA_HEADLESS + " --frames 3 --uncapped");
+        EXPECT_EQ(run.exitStatus, 1) << run.output;
+        const std::string box =
+            "MESSAGEBOX Zorva Error | ZORVA_DATA_DIR names " + c.folder + ", " + c.problem;
+        EXPECT_EQ(run.output.rfind(box, 0), 0u) << run.output;
+        EXPECT_EQ(run.output.find("MESSAGEBOX", 1), std::string::npos) << "one box\n" << run.output;
+    }
+}
+
 // --- titles ---------------------------------------------------------------------------
 
 // "Zorva" on the menu, "Zorva — Training" while the level is played and "Zorva" again after
@@ -161,7 +193,10 @@ TEST_F(Desktop, TheTitleNamesTheLevelOnlyWhileItIsPlayed) {
         "echo \"menu: $(names)\"\n"
         "for i in $(seq 150); do names | grep -q Training && break; sleep 0.1; done\n"
         "echo \"level: $(names)\"\n"
-        "xdotool mousemove 500 400; sleep 0.3; xdotool key Escape\n"
+        "xdotool mousemove 500 400\n"
+        "for i in $(seq 300); do xdotool getmouselocation | grep -q \"window:$id\\$\" && break; sleep 0.05; "
+        "done\n"
+        "xdotool key Escape\n"
         "for i in $(seq 150); do names | grep -q Training || break; sleep 0.1; done\n"
         "echo \"back: $(names)\"\n"
         "kill $pid; wait $pid; echo exit=$?\n";
@@ -209,7 +244,8 @@ TEST_F(Desktop, SettingsAreReadAtStartAndWrittenAsTheyChange) {
         "for i in $(seq 150); do grep -q 'fullscreen = false' " +
         SettingsFile() +
         " && break; sleep 0.1; done\n"
-        "sleep 0.3; echo \"windowed: $(place)\"\n"
+        "for i in $(seq 100); do [ \"$(place)\" = 800x600+240+212 ] && break; sleep 0.1; done\n"
+        "echo \"windowed: $(place)\"\n"
         "for i in $(seq 150); do grep -q 'muted = true' " +
         SettingsFile() +
         " && break; sleep 0.1; done\n"
@@ -236,14 +272,18 @@ TEST_F(Desktop, SettingsAreReadAtStartAndWrittenAsTheyChange) {
 }
 
 // A settings file of garbage gives the defaults (a window at the game's size) and one line
-// in the log; the game runs as usual and writes a good file at exit.
+// in the log; the game runs as usual and, with no setting changed, leaves the file as it was.
 TEST_F(Desktop, AGarbageSettingsFileGivesTheDefaultsAndOneLogLine) {
     if (!HaveCommand("xvfb-run") || !HaveCommand("xwininfo") || !HaveCommand("xdotool"))
         GTEST_SKIP() << "xvfb-run, xwininfo or xdotool is missing";
-    Write(SettingsFile(), std::string("\x7f\x45LF\x02\x01\x01\0\0\0", 10));
-    const std::string inner = std::string("\"$GAME\" & pid=$!\n") + FIND_WINDOW +
-                              "sleep 1; echo \"place: $(xwininfo -id $id | awk '/-geometry/{print $2}')\"\n"
-                              "kill $pid; wait $pid; echo exit=$?\n";
+    const std::string garbage("\x7f\x45LF\x02\x01\x01\0\0\0", 10);
+    Write(SettingsFile(), garbage);
+    const std::string inner =
+        std::string("\"$GAME\" & pid=$!\n") + FIND_WINDOW +
+        "place() { xwininfo -id $id | awk '/-geometry/{print $2}'; }\n"
+        "for i in $(seq 100); do [ \"$(place)\" = 1024x768+128+128 ] && break; sleep 0.1; done\n"
+        "echo \"place: $(place)\"\n"
+        "kill $pid; wait $pid; echo exit=$?\n";
     const e2e::ProcessRun run = InDisplay("", inner);
     EXPECT_NE(run.output.find("place: 1024x768+128+128"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("exit=0"), std::string::npos) << run.output;
@@ -251,7 +291,108 @@ TEST_F(Desktop, AGarbageSettingsFileGivesTheDefaultsAndOneLogLine) {
     const size_t line = log.find("  Settings: " + SettingsFile() + " is not a settings file");
     EXPECT_NE(line, std::string::npos) << log;
     EXPECT_EQ(log.find("Settings:", line + 3), std::string::npos) << "one line\n" << log;
-    EXPECT_NE(e2e::ReadAll(SettingsFile()).find("effects_volume = 70\n"), std::string::npos);
+    EXPECT_EQ(e2e::ReadAll(SettingsFile()), garbage) << "nothing changed, nothing written";
+    EXPECT_FALSE(fs::exists(SettingsFile() + ".bad"));
+}
+
+// A FIFO for the settings and for user-dirs.dirs: nothing waits on either. The game starts
+// with the defaults and one log line, and F12 saves its shot in ~/Pictures/Zorva.
+TEST_F(Desktop, FifosForTheSettingsAndTheUserFoldersHoldNothingUp) {
+    if (!HaveCommand("xvfb-run") || !HaveCommand("xdotool")) GTEST_SKIP() << "xvfb-run or xdotool is missing";
+    fs::create_directories(root + "/config/zorva");
+    ASSERT_EQ(mkfifo(SettingsFile().c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo((root + "/config/user-dirs.dirs").c_str(), 0600), 0);
+    const std::string shots = root + "/home/Pictures/Zorva";
+    const std::string inner = std::string("\"$GAME\" & pid=$!\n") + FIND_WINDOW +
+                              "for i in $(seq 600); do ls " + shots +
+                              "/*.png >/dev/null 2>&1 && break; sleep 0.1; done\n"
+                              "kill $pid; wait $pid; echo exit=$?\n";
+    // The drive presses F12 once the title is up; the pictures folder comes from the home.
+    const e2e::ProcessRun run = InDisplay("30 key down 123\n31 key up 123\n", inner, "XDG_PICTURES_DIR=");
+    EXPECT_NE(run.output.find("exit=0"), std::string::npos) << run.output;
+    const std::string log = Log();
+    EXPECT_NE(
+        log.find("Settings: " + SettingsFile() + " is not a settings file (a FIFO), using the defaults."),
+        std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Screenshot saved: " + shots + "/zorva-"), std::string::npos) << log;
+    struct stat info;
+    ASSERT_EQ(stat(SettingsFile().c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "left as it was";
+}
+
+// Renames of files into a folder, counted by the kernel as they happen: each write of the
+// settings (a temporary file renamed over settings.ini) is one.
+class RenameCounter {
+public:
+    explicit RenameCounter(const std::string& folder) {
+        watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (watch >= 0) inotify_add_watch(watch, folder.c_str(), IN_MOVED_TO);
+    }
+    ~RenameCounter() {
+        if (watch >= 0) close(watch);
+    }
+    bool Watching() const { return watch >= 0; }
+    // Renames to `name` since the last call.
+    int Count(const std::string& name) {
+        int count = 0;
+        alignas(inotify_event) char buffer[8192];
+        for (ssize_t got; (got = read(watch, buffer, sizeof buffer)) > 0;)
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->len > 0 && name == event->name) ++count;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        return count;
+    }
+
+private:
+    int watch = -1;
+};
+
+// Dragging the window's edge reports size after size: the settings are written once, with
+// the last size, when it has stood still for half a second, and not again at exit.
+TEST_F(Desktop, AResizeIsWrittenOnceTheSizeStandsStill) {
+    if (!HaveCommand("xvfb-run") || !HaveCommand("xdotool")) GTEST_SKIP() << "xvfb-run or xdotool is missing";
+    Write(SettingsFile(), "# mine\nmuted = true\n");
+    RenameCounter renames(root + "/config/zorva");
+    ASSERT_TRUE(renames.Watching());
+    // 21 sizes in one go, as fast as the X server takes them.
+    std::string drag = "xdotool";
+    for (int width = 700; width <= 900; width += 10)
+        drag += " windowsize $id " + std::to_string(width) + " 600";
+    const std::string inner = std::string("\"$GAME\" & pid=$!\n") + FIND_WINDOW + drag +
+                              "\nfor i in $(seq 300); do grep -q 'window_width = 900' " + SettingsFile() +
+                              " && break; sleep 0.05; done\n"
+                              "kill $pid; wait $pid; echo exit=$?\n";
+    const e2e::ProcessRun run = InDisplay("", inner);
+    EXPECT_NE(run.output.find("exit=0"), std::string::npos) << run.output;
+    EXPECT_EQ(renames.Count("settings.ini"), 1) << run.output;
+    EXPECT_EQ(e2e::ReadAll(SettingsFile()),
+              "# mine\nmuted = true\nwindow_width = 900\nwindow_height = 600\n");
+}
+
+// A settings file that cannot be written (a file stands where its folder should be): the
+// failed save on a resize is logged once, and the failed one at exit is not logged again.
+TEST_F(Desktop, AFailedSaveIsLoggedOnce) {
+    if (!HaveCommand("xvfb-run") || !HaveCommand("xdotool") || !HaveCommand("xwininfo"))
+        GTEST_SKIP() << "xvfb-run, xdotool or xwininfo is missing";
+    Write(root + "/config/zorva", "a file where the settings folder should be");
+    const std::string inner = std::string("\"$GAME\" & pid=$!\n") + FIND_WINDOW +
+                              "xdotool windowsize $id 700 600\n"
+                              "for i in $(seq 300); do grep -q 'could not be saved' \"$ZORVA_DATA_DIR/debug.txt\" "
+                              "&& break; sleep 0.05; done\n"
+                              "xdotool windowsize $id 800 600\n"
+                              "for i in $(seq 100); do xwininfo -id $id | grep -q 'Width: 800' && break; sleep 0.05; "
+                              "done\n"
+                              "kill $pid; wait $pid; echo exit=$?\n";
+    const e2e::ProcessRun run = InDisplay("", inner);
+    EXPECT_NE(run.output.find("exit=0"), std::string::npos) << run.output;
+    const std::string log = Log();
+    const size_t line = log.find("Settings: could not be saved on a resize: ");
+    ASSERT_NE(line, std::string::npos) << log;
+    EXPECT_NE(log.find("Not a directory", line), std::string::npos) << log;
+    EXPECT_EQ(log.find("could not be saved", line + 20), std::string::npos) << "once\n" << log;
 }
 
 // --- pause while unfocused --------------------------------------------------------------
@@ -264,22 +405,40 @@ TEST_F(Desktop, NoFramesAndNoSoundWhileAnotherWindowHasTheFocus) {
     if (!HaveCommand("xvfb-run") || !HaveCommand("xdotool") || !HaveCommand("xwininfo"))
         GTEST_SKIP() << "xvfb-run, xdotool or xwininfo is missing";
     const std::string audio = root + "/audio.raw";
-    const std::string inner = std::string("\"$GAME\" & pid=$!\n") + FIND_WINDOW +
-                              "rootid=$(xwininfo -root | awk '/Window id/{print $4}')\n"
-                              "size() { stat -c %s " +
-                              audio +
-                              "; }\n"
-                              "sleep 2; xdotool mousemove 300 300; sleep 0.3\n"
-                              "xdotool windowfocus $rootid; sleep 0.5\n"
-                              "echo \"paused-from $(size)\"; xdotool mousemove 400 400; sleep 1; xdotool "
-                              "mousemove 500 500; sleep 0.3\n"
-                              "echo \"paused-to $(size)\"\n"
-                              "xdotool windowfocus $id; sleep 1; xdotool mousemove 600 600; sleep 0.5\n"
-                              "echo \"resumed $(size)\"\n"
-                              "kill $pid; wait $pid; echo exit=$?\n";
-    const e2e::ProcessRun run = InDisplay(
-        "", inner,
-        "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + audio + " ZORVA_RECORD=" + root + "/record.script");
+    // `probe` moves the pointer to a new place over the window and sets $f to the frame the
+    // game received it in; `running` tells whether frames ran between two probes a fifth of a
+    // second apart. `after BYTES` waits until the sound device has written that much more.
+    // A second of its output is 48,000 frames of two 16-bit channels: 192,000 bytes.
+    const std::string inner =
+        std::string("\"$GAME\" & pid=$!\n") + FIND_WINDOW +
+        "rootid=$(xwininfo -root | awk '/Window id/{print $4}')\n"
+        "size() { stat -c %s " +
+        audio +
+        " 2>/dev/null || echo 0; }\n"
+        "n=0\n"
+        "probe() { n=$((n+1)); xdotool mousemove 700 $((200+n)); f=$(recorded \"mouse 572 $((72+n))\"); }\n"
+        "running() { probe; a=$f; sleep 0.2; probe; [ -n \"$a\" ] && [ \"$a\" != \"$f\" ]; }\n"
+        "after() { start=$(size); for i in $(seq 1200); do [ $(size) -gt $((start + $1)) ] && break; sleep "
+        "0.05; "
+        "done; }\n"
+        "after 192000\n"
+        "xdotool mousemove 300 300; recorded 'mouse 172 172' >/dev/null\n"
+        "xdotool windowfocus $rootid\n"
+        "for i in $(seq 100); do running || break; done\n"
+        "echo \"paused-from $(size)\"; xdotool mousemove 400 400; recorded 'mouse 272 272' >/dev/null\n"
+        "after 192000\n"
+        "xdotool mousemove 500 500; recorded 'mouse 372 372' >/dev/null\n"
+        "echo \"paused-to $(size)\"\n"
+        "xdotool windowfocus $id\n"
+        "for i in $(seq 100); do running && break; done\n"
+        "xdotool mousemove 600 600; recorded 'mouse 472 472' >/dev/null\n"
+        "after 192000\n"
+        "echo \"resumed $(size)\"\n"
+        "kill $pid; wait $pid; echo exit=$?\n";
+    const e2e::ProcessRun run =
+        InDisplay("", inner,
+                  "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + audio + " ZORVA_RECORD=" + root +
+                      "/record.script RECORD=" + root + "/record.script");
     EXPECT_NE(run.output.find("exit=0"), std::string::npos) << run.output;
     // The moves as the game received them, in game pixels (the window sits at 128, 128).
     const std::string recording = e2e::ReadAll(root + "/record.script");
@@ -318,7 +477,12 @@ TEST_F(Desktop, NoFramesAndNoSoundWhileAnotherWindowHasTheFocus) {
 TEST_F(Desktop, F12SavesTheFrameAsAPngInThePicturesFolder) {
     if (!HaveCommand("xvfb-run")) GTEST_SKIP() << "xvfb-run is missing";
     const std::string drive = "30 key down 123\n31 key up 123\n34 key down 123\n35 key up 123\n";
-    const std::string inner = "\"$GAME\" & pid=$!\nsleep 5\nkill $pid; wait $pid; echo exit=$?\n";
+    // Waits for both shots (or their failure) in the log, then ends the game.
+    const std::string inner =
+        std::string("\"$GAME\" & pid=$!\n") + FIND_WINDOW +
+        "for i in $(seq 600); do [ \"$(grep -c Screenshot \"$ZORVA_DATA_DIR/debug.txt\")\" "
+        "-ge 2 ] && break; sleep 0.1; done\n"
+        "kill $pid; wait $pid; echo exit=$?\n";
     e2e::ProcessRun run = InDisplay(drive, inner);
     EXPECT_NE(run.output.find("exit=0"), std::string::npos) << run.output;
     std::vector<std::string> names;

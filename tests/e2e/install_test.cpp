@@ -48,15 +48,20 @@ protected:
     }
     void TearDown() override { fs::remove_all(root); }
 
-    // Starts the installed game from the unrelated folder for a few seconds in a virtual display.
-    e2e::ProcessRun Play(const std::string& environment) {
-        const std::string inner = "timeout --preserve-status -k 3 -s TERM 3 '" +
-                                  (prefix / "bin/zorva").string() + "'; echo zorva-exit=$?";
+    // Starts the installed game from the unrelated folder in a virtual display and ends it
+    // once its log (removed first, so that an earlier run's cannot answer) says it started.
+    e2e::ProcessRun Play(const std::string& environment, const fs::path& log) {
+        fs::remove(log);
+        const fs::path script = root / "play.sh";
+        std::ofstream(script) << "'" << (prefix / "bin/zorva").string() << "' & pid=$!\n"
+                              << "for i in $(seq 600); do grep -q 'Initialization finished OK' '"
+                              << log.string() << "' 2>/dev/null && break; sleep 0.1; done\n"
+                              << "kill -TERM $pid; wait $pid; echo zorva-exit=$?\n";
         return e2e::RunCommand(
             "cd '" + (root / "elsewhere").string() + "' && " + environment +
             " ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 SDL_AUDIODRIVER=dummy "
-            "xvfb-run -a -s '-screen 0 1280x1024x24' sh -c \"" +
-            inner + "\" 2>&1");
+            "timeout -k 5 120 xvfb-run -a -s '-screen 0 1280x1024x24' sh '" +
+            script.string() + "' 2>&1");
     }
 
     fs::path root, prefix;
@@ -92,7 +97,7 @@ TEST_F(Install, TheInstalledGameStartsFromAnywhereAndLogsWhereItCan) {
     const fs::path data = prefix / "share/zorva";
     const std::string started = "WindowsDX: Initialization finished OK.\n";
 
-    e2e::ProcessRun run = Play("env -u XDG_STATE_HOME");
+    e2e::ProcessRun run = Play("env -u XDG_STATE_HOME", data / "debug.txt");
     EXPECT_NE(run.output.find("zorva-exit=0"), std::string::npos) << run.output;
     std::string log = ReadAll(data / "debug.txt");
     EXPECT_NE(log.find(started), std::string::npos) << log;
@@ -101,7 +106,7 @@ TEST_F(Install, TheInstalledGameStartsFromAnywhereAndLogsWhereItCan) {
 
     fs::remove(data / "debug.txt");
     fs::create_directory(data / "debug.txt");
-    run = Play("XDG_STATE_HOME='" + (root / "state").string() + "'");
+    run = Play("XDG_STATE_HOME='" + (root / "state").string() + "'", root / "state/zorva/debug.txt");
     EXPECT_NE(run.output.find("zorva-exit=0"), std::string::npos) << run.output;
     log = ReadAll(root / "state/zorva/debug.txt");
     EXPECT_NE(log.find(started), std::string::npos) << log;

@@ -44,13 +44,20 @@ void ExpectNoSanitizerReport(const std::string& output) {
 TEST(Sdl, StartsInAVirtualDisplayCentredAtTheGamesSizeAndClosesOnTerminate) {
     if (!HaveCommand("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
     if (!GameBuilt()) GTEST_SKIP() << "zorva is not built";
-    bool measure = HaveCommand("xwininfo");
-    std::string inner = "timeout --preserve-status -k 3 -s TERM 4 ./zorva & pid=$!; sleep 2; ";
-    if (measure) inner += "xwininfo -root -tree; ";
-    inner += "wait $pid; echo zorva-exit=$?";
+    if (!HaveCommand("xwininfo")) GTEST_SKIP() << "xwininfo is not installed";
+    // The window is measured once the engine has started (its log says so, and the log is
+    // removed first so that an earlier run's cannot say it); then the game is asked to end.
+    std::remove((std::string(ZORVA_RUN_DIR) + "/debug.txt").c_str());
+    const std::string inner =
+        "./zorva & pid=$!; "
+        "for i in $(seq 600); do grep -q \"Initialization finished OK\" debug.txt 2>/dev/null && break; "
+        "sleep 0.1; "
+        "done; "
+        "xwininfo -root -tree; kill -TERM $pid; wait $pid; echo zorva-exit=$?";
     ShellRun run =
         RunShell(std::string("cd ") + ZORVA_RUN_DIR + " && " + SANITIZER_SETTINGS +
-                 "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x1024x24' sh -c '" + inner + "'");
+                 "SDL_AUDIODRIVER=dummy timeout -k 5 120 xvfb-run -a -s '-screen 0 1280x1024x24' sh -c '" +
+                 inner + "'");
     EXPECT_NE(run.output.find("zorva-exit=0"), std::string::npos) << run.output;
     ExpectNoSanitizerReport(run.output);
 
@@ -64,11 +71,9 @@ TEST(Sdl, StartsInAVirtualDisplayCentredAtTheGamesSizeAndClosesOnTerminate) {
         << log;
     // Without a window manager the window has no frame: its size is the client area, and
     // (1280 − 1024) / 2 = 128, (1024 − 768) / 2 = 128.
-    if (measure) {
-        EXPECT_NE(run.output.find("1024x768+128+128"), std::string::npos) << run.output;
-        // Found by its title, as window lists and tools find it.
-        EXPECT_NE(run.output.find("\"Zorva\": ("), std::string::npos) << run.output;
-    }
+    EXPECT_NE(run.output.find("1024x768+128+128"), std::string::npos) << run.output;
+    // Found by its title, as window lists and tools find it.
+    EXPECT_NE(run.output.find("\"Zorva\": ("), std::string::npos) << run.output;
 }
 
 // Without any display the window stage fails; the error box, which cannot be shown, is

@@ -1,14 +1,16 @@
 // The game's entry point on SDL: reads the command line and the player's settings, picks
 // the SDL backend, runs the engine's program and shuts SDL down once the engine has cleaned
-// up, writing the settings a last time. With ZORVA_RECORD=FILE set, the input handed to
-// the engine is recorded to FILE as a zorva-headless script and the game's state at the end
-// to FILE.state.json, so that a bug report can carry the play that led to it.
+// up. The settings file is written only when a setting changes: the window's mode at once,
+// its size once it has stood still for half a second or at the end. With ZORVA_RECORD=FILE set, the input
+// handed to the engine is recorded to FILE as a zorva-headless script and the game's state at the end to
+// FILE.state.json, so that a bug report can carry the play that led to it.
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "engine/debuglog.h"
 #include "engine/platform/sdl/recorder.h"
 #include "engine/platform/sdl/sdl_platform.h"
 #include "engine/settings.h"
@@ -29,6 +31,16 @@ platform::sdl::SdlPlatform& Backend() {
     return *backend;
 }
 
+// A settings file that cannot be written is said once in the log, however often it fails.
+void LogFailedSave(const char* when) {
+    static bool logged = false;
+    if (logged) return;
+    logged = true;
+    const std::string line =
+        std::string("Settings: could not be saved ") + when + ": " + UserSettings().Problem() + "\n";
+    debugLog.Write(line.c_str(), "");
+}
+
 // The player changed the window: its mode or its windowed size is kept for the next run.
 void KeepWindow(platform::sdl::WindowChange change, const platform::sdl::WindowPreferences& now, void*) {
     Settings settings = UserSettings().Values();
@@ -40,7 +52,9 @@ void KeepWindow(platform::sdl::WindowChange change, const platform::sdl::WindowP
         settings.windowWidth = now.width;
         settings.windowHeight = now.height;
     }
-    UserSettings().Change(settings);
+    if (!UserSettings().Change(settings))
+        LogFailedSave(change == platform::sdl::WindowChange::MODE ? "on a change of the window's mode"
+                                                                  : "on a resize");
 }
 
 // Reads the settings and shows the window as they (or the command line) say.
@@ -109,8 +123,10 @@ int main(int argc, char** argv) {
         if (!WriteGameState(Backend().FramesPresented(), statePath))
             std::fprintf(stderr, "zorva: cannot write %s\n", statePath.c_str());
     }
+    // A size still settling is kept now; a write that failed earlier is tried once more.
+    Backend().SettleWindowSize();
     Backend().SetWindowListener(nullptr, nullptr);
-    UserSettings().Save();
+    if (!UserSettings().Save()) LogFailedSave("at exit");
     Backend().Shutdown();
     return exitCode;
 }

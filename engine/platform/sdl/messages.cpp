@@ -33,6 +33,7 @@ bool SdlPlatform::PeekNextMessage(Message* message) {
                 synthetic->PushDue(framesPresented, SDL_GetWindowID(window));
             SDL_Event event;
             while (SDL_PollEvent(&event) != 0) TranslateEvent(event);
+            TellSettledSize(now);
         }
         if (queue.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(IDLE_WAIT_MS));
     }
@@ -226,6 +227,17 @@ void SdlPlatform::WindowResized(int width, int height) {
     if (windowedPlace.w == width && windowedPlace.h == height) return;
     windowedPlace.w = width;
     windowedPlace.h = height;
+    sizeSettling = true;
+    sizeChangedAt = Milliseconds();
+}
+
+void SdlPlatform::TellSettledSize(uint32_t now) {
+    if (sizeSettling && now - sizeChangedAt >= WINDOW_SIZE_SETTLE_MS) SettleWindowSize();
+}
+
+void SdlPlatform::SettleWindowSize() {
+    if (!sizeSettling) return;
+    sizeSettling = false;
     Tell(WindowChange::SIZE);
 }
 

@@ -35,6 +35,8 @@ struct WindowPreferences {
 
 // What changed about the window: its mode (F11, Alt+Enter) or its windowed size.
 enum class WindowChange { MODE, SIZE };
+// How long the windowed size must stay the same before the listener hears of it.
+constexpr uint32_t WINDOW_SIZE_SETTLE_MS = 500;
 using WindowListener = void (*)(WindowChange change, const WindowPreferences& now, void* user);
 
 // A 16-bit RGB565 surface in ordinary memory. The front surface stands for the window's
@@ -120,11 +122,15 @@ public:
 
     // Set before the engine starts: how the main window shows when it is made.
     void SetWindowPreferences(const WindowPreferences& preferences) { wanted = preferences; }
-    // Told of every change the player makes to the window's mode or windowed size.
+    // Told of every change the player makes to the window's mode at once, and of its
+    // windowed size once that has stood still for WINDOW_SIZE_SETTLE_MS: dragging the edge
+    // reports many sizes, and only the last one is worth keeping.
     void SetWindowListener(WindowListener listener, void* user) {
         windowListener = listener;
         windowListenerUser = user;
     }
+    // Tells a size change still settling now (the program is about to end).
+    void SettleWindowSize();
     bool HasFocus() override;
 
 private:
@@ -148,6 +154,7 @@ private:
     void RememberWindowedPlace(SDL_Window* window);
     void WindowResized(int width, int height);
     void Tell(WindowChange change);
+    void TellSettledSize(uint32_t now);
     void UpdateAudioPause();
     void PlaceIfUnmanaged(SDL_Window* window, bool whole);
 
@@ -193,6 +200,8 @@ private:
     bool wholeOnFirstPresent = false;  // the whole screen is still to be taken at start
     WindowListener windowListener = nullptr;
     void* windowListenerUser = nullptr;
+    bool sizeSettling = false;   // a windowed size not yet told to the listener
+    uint32_t sizeChangedAt = 0;  // when it last changed (ms)
     std::vector<SdlSurface*> surfaces;
     SdlSurface* front = nullptr;
     SdlSurface* attachedBack = nullptr;  // back buffer of the fullscreen chain
