@@ -322,12 +322,14 @@ TEST_F(Desktop, FifosForTheSettingsAndTheUserFoldersHoldNothingUp) {
 }
 
 // Renames of files into a folder, counted by the kernel as they happen: each write of the
-// settings (a temporary file renamed over settings.ini) is one.
+// settings (a temporary file renamed over settings.ini) is one. The kernel folds an event
+// into an unread one just like it, so the renames away from the temporaries (each of its
+// own name) are watched too: they keep the renames to settings.ini apart.
 class RenameCounter {
 public:
     explicit RenameCounter(const std::string& folder) {
         watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        if (watch >= 0) inotify_add_watch(watch, folder.c_str(), IN_MOVED_TO);
+        if (watch >= 0) inotify_add_watch(watch, folder.c_str(), IN_MOVED_FROM | IN_MOVED_TO);
     }
     ~RenameCounter() {
         if (watch >= 0) close(watch);
@@ -340,7 +342,7 @@ public:
         for (ssize_t got; (got = read(watch, buffer, sizeof buffer)) > 0;)
             for (ssize_t at = 0; at < got;) {
                 const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-                if (event->len > 0 && name == event->name) ++count;
+                if ((event->mask & IN_MOVED_TO) && event->len > 0 && name == event->name) ++count;
                 at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
             }
         return count;
@@ -357,10 +359,9 @@ TEST_F(Desktop, AResizeIsWrittenOnceTheSizeStandsStill) {
     Write(SettingsFile(), "# mine\nmuted = true\n");
     RenameCounter renames(root + "/config/zorva");
     ASSERT_TRUE(renames.Watching());
-    // 21 sizes in one go, as fast as the X server takes them.
-    std::string drag = "xdotool";
-    for (int width = 700; width <= 900; width += 10)
-        drag += " windowsize $id " + std::to_string(width) + " 600";
+    // 21 sizes a twentieth of a second apart, as a hand dragging the edge makes them: the game
+    // sees them one by one, never half a second without a change.
+    const std::string drag = "for w in $(seq 700 10 900); do xdotool windowsize $id $w 600; sleep 0.05; done";
     const std::string inner = std::string("\"$GAME\" & pid=$!\n") + FIND_WINDOW + drag +
                               "\nfor i in $(seq 300); do grep -q 'window_width = 900' " + SettingsFile() +
                               " && break; sleep 0.05; done\n"
@@ -378,14 +379,15 @@ TEST_F(Desktop, AFailedSaveIsLoggedOnce) {
     if (!HaveCommand("xvfb-run") || !HaveCommand("xdotool") || !HaveCommand("xwininfo"))
         GTEST_SKIP() << "xvfb-run, xdotool or xwininfo is missing";
     Write(root + "/config/zorva", "a file where the settings folder should be");
-    const std::string inner = std::string("\"$GAME\" & pid=$!\n") + FIND_WINDOW +
-                              "xdotool windowsize $id 700 600\n"
-                              "for i in $(seq 300); do grep -q 'could not be saved' \"$ZORVA_DATA_DIR/debug.txt\" "
-                              "&& break; sleep 0.05; done\n"
-                              "xdotool windowsize $id 800 600\n"
-                              "for i in $(seq 100); do xwininfo -id $id | grep -q 'Width: 800' && break; sleep 0.05; "
-                              "done\n"
-                              "kill $pid; wait $pid; echo exit=$?\n";
+    const std::string inner =
+        std::string("\"$GAME\" & pid=$!\n") + FIND_WINDOW +
+        "xdotool windowsize $id 700 600\n"
+        "for i in $(seq 300); do grep -q 'could not be saved' \"$ZORVA_DATA_DIR/debug.txt\" "
+        "&& break; sleep 0.05; done\n"
+        "xdotool windowsize $id 800 600\n"
+        "for i in $(seq 100); do xwininfo -id $id | grep -q 'Width: 800' && break; sleep 0.05; "
+        "done\n"
+        "kill $pid; wait $pid; echo exit=$?\n";
     const e2e::ProcessRun run = InDisplay("", inner);
     EXPECT_NE(run.output.find("exit=0"), std::string::npos) << run.output;
     const std::string log = Log();

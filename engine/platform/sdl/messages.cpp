@@ -33,7 +33,7 @@ bool SdlPlatform::PeekNextMessage(Message* message) {
                 synthetic->PushDue(framesPresented, SDL_GetWindowID(window));
             SDL_Event event;
             while (SDL_PollEvent(&event) != 0) TranslateEvent(event);
-            TellSettledSize(now);
+            TellSettledSize();
         }
         if (queue.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(IDLE_WAIT_MS));
     }
@@ -231,8 +231,10 @@ void SdlPlatform::WindowResized(int width, int height) {
     sizeChangedAt = Milliseconds();
 }
 
-void SdlPlatform::TellSettledSize(uint32_t now) {
-    if (sizeSettling && now - sizeChangedAt >= WINDOW_SIZE_SETTLE_MS) SettleWindowSize();
+// The clock is read now, after the events: a size that changed during this pump is younger
+// than the pump's own start, and the difference must not wrap around.
+void SdlPlatform::TellSettledSize() {
+    if (sizeSettling && Milliseconds() - sizeChangedAt >= WINDOW_SIZE_SETTLE_MS) SettleWindowSize();
 }
 
 void SdlPlatform::SettleWindowSize() {

@@ -154,7 +154,7 @@ private:
     void RememberWindowedPlace(SDL_Window* window);
     void WindowResized(int width, int height);
     void Tell(WindowChange change);
-    void TellSettledSize(uint32_t now);
+    void TellSettledSize();
     void UpdateAudioPause();
     void PlaceIfUnmanaged(SDL_Window* window, bool whole);
 
@@ -193,10 +193,10 @@ private:
     SDL_Texture* texture = nullptr;
     int textureWidth = 0, textureHeight = 0;
     uint32_t textureFormat = 0;
-    bool exclusive = false;    // the engine asked for the whole screen
-    SDL_Rect windowedPlace{};  // the window's place before it took the whole screen
-    bool whole = false;        // the window covers the whole screen, as last asked
-    WindowPreferences wanted;  // how the window starts
+    bool exclusive = false;            // the engine asked for the whole screen
+    SDL_Rect windowedPlace{};          // the window's place before it took the whole screen
+    bool whole = false;                // the window covers the whole screen, as last asked
+    WindowPreferences wanted;          // how the window starts
     bool wholeOnFirstPresent = false;  // the whole screen is still to be taken at start
     WindowListener windowListener = nullptr;
     void* windowListenerUser = nullptr;
