@@ -1,9 +1,10 @@
 // The game's entry point on SDL: reads the command line and the player's settings, picks
 // the SDL backend, runs the engine's program and shuts SDL down once the engine has cleaned
 // up. The settings file is written only when a setting changes: the window's mode at once,
-// its size once it has stood still for half a second or at the end. With ZORVA_RECORD=FILE set, the input
-// handed to the engine is recorded to FILE as a zorva-headless script and the game's state at the end to
-// FILE.state.json, so that a bug report can carry the play that led to it.
+// its size once it has stood still for half a second, or at the end. With ZORVA_RECORD=FILE
+// set, the input handed to the engine is recorded to FILE as a zorva-headless script and the
+// game's state at the end to FILE.state.json, so that a bug report can carry the play that
+// led to it.
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
