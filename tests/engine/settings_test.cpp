@@ -116,8 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "music volume = 5\nmuted = true\nmusic_volume = 10", MutedQuiet(), false, 1},
         ParseCase{"an empty key is skipped alone", " = 10\nmuted = true\nmusic_volume = 10\n", MutedQuiet(),
                   false, 1},
-        ParseCase{"a line with a NUL byte is skipped alone",
-                  "muted = true\n\0junk\nmusic_volume = 10\n"s, MutedQuiet(), false, 1},
+        ParseCase{"a line with a NUL byte is skipped alone", "muted = true\n\0junk\nmusic_volume = 10\n"s,
+                  MutedQuiet(), false, 1},
         ParseCase{"nothing but unreadable lines is garbage", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
                   Settings{}, true, 0},
         ParseCase{"over 64 KiB is garbage", "muted = true\n" + std::string(70000, '#'), Settings{}, true,
@@ -521,6 +521,23 @@ TEST_F(SettingsFileTest, StaleTemporariesAreRemovedAtStart) {
     utime(stale.c_str(), &hourAgo);
     reader.LoadReadOnly(path);
     EXPECT_TRUE(fs::exists(stale)) << "a read-only store touches nothing";
+}
+
+// The controls are settings like the others: a change of one rewrites its line alone.
+TEST_F(SettingsFileTest, AChangedControlRewritesOnlyItsLine) {
+    Write("# my keys\nkey_fire = Space\nkey_dodge = Left Shift\npad_deadzone = 30\nrumble = true\n");
+    SettingsStore store;
+    store.Load(path);
+    EXPECT_EQ(store.Values().controls.at("key_dodge"), "Left Shift");
+    Settings changed = store.Values();
+    changed.controls["key_dodge"] = "Tab";
+    ASSERT_TRUE(store.Change(changed));
+    EXPECT_EQ(Read(), "# my keys\nkey_fire = Space\nkey_dodge = Tab\npad_deadzone = 30\nrumble = true\n");
+    changed.controls["button_fire"] = "right";
+    ASSERT_TRUE(store.Change(changed));
+    EXPECT_EQ(Read(),
+              "# my keys\nkey_fire = Space\nkey_dodge = Tab\npad_deadzone = 30\nrumble = true\nbutton_fire = "
+              "right\n");
 }
 
 // The read-only store (the headless tool's --settings) reads the values and never writes.
