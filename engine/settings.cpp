@@ -165,6 +165,11 @@ void SettingsStore::Load(const std::string& settingsPath) {
     values = path.empty() ? Settings{} : LoadSettingsFile(path, &logLine);
 }
 
+void SettingsStore::LoadReadOnly(const std::string& settingsPath) {
+    path.clear();
+    values = LoadSettingsFile(settingsPath, &logLine);
+}
+
 bool SettingsStore::Change(const Settings& changed) {
     if (changed == values) return true;
     values = changed;

@@ -64,6 +64,9 @@ public:
     // Reads the file at path and binds it; the log line about a bad file waits for the log
     // to be opened (TakeLogLine).
     void Load(const std::string& path);
+    // Reads the file at path without binding it: the values are this run's, and nothing is
+    // ever written to the file (the headless tool's --settings).
+    void LoadReadOnly(const std::string& path);
     const Settings& Values() const { return values; }
     // False only when the bound file could not be written.
     bool Change(const Settings& changed);
