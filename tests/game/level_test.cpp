@@ -28,6 +28,7 @@
 #include "game/flow/globals.h"
 #include "game/flow/level_end.h"
 #include "game/flow/menu.h"
+#include "game/flow/pause_menu.h"
 #include "game/input/controls.h"
 #include "game/world/viewport.h"
 #include "game/world/world.h"
@@ -711,9 +712,10 @@ protected:
     std::string Title() const { return platform::HeadlessBackend().WindowTitle(Zorva.window); }
 };
 
-// Each level is entered from its menu code with its own globals and title, and Escape leads
-// back to the select screen with the level reloaded and the menu music from its beginning.
-TEST_F(GameFlowTest, EachLevelIsEnteredAndLeftWithEscape) {
+// Each level is entered from its menu code with its own globals and title; Escape pauses it
+// with its music going on, and L (the pause menu's "Leave mission") leads back to the select
+// screen with the level reloaded and the menu music from its beginning.
+TEST_F(GameFlowTest, EachLevelIsEnteredPausedAndLeft) {
     struct Case {
         int32_t screen;
         GameLevel* level;
@@ -737,6 +739,14 @@ TEST_F(GameFlowTest, EachLevelIsEnteredAndLeftWithEscape) {
 
         Zorva.OnChar(27);
         Frame();
+        EXPECT_EQ(game_state, c.screen - MENU_START_TRAINING + 1) << "paused, still in the level";
+        EXPECT_TRUE(pauseMenu.IsOpen());
+        EXPECT_TRUE(PlaybackOf(c.level->Music()).playing);
+
+        Zorva.OnKeyDown('L');
+        Frame();
+        Zorva.OnKeyUp('L');
+        EXPECT_FALSE(pauseMenu.IsOpen());
         EXPECT_EQ(game_state, 0);
         EXPECT_EQ(menu.GetScreen(), MENU_SELECT);
         EXPECT_TRUE(c.level->IsLoaded());
