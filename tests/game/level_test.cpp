@@ -293,6 +293,7 @@ TEST_F(LevelTest, AFailedMapLeavesTheLevelUnloadedAndNoGlobalIntoIt) {
 struct Playback {
     bool playing = false;
     uint32_t position = 0;
+    int32_t volume = 0;  // hundredths of a decibel
 };
 Playback PlaybackOf(const SoundX& sound) {
     Playback state;
@@ -302,6 +303,7 @@ Playback PlaybackOf(const SoundX& sound) {
     const int id = Zorva.sound.buffers[sound.bufferIndex];
     Zorva.sound.mixer->IsPlaying(id, &state.playing);
     Zorva.sound.mixer->GetCurrentPosition(id, &state.position);
+    Zorva.sound.mixer->GetVolume(id, &state.volume);
     return state;
 }
 
@@ -741,7 +743,10 @@ TEST_F(GameFlowTest, EachLevelIsEnteredPausedAndLeft) {
         Frame();
         EXPECT_EQ(game_state, c.screen - MENU_START_TRAINING + 1) << "paused, still in the level";
         EXPECT_TRUE(pauseMenu.IsOpen());
-        EXPECT_TRUE(PlaybackOf(c.level->Music()).playing);
+        const int32_t playingVolume = PlaybackOf(c.level->Music()).volume;
+        Frame();
+        EXPECT_TRUE(PlaybackOf(c.level->Music()).playing) << "the music goes on";
+        EXPECT_EQ(PlaybackOf(c.level->Music()).volume, playingVolume - 1000) << "10 dB quieter";
 
         Zorva.OnKeyDown('L');
         Frame();
