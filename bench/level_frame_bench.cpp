@@ -1,7 +1,7 @@
 // A whole level frame of each shipped level, as run_frame plays it (update, lock, draw with
 // the HUD, unlock, music, present to the headless backend), with the squad following the
 // player across the map and the monsters acting; read as a ratio to BM_FrameCopy from the
-// same run. And one measured run: resident memory over 100 Escape-and-re-enter cycles of
+// same run. And one measured run: resident memory over 100 leave-and-re-enter cycles of
 // every level (counters, not a timing).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -118,7 +118,8 @@ long ResidentKiB() {
 }
 
 // One cycle of a level as the game plays it: entered (its globals restored), a few frames,
-// then Escape (music stopped, the level loaded again from its files).
+// then left as the pause menu's "Leave mission" does (music stopped, the level loaded again
+// from its files).
 void Cycle(GameLevel& level, const LevelFiles& files) {
     level.RestoreGlobals();
     for (int frame = 0; frame < 10; ++frame) {

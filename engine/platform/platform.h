@@ -109,6 +109,11 @@ public:
         (void)window;
         (void)title;
     }
+    // Switches the main window between the whole screen and a window, as its own key does;
+    // nothing where there is no real window.
+    virtual void ToggleWholeScreen() {}
+    // The virtual-key code of the key that switches it (F11 at start); Alt+Enter always does.
+    virtual void SetWholeScreenKey(uint32_t virtualKey) { (void)virtualKey; }
 
     // --- messages -------------------------------------------------------------------
     // Takes the next message without waiting for one; may yield the processor for at

@@ -12,6 +12,8 @@
 #include "game/input/controls.h"
 
 int32_t Hero::shotCounter = 0;
+int32_t Hero::aimedShots = 0;
+int32_t Hero::aimedHits = 0;
 
 namespace {
 
@@ -271,6 +273,7 @@ void Hero::ShootAtAim() {
     if (world == nullptr || currentControls == nullptr) return;
     const float ax = currentControls->GetMouseWorldX(), ay = currentControls->GetMouseWorldY();
     const int32_t row = static_cast<int32_t>(ay) / CELL_SIZE, column = static_cast<int32_t>(ax) / CELL_SIZE;
+    ++aimedShots;
     if (row < 0 || row >= world->Rows() || column < 0 || column >= world->Columns()) return;
 
     // The first agent in the cell's image list showing an opaque pixel under the aim is hit,
@@ -300,7 +303,9 @@ void Hero::ShootAtAim() {
     const float damage = attackDamage + (-attackDamage / SHOT_REACH) * d;
     if (damage <= 0.0f) return;
     if (playerAgent == this) shownTarget = struck;
-    struck->TakeDamage(static_cast<int>(static_cast<double>(damage) * factor));
+    const int dealt = static_cast<int>(static_cast<double>(damage) * factor);
+    if (dealt > 0) ++aimedHits;
+    struck->TakeDamage(dealt);
     struck->SetTarget(this);
 }
 

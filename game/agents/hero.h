@@ -52,6 +52,10 @@ public:
     // Shots of every hero acting alone, counted together for the hit roll; 0 at program
     // start, back to 0 at each hit.
     static int32_t shotCounter;
+    // The shots the player aimed, and those of them that struck and wounded, since the game
+    // last set them to 0 (the mission's figures, game/flow/mission_stats.cpp).
+    static int32_t aimedShots;
+    static int32_t aimedHits;
 
 private:
     // The decision of a standing or walking hero acting alone.

@@ -10,16 +10,17 @@
 #include "engine/settings.h"
 #include "engine/winDX.h"
 #include "game/flow/notice.h"
+#include "game/input/key_bindings.h"
 
 namespace {
 
 // Whether each key was down at the last look: a press is the change to down.
 bool wasDown[4];
 enum DesktopKey { MUTE, QUIETER, LOUDER, SCREENSHOT };
-constexpr int KEY_CODES[4] = {KEY_M, KEY_MINUS, KEY_EQUALS, KEY_F12};
+constexpr KeyAction KEY_ACTION_OF[4] = {ACTION_MUTE, ACTION_VOLUME_DOWN, ACTION_VOLUME_UP, ACTION_SCREENSHOT};
 
 bool Pressed(DesktopKey key) {
-    const bool down = Zorva.IsKeyDown(KEY_CODES[key]) != 0;
+    const bool down = Zorva.IsKeyDown(static_cast<int>(CurrentBindings().keys[KEY_ACTION_OF[key]])) != 0;
     const bool pressed = down && !wasDown[key];
     wasDown[key] = down;
     return pressed;
@@ -48,6 +49,7 @@ std::string SoundLine(bool muted, int musicVolume, int effectsVolume) {
 }
 
 bool HandleDesktopKeys() {
+    platform::Current().SetWholeScreenKey(CurrentBindings().keys[ACTION_FULLSCREEN]);
     const bool mute = Pressed(MUTE), quieter = Pressed(QUIETER), louder = Pressed(LOUDER);
     const bool screenshot = Pressed(SCREENSHOT);
     Settings settings = UserSettings().Values();

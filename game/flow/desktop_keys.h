@@ -1,18 +1,15 @@
 // The desktop's keys, on every screen: M mutes and unmutes all sound, - and = make both
-// volumes 10 quieter or louder, F12 saves the frame as a screenshot. Each press acts once,
+// volumes 10 quieter or louder, F12 saves the frame as a screenshot (the player may choose
+// other keys: key_mute, key_volume_down, key_volume_up, key_screenshot). Each press acts once,
 // whatever its repeats, and says what it did in the notice line for two seconds. The sound
 // settings are kept (UserSettings), the screenshot goes to the pictures folder's Zorva/.
 #pragma once
 
 #include <string>
 
-constexpr int KEY_M = 77;
-constexpr int KEY_MINUS = 189;   // the - key, by position
-constexpr int KEY_EQUALS = 187;  // the = key, by position
-constexpr int KEY_F12 = 123;
-
-// Reads the keys for this frame and acts on M, - and =. Returns true when F12 went down, so
-// that the frame, once drawn, is saved (SaveFrameAsScreenshot).
+// Reads the keys for this frame and acts on mute and the volumes. Returns true when the
+// screenshot key went down, so that the frame, once drawn, is saved (SaveFrameAsScreenshot).
+// Also tells the window layer which key switches to the whole screen.
 bool HandleDesktopKeys();
 // With the back surface locked and the frame drawn: writes it as a PNG and shows where, or
 // why it could not.

@@ -1,15 +1,26 @@
 // The game's side of the engine contract: initialize() once, run_frame() whenever the
 // engine's loop is idle. A frame runs only when 34 ms or more have passed; it then runs
-// the menu or enters, updates and draws the level in play, keeps the music going, acts on
-// Escape (leaving a level reloads it) and presents.
+// the menu or enters, updates and draws the level in play (or, while the level is paused,
+// the pause menu over it; or the options screen), keeps the music going, acts on Escape
+// (in a level it pauses; leaving through the pause menu reloads the level) and presents.
 #include "game/flow/game.h"
 
+#include "engine/keys.h"
 #include "engine/winDX.h"
+#include "game/current.h"
 #include "game/flow/desktop_keys.h"
 #include "game/flow/globals.h"
 #include "game/flow/level.h"
+#include "game/flow/level_end.h"
 #include "game/flow/menu.h"
+#include "game/flow/menu_input.h"
+#include "game/flow/mission_stats.h"
 #include "game/flow/notice.h"
+#include "game/flow/options_screen.h"
+#include "game/flow/pause_menu.h"
+#include "game/flow/progress.h"
+#include "game/input/controls.h"
+#include "game/input/key_bindings.h"
 
 const char* const MENU_CURSOR_FILE = "Images\\Interface\\crosshair.tif";
 const char* const MENU_MUSIC_FILE = "Sounds\\Background\\music0.wav";
@@ -17,10 +28,11 @@ const char* const MENU_MUSIC_FILE = "Sounds\\Background\\music0.wav";
 namespace {
 
 constexpr double FRAME_SECONDS = 0.03333333333333333;  // the double nearest 1/30
-constexpr uint8_t KEY_ESCAPE = 27;
-constexpr int CURSOR_HOTSPOT = 12;  // the crosshair's centre, from its top-left corner
+constexpr int CURSOR_HOTSPOT = 12;                     // the crosshair's centre, from its top-left corner
 // Full level: the player's music volume is applied by the mixer on top of it.
 constexpr float MENU_MUSIC_VOLUME = 1.0f;
+// The level's music while the pause menu is open: 0.2 below full is 10 dB quieter.
+constexpr float PAUSED_MUSIC_VOLUME = 0.8f;
 // The notice line's place: the bottom left of the play area in a level, of the screen on
 // the menu (text is 14 pixels high).
 constexpr int LEVEL_NOTICE_X = 72, LEVEL_NOTICE_Y = 682;
@@ -37,6 +49,27 @@ bool LoadLevel(const GameLevelEntry& entry) {
     return entry.level->LoadFromFiles(entry.tilesFile, entry.agentsFile, entry.visionFile);
 }
 
+// --- the mission's figures and the progress ------------------------------------------------
+
+// Whether this visit's win was already written to the progress.
+bool winRecorded = false;
+
+void StartMission() {
+    missionTally.Start();
+    winRecorded = false;
+}
+
+// After each level frame: the mission's clock, and a win noted in the progress once.
+void CountMissionFrame(const GameLevelEntry& entry) {
+    const LevelOutcome outcome = entry.level->Outcome();
+    missionTally.CountFrame(entry.level->LoadedAgents(), entry.level->SquadTeam(), outcome != LEVEL_GOING_ON);
+    if (outcome != LEVEL_CLEAR || winRecorded) return;
+    winRecorded = true;
+    const MissionFigures figures =
+        missionTally.Figures(entry.level->LoadedAgents(), entry.level->SquadTeam());
+    GameProgress().RecordWin(entry.name, figures.Tenths(), figures.unitsLost);
+}
+
 // A level chosen on the menu (screen codes 4 to 6) is entered here. A level whose map files
 // failed is never entered: it is loaded again, which shows its error again (or, when its
 // files were mended meanwhile, builds it), and otherwise the menu stays on the select screen.
@@ -51,30 +84,54 @@ void EnterChosenLevel() {
     }
     game_state = state;
     entry.level->RestoreGlobals();
+    StartMission();
     menu.SetScreen(MENU_PLAYING);
     Zorva.StopSound(&menu_music);
     ShowWindowTitle(entry.windowTitle);
 }
 
-void DrawFrame() {
-    if (const GameLevelEntry* entry = LevelInPlay()) {
-        entry->level->Draw();
-        return;
-    }
-    menu.Draw();
+void DrawMenuCursor() {
     Zorva.DrawMasked(Zorva.GetMouseX() - CURSOR_HOTSPOT, Zorva.GetMouseY() - CURSOR_HOTSPOT, &menu_cursor);
 }
 
-void KeepMusicPlaying() {
-    if (const GameLevelEntry* entry = LevelInPlay())
-        entry->level->PlayMusic();
-    else
-        Zorva.PlaySound(&menu_music, true, MENU_MUSIC_VOLUME, 0.0f);
+// The options screen covers everything; the pause menu shows over the frozen level.
+void DrawFrame() {
+    // The first frame drawn after the pause opened still holds the level's last picture.
+    if (pauseMenu.IsOpen()) pauseMenu.KeepFrozenLevel();
+    if (optionsScreen.IsOpen()) {
+        optionsScreen.Draw();
+        DrawMenuCursor();
+        return;
+    }
+    if (const GameLevelEntry* entry = LevelInPlay()) {
+        if (!pauseMenu.IsOpen()) {
+            entry->level->Draw();
+            return;
+        }
+        pauseMenu.Draw();
+        DrawMenuCursor();
+        return;
+    }
+    menu.Draw();
+    DrawMenuCursor();
 }
 
-// Escape in a level: back to the select screen with the level reloaded from its files, so
-// it starts afresh next time, and the menu music from its beginning.
+void KeepMusicPlaying() {
+    if (const GameLevelEntry* entry = LevelInPlay()) {
+        if (pauseMenu.IsOpen())
+            Zorva.PlaySound(&entry->level->Music(), true, PAUSED_MUSIC_VOLUME, 0.0f);
+        else
+            entry->level->PlayMusic();
+    } else {
+        Zorva.PlaySound(&menu_music, true, MENU_MUSIC_VOLUME, 0.0f);
+    }
+}
+
+// Leaving a level (the pause menu's "Leave mission"): back to the select screen with the
+// level reloaded from its files, so it starts afresh next time, and the menu music from its
+// beginning.
 void LeaveLevel(const GameLevelEntry& entry) {
+    pauseMenu.Close();
     entry.level->StopMusic();
     game_state = 0;
     menu.SetScreen(MENU_SELECT);
@@ -90,10 +147,62 @@ void DrawNotice() {
         desktopNotice.Draw(MENU_NOTICE_X, MENU_NOTICE_Y);
 }
 
+// --- pause and options ------------------------------------------------------------------------
+
+void OpenPause() { pauseMenu.Open(); }
+
+// Back to the level: nothing held in the menu (a click on Resume, Enter) acts in it, and the
+// key that resumed does not pause again in the same frame.
+void Resume() {
+    pauseMenu.Close();
+    if (currentControls != nullptr) currentControls->Clear();
+    menuInput.Settle();
+}
+
+void OpenOptions() { optionsScreen.Open(); }
+
+// One frame of the pause menu's input; what it chose is done at once.
+void UpdatePauseMenu(const GameLevelEntry& entry) {
+    switch (pauseMenu.Update()) {
+        case PAUSE_CHOSE_RESUME:
+            Resume();
+            break;
+        case PAUSE_CHOSE_OPTIONS:
+            OpenOptions();
+            break;
+        case PAUSE_CHOSE_LEAVE:
+            LeaveLevel(entry);
+            break;
+        default:
+            break;
+    }
+}
+
+// O on the title screen opens the options.
+void OpenOptionsFromTitle() {
+    if (game_state == 0 && menu.GetScreen() == MENU_TITLE && menuInput.Pressed(keys::KEY_O)) OpenOptions();
+}
+
+// The pause key (P unless chosen otherwise) and the Pause key open the pause menu in a level.
+void HandlePauseKeys() {
+    if (LevelInPlay() == nullptr || pauseMenu.IsOpen() || optionsScreen.IsOpen()) return;
+    if (menuInput.Pressed(CurrentBindings().keys[ACTION_PAUSE]) || menuInput.Pressed(keys::KEY_PAUSE))
+        OpenPause();
+}
+
+// Escape on the options screen goes back; in a level it opens or closes the pause menu.
 void HandleEscape(platform::Platform& system) {
-    if (Zorva.ReadChar() != KEY_ESCAPE) return;
-    if (const GameLevelEntry* entry = LevelInPlay()) {
-        LeaveLevel(*entry);
+    if (Zorva.ReadChar() != keys::KEY_ESCAPE) return;
+    if (optionsScreen.IsOpen()) {
+        optionsScreen.Back();
+        if (!optionsScreen.IsOpen()) menuInput.Settle();
+        return;
+    }
+    if (LevelInPlay() != nullptr) {
+        if (pauseMenu.IsOpen())
+            Resume();
+        else
+            OpenPause();
         return;
     }
     switch (menu.GetScreen()) {
@@ -108,6 +217,31 @@ void HandleEscape(platform::Platform& system) {
             break;
         default:
             break;
+    }
+}
+
+// This frame's input and simulation: the options screen when it is open, else the pause
+// menu when a level is paused, else the menu, the entry into a chosen level and the level's
+// frame.
+void RunScreens() {
+    if (optionsScreen.IsOpen()) {
+        optionsScreen.Update();
+        return;
+    }
+    const GameLevelEntry* entry = LevelInPlay();
+    if (entry != nullptr && pauseMenu.IsOpen()) {
+        UpdatePauseMenu(*entry);
+        return;
+    }
+    if (game_state == 0) {
+        OpenOptionsFromTitle();
+        if (optionsScreen.IsOpen()) return;
+        menu.Update();
+    }
+    EnterChosenLevel();
+    if ((entry = LevelInPlay()) != nullptr) {
+        entry->level->Update();
+        CountMissionFrame(*entry);
     }
 }
 
@@ -139,6 +273,8 @@ void load_levels() {
 void initialize() {
     Zorva.Initialize(0, 1024, 768);
     ShowWindowTitle(MENU_WINDOW_TITLE);
+    CurrentBindings();  // a key setting that cannot be used is logged now
+    GameProgress().Load(ProgressPath());
     load_levels();
     game_state = 0;
     platform::Current().ShowSystemCursor(false);
@@ -160,10 +296,10 @@ void run_frame() {
     if (!FrameGateOpen(static_cast<int32_t>(system.Milliseconds()), last_frame_clock)) return;
     last_frame_clock = static_cast<int32_t>(system.Milliseconds());
 
-    if (game_state == 0) menu.Update();
-    EnterChosenLevel();
-    if (const GameLevelEntry* entry = LevelInPlay()) entry->level->Update();
-    const bool screenshot = HandleDesktopKeys();
+    menuInput.Sample();
+    RunScreens();
+    // While a key is being chosen on the options screen, every key is the player's answer.
+    const bool screenshot = optionsScreen.Waiting() ? false : HandleDesktopKeys();
     if (Zorva.LockBackBuffer()) {
         DrawFrame();
         // The screenshot is the game's own picture, without the line about the last one.
@@ -172,6 +308,7 @@ void run_frame() {
         Zorva.UnlockBackBuffer();
     }
     KeepMusicPlaying();
+    HandlePauseKeys();
     HandleEscape(system);
     Zorva.ViewUpdate();
     if (afterFrame != nullptr) afterFrame();

@@ -12,7 +12,9 @@
 #include "engine/winDX.h"
 #include "game/agents/agent.h"
 #include "game/current.h"
+#include "game/flow/key_lines.h"
 #include "game/flow/level.h"
+#include "game/input/key_bindings.h"
 
 const char* const HUD_BACKGROUND_FILE = "Images\\Interface\\background.tif";
 const char* const HUD_BORDER_FILE = "Images\\Interface\\border.tif";
@@ -145,6 +147,21 @@ TextBoxRect DrawTextBox(const TextBoxLine* lines, int lineCount, int centreX, in
 
 // --- the control line --------------------------------------------------------------------------
 
+namespace {
+
+// The line for control handed to the other team, naming the key in force that hands it back:
+// one line per key, kept for the run (a shown control line holds the pointer).
+const char* OtherTeamLine() {
+    static std::map<std::string, std::string> lines;
+    const std::string key = BoundKeyName(ACTION_NEXT_TEAM);
+    auto known = lines.find(key);
+    if (known == lines.end())
+        known = lines.emplace(key, "You now drive the other team \u2014 " + key + " hands it back").first;
+    return known->second.c_str();
+}
+
+}  // namespace
+
 const char* ControlPassedLine(ControlPass reason, bool toSquad) {
     switch (reason) {
         case CONTROL_FELL:
@@ -154,8 +171,7 @@ const char* ControlPassedLine(ControlPass reason, bool toSquad) {
             return toSquad ? "You now lead the next soldier of your squad"
                            : "You now drive the next unit of this team";
         case CONTROL_NEXT_TEAM:
-            return toSquad ? "You lead your squad again"
-                           : "You now drive the other team \u2014 T hands it back";
+            return toSquad ? "You lead your squad again" : OtherTeamLine();
     }
     return nullptr;
 }
@@ -193,6 +209,7 @@ void GameLevel::DrawPanel(Agent* agent, const HudPanel& panel) {
 
 void GameLevel::DrawInterface() {
     Zorva.DrawMasked(0, 0, &border);
+    DrawHudKeyLines();  // the border's key lines again, when the player chose other keys
     DrawPanel(playerAgent, HUD_PLAYER_PANEL);
     DrawPanel(shownTarget, HUD_TARGET_PANEL);
     Zorva.DrawMasked(Zorva.GetMouseX() - HUD_CURSOR_HOTSPOT, Zorva.GetMouseY() - HUD_CURSOR_HOTSPOT,

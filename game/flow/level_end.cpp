@@ -6,11 +6,12 @@
 #include "game/agents/agent.h"
 #include "game/agents/agent_kinds.h"
 #include "game/flow/level.h"
+#include "game/flow/mission_stats.h"
 
 const OutcomeBanner LEVEL_CLEAR_BANNER = {
-    "The arena is clear", "Press Escape to choose your next mission", {255, 224, 96}};
+    "The arena is clear", "Press Escape, then L, to choose your next mission", {255, 224, 96}};
 const OutcomeBanner LEVEL_FALLEN_BANNER = {
-    "Your squad has fallen", "Press Escape, then choose this mission to try again", {255, 120, 96}};
+    "Your squad has fallen", "Press Escape, then L, and choose this mission to try again", {255, 120, 96}};
 
 namespace {
 
@@ -46,11 +47,13 @@ const OutcomeBanner* BannerFor(LevelOutcome outcome) {
     }
 }
 
-TextBoxRect DrawOutcomeBanner(const OutcomeBanner& banner) {
-    const TextBoxLine lines[2] = {{banner.headline, banner.colour, true},
-                                  {banner.next, BANNER_HINT_COLOUR, false}};
-    const int top = (PLAY_TOP + PLAY_BOTTOM + 1) / 2 - TextBoxHeight(2) / 2;
-    return DrawTextBox(lines, 2, (PLAY_LEFT + PLAY_RIGHT + 1) / 2, top, banner.colour);
+TextBoxRect DrawOutcomeBanner(const OutcomeBanner& banner, const std::vector<std::string>& figures) {
+    std::vector<TextBoxLine> lines = {{banner.headline, banner.colour, true},
+                                      {banner.next, BANNER_HINT_COLOUR, false}};
+    for (const std::string& figure : figures) lines.push_back({figure.c_str(), BANNER_HINT_COLOUR, false});
+    const int count = static_cast<int>(lines.size());
+    const int top = (PLAY_TOP + PLAY_BOTTOM + 1) / 2 - TextBoxHeight(count) / 2;
+    return DrawTextBox(lines.data(), count, (PLAY_LEFT + PLAY_RIGHT + 1) / 2, top, banner.colour);
 }
 
 LevelOutcome Level::Outcome() const { return OutcomeOf(loadedAgents, squadTeam); }
@@ -58,5 +61,6 @@ LevelOutcome Level::Outcome() const { return OutcomeOf(loadedAgents, squadTeam);
 // Over the World, under the display's border and panels.
 void GameLevel::DrawOverlay() {
     DrawControlLine(controlLine);
-    if (const OutcomeBanner* banner = BannerFor(Outcome())) DrawOutcomeBanner(*banner);
+    if (const OutcomeBanner* banner = BannerFor(Outcome()))
+        DrawOutcomeBanner(*banner, MissionFigureLines(missionTally.Figures(LoadedAgents(), SquadTeam())));
 }

@@ -1,10 +1,12 @@
 // The end of a level as the player sees it: once every monster the agents file built is
 // dead, or the player's squad is, a banner in the middle of the play area says so and what
 // to do next. Nothing else changes: the game stays in the level and play goes on underneath
-// until Escape.
+// until the player
+// leaves through the pause menu (Escape, then L).
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "game/flow/hud.h"
@@ -34,5 +36,6 @@ extern const OutcomeBanner LEVEL_FALLEN_BANNER;
 LevelOutcome OutcomeOf(const std::vector<LoadedAgent>& agents, int32_t squadTeam);
 // The banner shown for an outcome; null while the level goes on.
 const OutcomeBanner* BannerFor(LevelOutcome outcome);
-// Draws the banner centred in the play area (the back buffer locked) and returns where.
-TextBoxRect DrawOutcomeBanner(const OutcomeBanner& banner);
+// Draws the banner centred in the play area (the back buffer locked) and returns where; the
+// mission's figures (mission_stats.h), when given, are lines under the banner's own.
+TextBoxRect DrawOutcomeBanner(const OutcomeBanner& banner, const std::vector<std::string>& figures = {});

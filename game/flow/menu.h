@@ -42,7 +42,8 @@ public:
     void Init();
     // One frame of input handling; called only while no level is played.
     void Update();
-    // Draws the current screen's picture at (0, 0); nothing for codes without one.
+    // Draws the current screen's picture at (0, 0) and what shows over it; nothing for
+    // codes without one.
     void Draw();
     int32_t GetScreen() const { return screen; }
     void SetScreen(int32_t code) { screen = code; }
@@ -57,6 +58,12 @@ public:
 
 private:
     void StepTo(int32_t code);
+    // Over the pictures: the title's hint for the options; the briefing's keys in force; the
+    // select screen's marks of the cleared missions (a tick and the best time) and the frame
+    // of the picture under the mouse.
+    void DrawTitleHints();
+    void DrawBriefingKeys();
+    void DrawSelectMarks();
 
     int32_t screen = MENU_TITLE;
     int32_t cooldown = 0;  // decreases on every Update, also below 0

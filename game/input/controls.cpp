@@ -1,31 +1,15 @@
 // Sampling the keyboard and mouse into the game's command flags.
 #include "game/input/controls.h"
 
+#include "engine/keys.h"
 #include "engine/winDX.h"
 #include "game/current.h"
+#include "game/input/key_bindings.h"
 #include "game/world/viewport.h"
 
 namespace {
 
-// Virtual-key codes of the keys the game reads.
-enum GameKey : int {
-    KEY_SPACE = 32,
-    KEY_A = 65,
-    KEY_B = 66,
-    KEY_D = 68,
-    KEY_F = 70,
-    KEY_G = 71,
-    KEY_H = 72,
-    KEY_R = 82,
-    KEY_S = 83,
-    KEY_T = 84,
-    KEY_V = 86,
-    KEY_W = 87,
-};
-
 bool Held(int key) { return Zorva.IsKeyDown(key) != 0; }
-
-constexpr int LEFT_BUTTON_BIT = 1, RIGHT_BUTTON_BIT = 2;
 
 }  // namespace
 
@@ -45,13 +29,16 @@ void Controls::Clear() {
     upLeft = up = upRight = left = right = downLeft = down = downRight = false;
     space = leftButton = rightButton = false;
     keyF = keyG = keyH = keyR = keyT = keyB = keyV = false;
-    ignoredButtons = Zorva.GetMouseButtons() & (LEFT_BUTTON_BIT | RIGHT_BUTTON_BIT);
+    ignoredButtons = Zorva.GetMouseButtons() & (MOUSE_LEFT | MOUSE_RIGHT | MOUSE_MIDDLE);
 }
 
 // Opposite keys are not resolved here: W and S may both be set, and up-left comes with up
 // and left. GetDirection's order decides.
 void Controls::ReadFlags() {
-    const bool w = Held(KEY_W), a = Held(KEY_A), s = Held(KEY_S), d = Held(KEY_D);
+    const KeyBindings& bound = CurrentBindings();
+    auto held = [&bound](KeyAction action) { return Held(static_cast<int>(bound.keys[action])); };
+    const bool w = held(ACTION_MOVE_UP), a = held(ACTION_MOVE_LEFT), s = held(ACTION_MOVE_DOWN),
+               d = held(ACTION_MOVE_RIGHT);
     upLeft = w && a;
     up = w;
     upRight = w && d;
@@ -60,20 +47,20 @@ void Controls::ReadFlags() {
     downLeft = s && a;
     down = s;
     downRight = s && d;
-    space = Held(KEY_SPACE);
+    space = Held(keys::KEY_SPACE);
     // A button ignored since Clear counts again from the first frame it is seen up.
     const int buttons = Zorva.GetMouseButtons();
     ignoredButtons &= buttons;
     const int counted = buttons & ~ignoredButtons;
-    leftButton = (counted & LEFT_BUTTON_BIT) != 0;
-    rightButton = (counted & RIGHT_BUTTON_BIT) != 0;
-    keyF = Held(KEY_F);
-    keyG = Held(KEY_G);
-    keyH = Held(KEY_H);
-    keyR = Held(KEY_R);
-    keyT = Held(KEY_T);
-    keyB = Held(KEY_B);
-    keyV = Held(KEY_V);
+    leftButton = (counted & bound.buttons[BUTTON_FIRE]) != 0;
+    rightButton = (counted & bound.buttons[BUTTON_DODGE]) != 0;
+    keyF = held(ACTION_FOLLOW);
+    keyG = held(ACTION_GO_TO);
+    keyH = held(ACTION_HOLD);
+    keyR = held(ACTION_NEXT_UNIT);
+    keyT = held(ACTION_NEXT_TEAM);
+    keyB = held(ACTION_SIGHT);
+    keyV = held(ACTION_SHADOWS);
 }
 
 bool Controls::IsMoving() const {

@@ -1,6 +1,8 @@
 // The game's commands, sampled once per level frame from the engine's input state: the mouse
-// in world pixels, the movement keys W, A, S, D and their diagonal pairs, the two fire
-// buttons and the command keys. The player's agent reads these instead of the keyboard.
+// in world pixels, the movement keys (W, A, S, D unless the player chose others: see
+// key_bindings.h) and their diagonal pairs, the fire and dodge buttons and the command keys.
+// The player's agent reads these instead of the keyboard. The flags keep the classic keys'
+// names: KeyF() is the follow order whatever key gives it.
 #pragma once
 
 #include <cstdint>
@@ -62,8 +64,8 @@ private:
     bool down = false;       // S
     bool downRight = false;  // S and D
     bool space = false;
-    bool leftButton = false;     // the last pressed button was the left one and is still down
-    bool rightButton = false;    // likewise the right one
+    bool leftButton = false;     // the last pressed button is the fire button (left by default), still down
+    bool rightButton = false;    // likewise the dodge button (right by default)
     bool keyF = false;           // order: follow
     bool keyG = false;           // order: go to
     bool keyH = false;           // order: hold

@@ -179,12 +179,14 @@ TEST_F(Desktop, ADataFolderThatCannotBeItGivesOneClearBox) {
 // --- titles ---------------------------------------------------------------------------
 
 // "Zorva" on the menu, "Zorva — Training" while the level is played and "Zorva" again after
-// Escape. _NET_WM_NAME is UTF-8 in any locale; WM_NAME is UTF-8 in a UTF-8 locale and ASCII
+// leaving it (Escape, L). _NET_WM_NAME is UTF-8 in any locale; WM_NAME is UTF-8 in a UTF-8 locale and ASCII
 // with a hyphen in the C locale, never garbled.
 TEST_F(Desktop, TheTitleNamesTheLevelOnlyWhileItIsPlayed) {
     if (!HaveCommand("xvfb-run") || !HaveCommand("xprop") || !HaveCommand("xdotool"))
         GTEST_SKIP() << "xvfb-run, xprop or xdotool is missing";
-    // Escape is typed through the X server (the pointer over the window gives it the keys).
+    // Escape and L (the pause menu's "Leave mission") are typed through the X server (the
+    // pointer over the window gives it the keys); L is held for a few frames, as a player's
+    // press is, because the menu reads it as a key that went down since the last frame.
     const std::string drive = ENTER_TRAINING;
     // xprop itself reads UTF-8 only in a UTF-8 locale.
     const std::string inner =
@@ -196,7 +198,7 @@ TEST_F(Desktop, TheTitleNamesTheLevelOnlyWhileItIsPlayed) {
         "xdotool mousemove 500 400\n"
         "for i in $(seq 300); do xdotool getmouselocation | grep -q \"window:$id\\$\" && break; sleep 0.05; "
         "done\n"
-        "xdotool key Escape\n"
+        "xdotool key Escape; sleep 0.3; xdotool keydown l; sleep 0.2; xdotool keyup l\n"
         "for i in $(seq 150); do names | grep -q Training || break; sleep 0.1; done\n"
         "echo \"back: $(names)\"\n"
         "kill $pid; wait $pid; echo exit=$?\n";

@@ -1,7 +1,7 @@
 // Entering a level in the real game, run by zorva-headless: the click on a level's picture
-// that enters it fires nothing, and a level entered again (after Escape, or after another
-// level was played) starts exactly as on its first entry: the same input from the entry on
-// gives the same state dumps, frame number aside.
+// that enters it fires nothing, and a level entered again (after leaving it through the pause menu, or after
+// another level was played) starts exactly as on its first entry: the same input from the entry on gives the
+// same state dumps, frame number aside.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -95,8 +95,9 @@ std::string PlayFrom(int entry) {
 const std::vector<int> AFTER_ENTRY = {0, 1, 8, 45, 130, 240};
 
 // A fight on the first visit, from frame `from`: walking into the level with the trigger
-// held, the squad sent ahead, the aim swept about; then Escape, the menu again.
-std::string FightThenEscape(int from, int escape) {
+// held, the squad sent ahead, the aim swept about; then Escape (the pause menu) and L, the
+// menu again.
+std::string FightThenLeave(int from, int escape) {
     std::ostringstream script;
     script << from << " key down 87\n" << from << " button left down\n" << from + 5 << " key down 71\n";
     for (int frame = from + 10, turn = 0; frame < escape - 10; frame += 15, ++turn)
@@ -106,11 +107,12 @@ std::string FightThenEscape(int from, int escape) {
            << escape - 5 << " key up 71\n"
            << escape - 5 << " button left up\n";
     script << escape - 1 << " key down 27\n" << escape << " key up 27\n";
+    script << escape << " key down 76\n" << escape + 1 << " key up 76\n";
     return script.str();
 }
-// Escape in frame 905; the menu's cooldown, set at the entry, runs on the select screen
-// from frame 906 and lets a click act again in frame 915.
-constexpr int FIGHT_FROM = FIRST_ENTRY + 250, ESCAPE = 905, SECOND_ENTRY = 915;
+// Escape in frame 905 pauses, L in frame 906 leaves; the menu's cooldown, set at the entry,
+// runs on the select screen from frame 907 and lets a click act again in frame 916.
+constexpr int FIGHT_FROM = FIRST_ENTRY + 250, ESCAPE = 905, SECOND_ENTRY = 916;
 
 std::vector<int> Frames(int entry) {
     std::vector<int> frames;
@@ -138,11 +140,11 @@ TEST(LevelEntry, TheClickThatEntersALevelFiresOnlyOncePressedAgain) {
     EXPECT_LT(fired["stamina"].number, fired["max_stamina"].number) << "a shot costs stamina";
 }
 
-// Training entered, played and fought in, left with Escape and entered again: from each
+// Training entered, played and fought in, left (Escape, L) and entered again: from each
 // entry on the same input gives the same dumps. The fight left its mark before Escape.
 TEST(LevelEntry, ALevelEnteredAgainStartsExactlyAsTheFirstTime) {
     const std::string script = ToSelectScreen() + ClickOn(TRAINING, FIRST_ENTRY - 1) + PlayFrom(FIRST_ENTRY) +
-                               FightThenEscape(FIGHT_FROM, ESCAPE) + ClickOn(TRAINING, SECOND_ENTRY - 1) +
+                               FightThenLeave(FIGHT_FROM, ESCAPE) + ClickOn(TRAINING, SECOND_ENTRY - 1) +
                                PlayFrom(SECOND_ENTRY);
     std::vector<int> states = Frames(FIRST_ENTRY);
     for (int frame : Frames(SECOND_ENTRY)) states.push_back(frame);
@@ -162,7 +164,7 @@ TEST(LevelEntry, ALevelEnteredAgainStartsExactlyAsTheFirstTime) {
     }
 }
 
-// Beast entered first, and Beast entered after a fight in Training and Escape: the same input
+// Beast entered first, and Beast entered after a fight in Training left with Escape and L: the same input
 // from the entry on gives the same dumps.
 TEST(LevelEntry, BeastEnteredAfterTrainingStartsAsWhenEnteredFirst) {
     std::string output;
@@ -171,7 +173,7 @@ TEST(LevelEntry, BeastEnteredAfterTrainingStartsAsWhenEnteredFirst) {
                         FIRST_ENTRY + AFTER_ENTRY.back() + 1, Frames(FIRST_ENTRY), &output))
         << output;
     const std::string script = ToSelectScreen() + ClickOn(TRAINING, FIRST_ENTRY - 1) + PlayFrom(FIRST_ENTRY) +
-                               FightThenEscape(FIGHT_FROM, ESCAPE) + ClickOn(BEAST, SECOND_ENTRY - 1) +
+                               FightThenLeave(FIGHT_FROM, ESCAPE) + ClickOn(BEAST, SECOND_ENTRY - 1) +
                                PlayFrom(SECOND_ENTRY);
     ASSERT_TRUE(
         RunGame("beast-after", script, SECOND_ENTRY + AFTER_ENTRY.back() + 1, Frames(SECOND_ENTRY), &output))

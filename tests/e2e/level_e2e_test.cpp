@@ -1,6 +1,6 @@
 // The levels inside the real game, run by zorva-headless with scripted input: menu → level
-// → Escape → the level again, checked through the state dumps against the map files the
-// levels came from and through dumped frames against the generated pictures (the HUD's
+// → Escape, L (the pause menu's "Leave mission") → the level again, checked through the state dumps against
+// the map files the levels came from and through dumped frames against the generated pictures (the HUD's
 // portrait and bars, the ground of the World); the dump's schema and key order; a level
 // whose map files are broken, which is never entered.
 #include <gtest/gtest.h>
@@ -234,16 +234,18 @@ void ExpectAgentsOfFile(const Json& level, const std::string& name) {
     EXPECT_EQ(level["shown_target"].Int(), -1);
 }
 
-// Menu → Training → walking → Escape → Training again: the dumps show the file's layout on
-// entry, the player moved by the keys, the menu after Escape, and the file's layout again.
-TEST(LevelInGame, EscapeReloadsTheLevelAndReEntryStartsFromTheFileLayout) {
-    // The menu's cooldown, set when Training was chosen, runs again from frame 48 on.
+// Menu → Training → walking → Escape, L → Training again: the dumps show the file's layout
+// on entry, the player moved by the keys, the level still in play (paused) after Escape, the
+// menu after L, and the file's layout again.
+TEST(LevelInGame, LeavingReloadsTheLevelAndReEntryStartsFromTheFileLayout) {
+    // The menu's cooldown, set when Training was chosen, runs again from frame 50 on.
     GameRun run = Headless(ChooseLevel(49) +
                                "33 key down 68\n43 key up 68\n"   // walk right
-                               "46 key down 27\n47 key up 27\n"   // Escape in frame 47
-                               "57 key down 49\n58 key up 49\n",  // Training again in frame 58
-                           60, {ENTER, 44, 48, 58}, {});
-    EXPECT_NE(run.process.output.find("frames=60 status=19 exit=0"), std::string::npos) << run.process.output;
+                               "46 key down 27\n47 key up 27\n"   // Escape in frame 47: paused
+                               "48 key down 76\n49 key up 76\n"   // L in frame 49: left
+                               "59 key down 49\n60 key up 49\n",  // Training again in frame 60
+                           62, {ENTER, 44, 48, 50, 60}, {});
+    EXPECT_NE(run.process.output.find("frames=62 status=19 exit=0"), std::string::npos) << run.process.output;
     EXPECT_EQ(run.process.output.find("MESSAGEBOX"), std::string::npos) << run.process.output;
 
     const Json entered = State(ENTER);
@@ -255,12 +257,16 @@ TEST(LevelInGame, EscapeReloadsTheLevelAndReEntryStartsFromTheFileLayout) {
     const double fileX = ReadAgents("Training")[0].x * 64.0;
     EXPECT_GT(walked["level"]["agents"][0]["x"].number, fileX);
 
-    const Json menu = State(48);
+    const Json paused = State(48);
+    EXPECT_EQ(paused["game_state"].Int(), 1);
+    EXPECT_EQ(paused["level"]["agents"][0]["x"].number, walked["level"]["agents"][0]["x"].number);
+
+    const Json menu = State(50);
     EXPECT_EQ(menu["game_state"].Int(), 0);
     EXPECT_EQ(menu["menu_screen"].Int(), 3);
     EXPECT_TRUE(menu["level"].IsNull());
 
-    const Json again = State(58);
+    const Json again = State(60);
     EXPECT_EQ(again["game_state"].Int(), 1);
     ExpectAgentsOfFile(again["level"], "Training");
     run.Clean();

@@ -107,9 +107,9 @@ TEST(MenuInGame, EscapeGoesBackOneScreenAndEndsOnTheTitle) {
 }
 
 // Through every screen by mouse and keys, choosing each level by key and by click and
-// leaving it with Escape: every picture, sound and map loads (no message box), a chosen
-// level is shown at once, and Escape returns to the select screen. The menu's cooldown,
-// set by each choice, runs only while the menu is shown.
+// leaving it with Escape and L (the pause menu's "Leave mission"): every picture, sound and
+// map loads (no message box), a chosen level is shown at once, and leaving returns to the
+// select screen. The menu's cooldown, set by each choice, runs only while the menu is shown.
 TEST(MenuInGame, AWholeRunThroughTheMenuShowsNoMessageBox) {
     std::vector<Expect> expected = {{12, "introScreen"}, {22, "gameSelect"}, {33, ""},  {38, "gameSelect"},
                                     {51, ""},            {56, "gameSelect"}, {67, ""},  {72, "gameSelect"},
@@ -120,11 +120,14 @@ TEST(MenuInGame, AWholeRunThroughTheMenuShowsNoMessageBox) {
         "11 button left down\n12 button left up\n"                      // title -> intro
         "21 key down 32\n22 key up 32\n"                                // intro -> select
         "32 key down 49\n33 key up 49\n"                                // Training by key
-        "36 key down 27\n37 key up 27\n"                                // back in frame 37
+        "36 key down 27\n37 key up 27\n"                                // paused in frame 37
+        "37 key down 76\n38 key up 76\n"                                // left in frame 38
         "50 mouse 870 385\n50 button left down\n51 button left up\n"    // Beast by click
-        "54 key down 27\n55 key up 27\n"                                // back in frame 55
+        "54 key down 27\n55 key up 27\n"                                // paused in frame 55
+        "55 key down 76\n56 key up 76\n"                                // left in frame 56
         "66 key down 51\n67 key up 51\n"                                // Stone by key
-        "70 key down 27\n71 key up 27\n"                                // back in frame 71
+        "70 key down 27\n71 key up 27\n"                                // paused in frame 71
+        "71 key down 76\n72 key up 76\n"                                // left in frame 72
         "84 mouse 145 140\n84 button right down\n85 button right up\n"  // right: nothing
         "85 mouse 20 750\n85 button left down\n86 button left up\n",    // Stone's corner
         90, Frames(expected));
@@ -133,7 +136,8 @@ TEST(MenuInGame, AWholeRunThroughTheMenuShowsNoMessageBox) {
     CheckScreens(expected);
 }
 
-// The crosshair is drawn over the menu with its centre on the pointer.
+// The crosshair is drawn over the menu with its centre on the pointer; elsewhere only the
+// hint for the options (bottom right) is over the title's picture.
 TEST(MenuInGame, TheCrosshairFollowsThePointer) {
     HeadlessRun run = Headless("1 mouse 300 500\n", 5, {5});
     ASSERT_NE(run.output.find("frames=5 status=19"), std::string::npos) << run.output;
@@ -147,7 +151,8 @@ TEST(MenuInGame, TheCrosshairFollowsThePointer) {
                     std::abs(frame.bytes[i + 1] - title.bytes[i + 1]) +
                     std::abs(frame.bytes[i + 2] - title.bytes[i + 2]);
             bool near = std::abs(x - 300) <= 12 && std::abs(y - 500) <= 12;
-            if (d > 40) (near ? changedNear : changedFar)++;
+            bool hint = x >= 880 && y >= 720 && y <= 743;
+            if (d > 40 && !hint) (near ? changedNear : changedFar)++;
         }
     EXPECT_GT(changedNear, 20);
     EXPECT_EQ(changedFar, 0);

@@ -1,17 +1,23 @@
 // The game's command flags sampled from the engine's input state: which keys set which
-// flags, the direction priorities, the buttons, the lock and the mouse in world pixels.
+// flags, the direction priorities, the buttons, the lock and the mouse in world pixels; the
+// player's own keys and buttons from the settings' control lines, and changing them.
 #include "game/input/controls.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <initializer_list>
+#include <map>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "engine/keys.h"
+#include "engine/settings.h"
 #include "engine/winDX.h"
 #include "game/current.h"
+#include "game/input/key_bindings.h"
 #include "game/world/viewport.h"
 
 namespace {
@@ -295,6 +301,143 @@ TEST_F(ControlsTest, WithoutAViewportTheMouseKeepsItsLastWorldPosition) {
     EXPECT_EQ(controls.GetMouseWorldX(), 136.0f);
     EXPECT_EQ(controls.GetMouseWorldY(), 236.0f);
     EXPECT_TRUE(controls.Up()) << "the flags are still read";
+}
+
+// --- the player's keys ---------------------------------------------------------------------
+
+// The settings of this process with these control lines; put back as they were afterwards.
+class ChosenKeysTest : public ControlsTest {
+protected:
+    void Choose(std::map<std::string, std::string> controls) {
+        Settings changed = UserSettings().Values();
+        changed.controls = std::move(controls);
+        ASSERT_TRUE(UserSettings().Change(changed));
+    }
+    void TearDown() override {
+        Choose({});
+        ControlsTest::TearDown();
+    }
+};
+
+// Chosen keys and buttons drive the flags; the keys they replaced do nothing.
+TEST_F(ChosenKeysTest, TheFlagsFollowTheChosenKeysAndButtons) {
+    ASSERT_FALSE(UserSettings().Bound()) << "a test must never write the player's file";
+    Choose({{"key_move_up", "I"},
+            {"key_follow", "Left Shift"},
+            {"button_fire", "right"},
+            {"button_dodge", "middle"}});
+    Hold({W, 'F'});
+    controls.Update();
+    EXPECT_FALSE(controls.IsMoving()) << "W moves no more";
+    EXPECT_FALSE(controls.KeyF()) << "F follows no more";
+    Release(W);
+    Release('F');
+    Hold({'I', keys::KEY_SHIFT});
+    controls.Update();
+    EXPECT_EQ(controls.GetDirection(), 2);
+    EXPECT_TRUE(controls.KeyF());
+    Send(platform::MSG_RBUTTONDOWN);
+    controls.Update();
+    EXPECT_TRUE(controls.LeftButton()) << "fire is on the right button";
+    EXPECT_FALSE(controls.RightButton());
+    Send(platform::MSG_MBUTTONDOWN);
+    controls.Update();
+    EXPECT_FALSE(controls.LeftButton());
+    EXPECT_TRUE(controls.RightButton()) << "dodge is on the middle button";
+}
+
+struct BindingCase {
+    const char* name;
+    std::map<std::string, std::string> controls;
+    KeyAction action;  // whose key is checked
+    uint32_t key;
+    size_t problems;  // lines logged
+};
+
+std::ostream& operator<<(std::ostream& out, const BindingCase& c) { return out << c.name; }
+
+class BindingTable : public testing::TestWithParam<BindingCase> {};
+
+// A value that names no key, Escape, or an action that does not exist keeps the default and
+// is reported; the rest of the lines still apply.
+TEST_P(BindingTable, LinesBindOrKeepTheDefault) {
+    const BindingCase& c = GetParam();
+    std::vector<std::string> problems;
+    const KeyBindings bound = BindingsFrom(c.controls, &problems);
+    EXPECT_EQ(bound.keys[c.action], c.key);
+    EXPECT_EQ(problems.size(), c.problems);
+    // Every other action keeps its default unless a line names it.
+    const KeyBindings defaults = DefaultBindings();
+    for (int action = 0; action < ACTION_COUNT; ++action) {
+        if (c.controls.count(std::string("key_") + KEY_ACTIONS[action].name) != 0) continue;
+        EXPECT_EQ(bound.keys[action], defaults.keys[action]) << KEY_ACTIONS[action].name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, BindingTable,
+    testing::Values(
+        BindingCase{"none", {}, ACTION_PAUSE, 'P', 0},
+        BindingCase{"chosen", {{"key_pause", "F1"}}, ACTION_PAUSE, keys::KEY_F1, 0},
+        BindingCase{"punctuation", {{"key_volume_up", "]"}}, ACTION_VOLUME_UP, keys::KEY_RIGHTBRACKET, 0},
+        BindingCase{"no such key", {{"key_hold", "Hyper"}}, ACTION_HOLD, 'H', 1},
+        BindingCase{"empty", {{"key_hold", ""}}, ACTION_HOLD, 'H', 1},
+        BindingCase{"Escape is fixed", {{"key_mute", "Escape"}}, ACTION_MUTE, 'M', 1},
+        BindingCase{"no such action", {{"key_jump", "J"}, {"key_sight", "N"}}, ACTION_SIGHT, 'N', 1},
+        BindingCase{"no such button", {{"button_fire", "fourth"}}, ACTION_FOLLOW, 'F', 1},
+        BindingCase{
+            "pad lines are not keys", {{"pad_fire", "a"}, {"rumble", "true"}}, ACTION_GO_TO, 'G', 0}));
+
+// Binding a key another action had swaps the two and says so; a key nobody had changes only
+// the chosen line; Escape cannot be bound.
+TEST(KeyBinding, AKeyTakenFromAnotherActionSwaps) {
+    Settings settings;
+    std::string note;
+    ASSERT_TRUE(BindKey(&settings, ACTION_MOVE_UP, 'A', &note));
+    std::vector<std::string> problems;
+    KeyBindings bound = BindingsFrom(settings.controls, &problems);
+    EXPECT_EQ(bound.keys[ACTION_MOVE_UP], uint32_t('A'));
+    EXPECT_EQ(bound.keys[ACTION_MOVE_LEFT], uint32_t('W'));
+    EXPECT_NE(note.find("swapped"), std::string::npos) << note;
+    EXPECT_NE(note.find("Move left"), std::string::npos) << note;
+    EXPECT_EQ(settings.controls.at("key_move_up"), "A");
+    EXPECT_EQ(settings.controls.at("key_move_left"), "W");
+
+    const Settings before = settings;
+    ASSERT_TRUE(BindKey(&settings, ACTION_PAUSE, keys::KEY_F1 + 9, &note));  // F10, nobody's
+    EXPECT_EQ(note.find("swapped"), std::string::npos) << note;
+    EXPECT_EQ(settings.controls.at("key_pause"), "F10");
+    settings.controls.erase("key_pause");
+    EXPECT_EQ(settings, before);
+
+    EXPECT_FALSE(BindKey(&settings, ACTION_PAUSE, keys::KEY_ESCAPE, &note));
+    EXPECT_FALSE(BindKey(&settings, ACTION_PAUSE, 255, &note)) << "no key has that code";
+    EXPECT_EQ(settings, before);
+
+    ASSERT_TRUE(BindButton(&settings, BUTTON_FIRE, MOUSE_RIGHT, &note));
+    bound = BindingsFrom(settings.controls, &problems);
+    EXPECT_EQ(bound.buttons[BUTTON_FIRE], MOUSE_RIGHT);
+    EXPECT_EQ(bound.buttons[BUTTON_DODGE], MOUSE_LEFT);
+    EXPECT_TRUE(problems.empty());
+
+    ResetBindings(&settings);
+    EXPECT_EQ(BindingsFrom(settings.controls, &problems), DefaultBindings());
+    EXPECT_EQ(settings.controls.at("key_move_up"), "W") << "the lines stay, with the defaults";
+    EXPECT_EQ(settings.controls.at("button_fire"), "left");
+}
+
+// The defaults are the game's classic keys, each action its own key.
+TEST(KeyBinding, TheDefaultsAreTheClassicKeysEachDifferent) {
+    const KeyBindings defaults = DefaultBindings();
+    const std::string expected[ACTION_COUNT] = {"W", "A", "S", "D",   "F", "G", "H", "R",  "T",
+                                                "B", "V", "P", "F12", "M", "-", "=", "F11"};
+    std::set<uint32_t> seen;
+    for (int action = 0; action < ACTION_COUNT; ++action) {
+        EXPECT_EQ(keys::KeyName(defaults.keys[action]), expected[action]) << KEY_ACTIONS[action].name;
+        EXPECT_TRUE(seen.insert(defaults.keys[action]).second) << KEY_ACTIONS[action].name;
+    }
+    EXPECT_EQ(defaults.buttons[BUTTON_FIRE], MOUSE_LEFT);
+    EXPECT_EQ(defaults.buttons[BUTTON_DODGE], MOUSE_RIGHT);
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "game/flow/globals.h"
 #include "game/flow/level_end.h"
 #include "game/flow/menu.h"
+#include "game/flow/pause_menu.h"
 #include "game/input/controls.h"
 #include "game/world/viewport.h"
 #include "game/world/world.h"
@@ -292,6 +293,7 @@ TEST_F(LevelTest, AFailedMapLeavesTheLevelUnloadedAndNoGlobalIntoIt) {
 struct Playback {
     bool playing = false;
     uint32_t position = 0;
+    int32_t volume = 0;  // hundredths of a decibel
 };
 Playback PlaybackOf(const SoundX& sound) {
     Playback state;
@@ -301,6 +303,7 @@ Playback PlaybackOf(const SoundX& sound) {
     const int id = Zorva.sound.buffers[sound.bufferIndex];
     Zorva.sound.mixer->IsPlaying(id, &state.playing);
     Zorva.sound.mixer->GetCurrentPosition(id, &state.position);
+    Zorva.sound.mixer->GetVolume(id, &state.volume);
     return state;
 }
 
@@ -711,9 +714,10 @@ protected:
     std::string Title() const { return platform::HeadlessBackend().WindowTitle(Zorva.window); }
 };
 
-// Each level is entered from its menu code with its own globals and title, and Escape leads
-// back to the select screen with the level reloaded and the menu music from its beginning.
-TEST_F(GameFlowTest, EachLevelIsEnteredAndLeftWithEscape) {
+// Each level is entered from its menu code with its own globals and title; Escape pauses it
+// with its music going on, and L (the pause menu's "Leave mission") leads back to the select
+// screen with the level reloaded and the menu music from its beginning.
+TEST_F(GameFlowTest, EachLevelIsEnteredPausedAndLeft) {
     struct Case {
         int32_t screen;
         GameLevel* level;
@@ -737,6 +741,17 @@ TEST_F(GameFlowTest, EachLevelIsEnteredAndLeftWithEscape) {
 
         Zorva.OnChar(27);
         Frame();
+        EXPECT_EQ(game_state, c.screen - MENU_START_TRAINING + 1) << "paused, still in the level";
+        EXPECT_TRUE(pauseMenu.IsOpen());
+        const int32_t playingVolume = PlaybackOf(c.level->Music()).volume;
+        Frame();
+        EXPECT_TRUE(PlaybackOf(c.level->Music()).playing) << "the music goes on";
+        EXPECT_EQ(PlaybackOf(c.level->Music()).volume, playingVolume - 1000) << "10 dB quieter";
+
+        Zorva.OnKeyDown('L');
+        Frame();
+        Zorva.OnKeyUp('L');
+        EXPECT_FALSE(pauseMenu.IsOpen());
         EXPECT_EQ(game_state, 0);
         EXPECT_EQ(menu.GetScreen(), MENU_SELECT);
         EXPECT_TRUE(c.level->IsLoaded());

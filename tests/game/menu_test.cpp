@@ -234,24 +234,40 @@ TEST_F(MenuTest, ScreensWithoutAPictureIgnoreInputButCountDown) {
     }
 }
 
-// Draw copies the current screen's picture to the back surface; codes without a picture
-// leave the surface as it was.
+// Draw copies the current screen's picture to the back surface, and only the title's hint
+// for the options and the briefing's line about Escape in a level change it; codes without
+// a picture leave the surface as it was. (No mission is cleared and the pointer is on no
+// picture of the select screen: nothing shows over it.)
 TEST_F(MenuTest, DrawShowsTheCurrentScreensPicture) {
-    for (int32_t code : {MENU_TITLE, MENU_INTRO, MENU_SELECT, MENU_PLAYING}) {
+    struct Case {
+        int32_t code;
+        int left, top, right,
+            bottom;  // where text over the picture may be, inclusive; none when right < left
+    };
+    const Case cases[] = {{MENU_TITLE, 880, 720, 1023, 743},
+                          {MENU_INTRO, 698, 560, 746, 587},
+                          {MENU_SELECT, 0, 0, -1, -1},
+                          {MENU_PLAYING, 0, 0, -1, -1}};
+    for (const Case& c : cases) {
         ASSERT_TRUE(Zorva.LockBackBuffer());
         for (int y = 0; y < 768; ++y)
             for (int x = 0; x < 1024; ++x) Zorva.pixels[Zorva.rowStart[y] + x] = 0x1234;
-        subject.SetScreen(code);
+        subject.SetScreen(c.code);
         subject.Draw();
-        const Image* picture = subject.Picture(code);
-        int mismatches = 0;
+        const Image* picture = subject.Picture(c.code);
+        int outside = 0, inside = 0;
         for (int y = 0; y < 768; ++y)
             for (int x = 0; x < 1024; ++x) {
                 uint16_t expected = picture != nullptr ? picture->Words()[y * 1024 + x] : 0x1234;
-                mismatches += Zorva.pixels[Zorva.rowStart[y] + x] != expected;
+                const bool differs = Zorva.pixels[Zorva.rowStart[y] + x] != expected;
+                const bool inText = c.left <= x && x <= c.right && c.top <= y && y <= c.bottom;
+                (inText ? inside : outside) += differs;
             }
         Zorva.UnlockBackBuffer();
-        EXPECT_EQ(mismatches, 0) << "screen " << code;
+        EXPECT_EQ(outside, 0) << "screen " << c.code;
+        if (c.right >= c.left) {
+            EXPECT_GT(inside, 0) << "screen " << c.code;
+        }
     }
     EXPECT_EQ(BoxesShown(), 0);
 }

@@ -1,6 +1,8 @@
 // zorva-headless: runs the real game on the headless backend, driven by a script, and
 // prints every message box and a closing line "frames=N status=S exit=E". It can dump
-// chosen frames as pictures (--dump) and the game's state after chosen frames (--state).
+// chosen frames as pictures (--dump) and the game's state after chosen frames (--state). It
+// plays with the default settings, or with the keys, buttons and volumes of a settings file
+// (--settings), which it never writes. Like the game, it keeps the player's progress.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "engine/platform/headless/headless.h"
+#include "engine/settings.h"
 #include "engine/status.h"
 #include "engine/winDX.h"
 #include "game/flow/game.h"
@@ -45,7 +48,7 @@ void Usage() {
                  "usage: zorva-headless [--frames N] [--script FILE] [--dump FRAME:FILE.ppm]...\n"
                  "       [--desktop-depth D] [--desktop-size WxH] [--pixel-format 565|555] [--pitch BYTES]\n"
                  "       [--state FRAME:FILE.json]... [--fail STAGE] [--no-sound] [--uncapped]\n"
-                 "       [--memory-log EVERY:FILE]\n"
+                 "       [--memory-log EVERY:FILE] [--settings FILE]\n"
                  "STAGE is a failure status name or number, e.g. BPP_FAILED's stages: INITCLASS_FAILED,\n"
                  "INITWINTEMP_FAILED, ..., BACKSURFACE_FAILED, SOUNDINIT_FAILED, SOUNDCOOP_FAILED.\n"
                  "Script lines: FRAME key down VK [nochar] | key up VK | char CODE | mouse X Y | button left|right|middle "
@@ -172,6 +175,14 @@ int main(int argc, char** argv) {
                     std::fprintf(stderr, "zorva-headless: cannot write %s\n", path.c_str());
                     return 2;
                 }
+            } else if (option == "--settings") {
+                // Read now, never written: the run plays with its keys and volumes.
+                std::string text;
+                if (!ReadWhole(value, &text)) {
+                    std::fprintf(stderr, "zorva-headless: cannot read settings %s\n", value);
+                    return 2;
+                }
+                UserSettings().LoadReadOnly(value);
             } else if (option == "--desktop-depth") {
                 config.desktopDepth = std::atoi(value);
             } else if (option == "--desktop-size") {

@@ -2,6 +2,7 @@
 // else is a misuse, answered with the usage on the error stream and status 2.
 #pragma once
 
+#include <map>
 #include <string>
 
 struct CommandLine {
@@ -12,5 +13,6 @@ struct CommandLine {
 };
 
 CommandLine ParseCommandLine(int argc, const char* const* argv);
-// The usage text, ending with a newline.
-std::string UsageText();
+// The usage text, ending with a newline. Its key lines show the keys the controls settings
+// (settings.ini's key_ and button_ lines) give, the defaults where they say nothing usable.
+std::string UsageText(const std::map<std::string, std::string>& controls = {});

@@ -78,9 +78,14 @@ int main(int argc, char** argv) {
     // Neither answer touches a file: the log is opened by its first line, which these never write.
     const CommandLine line = ParseCommandLine(argc, argv);
     switch (line.action) {
-        case CommandLine::Action::HELP:
-            std::fputs(UsageText().c_str(), stdout);
+        case CommandLine::Action::HELP: {
+            // The keys in force: the settings file is only read here.
+            std::string ignored;
+            const Settings settings =
+                LoadSettingsFile(SettingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")), &ignored);
+            std::fputs(UsageText(settings.controls).c_str(), stdout);
             return 0;
+        }
         case CommandLine::Action::VERSION:
             std::printf("zorva %s\n", ZORVA_VERSION);
             return 0;

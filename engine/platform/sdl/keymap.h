@@ -1,7 +1,8 @@
 // The keyboard as the engine knows it: SDL scancodes become the classic virtual-key codes
 // (W = 87, Escape = 27 ...), and key presses become typed characters the way the classic
 // key translation makes them. Letters and digits go by position, so W, A, S and D sit
-// under the same fingers on every layout. F11 and Alt+Enter stay with the layer.
+// under the same fingers on every layout. The whole-screen key (F11 unless the
+// player chose another) and Alt+Enter stay with the layer.
 // Header-only: pure functions and a small translator the tests call.
 #pragma once
 
@@ -10,60 +11,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/keys.h"
 #include "engine/platform/platform.h"
 
 namespace platform::sdl {
 
-// Virtual-key codes this layer produces beyond letters ('A'..'Z') and digits ('0'..'9').
-enum VirtualKey : uint32_t {
-    KEY_BACKSPACE = 8,
-    KEY_TAB = 9,
-    KEY_CLEAR = 12,
-    KEY_ENTER = 13,
-    KEY_SHIFT = 16,
-    KEY_CONTROL = 17,
-    KEY_ALT = 18,
-    KEY_PAUSE = 19,
-    KEY_CAPSLOCK = 20,
-    KEY_ESCAPE = 27,
-    KEY_SPACE = 32,
-    KEY_PAGEUP = 33,
-    KEY_PAGEDOWN = 34,
-    KEY_END = 35,
-    KEY_HOME = 36,
-    KEY_LEFT = 37,
-    KEY_UP = 38,
-    KEY_RIGHT = 39,
-    KEY_DOWN = 40,
-    KEY_PRINTSCREEN = 44,
-    KEY_INSERT = 45,
-    KEY_DELETE = 46,
-    KEY_LEFTSYSTEM = 91,
-    KEY_RIGHTSYSTEM = 92,
-    KEY_APPLICATION = 93,
-    KEY_NUMPAD0 = 96,  // .. KEY_NUMPAD0 + 9
-    KEY_MULTIPLY = 106,
-    KEY_ADD = 107,
-    KEY_SUBTRACT = 109,
-    KEY_DECIMAL = 110,
-    KEY_DIVIDE = 111,
-    KEY_F1 = 112,  // .. KEY_F1 + 23 for F24
-    KEY_NUMLOCK = 144,
-    KEY_SCROLLLOCK = 145,
-    // Punctuation, named by what the key types on a US keyboard (its position).
-    KEY_SEMICOLON = 186,
-    KEY_EQUALS = 187,
-    KEY_COMMA = 188,
-    KEY_MINUS = 189,
-    KEY_PERIOD = 190,
-    KEY_SLASH = 191,
-    KEY_GRAVE = 192,
-    KEY_LEFTBRACKET = 219,
-    KEY_BACKSLASH = 220,
-    KEY_RIGHTBRACKET = 221,
-    KEY_APOSTROPHE = 222,
-    KEY_NONUSBACKSLASH = 226,
-};
+// The virtual-key codes this layer produces are the engine's (engine/keys.h).
+using namespace keys;
 
 namespace keymap_detail {
 
@@ -191,10 +145,11 @@ inline std::vector<uint8_t> TypedCharacters(const char* utf8) {
     return out;
 }
 
-// The layer's own keys, never passed to the game: F11, and Enter with Alt, switch between
-// a window and the whole screen.
-inline bool IsFullscreenToggle(SDL_Scancode code, uint16_t modifiers) {
-    if (code == SDL_SCANCODE_F11) return true;
+// The layer's own keys, never passed to the game: F11 (or the key the player chose instead),
+// and Enter with Alt, switch between a window and the whole screen.
+inline bool IsFullscreenToggle(SDL_Scancode code, uint16_t modifiers, uint32_t wholeScreenKey = KEY_F11) {
+    if (wholeScreenKey != KEY_NONE && VirtualKeyOf(code, (modifiers & KMOD_NUM) != 0) == wholeScreenKey)
+        return true;
     bool enter = code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER;
     return enter && (modifiers & KMOD_ALT) != 0;
 }
@@ -232,7 +187,7 @@ public:
         }
         // The first press switches; its held repeats stay hidden. A key that was already
         // down for the game before Alt came stays the game's until released.
-        if (IsFullscreenToggle(event.code, event.modifiers) && (!event.repeat || swallowed)) {
+        if (IsFullscreenToggle(event.code, event.modifiers, wholeScreenKey) && (!event.repeat || swallowed)) {
             result.toggleFullscreen = !event.repeat;
             swallowed = true;
             return result;
@@ -243,12 +198,16 @@ public:
         return result;
     }
 
+    // The key that switches besides Alt+Enter: the player may choose another than F11.
+    void SetWholeScreenKey(uint32_t virtualKey) { wholeScreenKey = virtualKey; }
+
 private:
     static void Add(KeyResult* result, MessageType type, uint32_t wparam) {
         result->messages[result->count++] = Message{type, wparam, 0};
     }
 
     bool swallowKeyUp[SDL_NUM_SCANCODES] = {};
+    uint32_t wholeScreenKey = KEY_F11;
 };
 
 }  // namespace platform::sdl

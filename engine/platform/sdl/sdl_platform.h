@@ -84,6 +84,8 @@ public:
     WindowHandle ForegroundWindow() override;
     void ShowSystemCursor(bool show) override;
     void SetWindowTitle(WindowHandle window, const char* title) override;
+    void ToggleWholeScreen() override { ToggleFullscreen(); }
+    void SetWholeScreenKey(uint32_t virtualKey) override { keys.SetWholeScreenKey(virtualKey); }
     void ShowMessageBox(const char* text, const char* caption) override;
     uint32_t Milliseconds() override;
 

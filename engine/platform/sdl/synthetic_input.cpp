@@ -4,33 +4,21 @@
 #include <algorithm>
 #include <fstream>
 
+#include "engine/platform/sdl/keymap.h"
+
 namespace platform::sdl {
 
 namespace {
 
-// The key at the position a virtual-key code names; unknown for keys scripts do not use.
+// The key at the position a virtual-key code names: the first position the keyboard map
+// gives that code (with Num Lock on, so the keypad's digits are its own); unknown for codes
+// no key gives.
 SDL_Scancode ScancodeOf(int vk) {
-    if (vk >= 'A' && vk <= 'Z') return static_cast<SDL_Scancode>(SDL_SCANCODE_A + (vk - 'A'));
-    if (vk >= '1' && vk <= '9') return static_cast<SDL_Scancode>(SDL_SCANCODE_1 + (vk - '1'));
-    if (vk >= 112 && vk <= 123) return static_cast<SDL_Scancode>(SDL_SCANCODE_F1 + (vk - 112));  // F1..F12
-    switch (vk) {
-        case 187:
-            return SDL_SCANCODE_EQUALS;
-        case 189:
-            return SDL_SCANCODE_MINUS;
-        case '0':
-            return SDL_SCANCODE_0;
-        case 27:
-            return SDL_SCANCODE_ESCAPE;
-        case 32:
-            return SDL_SCANCODE_SPACE;
-        case 13:
-            return SDL_SCANCODE_RETURN;
-        case 8:
-            return SDL_SCANCODE_BACKSPACE;
-        default:
-            return SDL_SCANCODE_UNKNOWN;
-    }
+    if (vk <= 0) return SDL_SCANCODE_UNKNOWN;
+    for (int code = SDL_SCANCODE_A; code < SDL_NUM_SCANCODES; ++code)
+        if (VirtualKeyOf(static_cast<SDL_Scancode>(code), true) == static_cast<uint32_t>(vk))
+            return static_cast<SDL_Scancode>(code);
+    return SDL_SCANCODE_UNKNOWN;
 }
 
 // What the key types as text on a US layout without modifiers; 0 for none.
