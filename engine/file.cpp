@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "engine/asset_search.h"
 #include "engine/debuglog.h"
 #include "engine/ending.h"
 
@@ -45,7 +46,7 @@ File::~File() { Close(); }
 
 int File::Exists(const char* path) {
     if (path == nullptr) return FILE_NOTFOUND;
-    std::FILE* probe = std::fopen(HostPath(path).c_str(), "r");
+    std::FILE* probe = std::fopen(SearchedHostPath(path).c_str(), "r");
     if (probe == nullptr) return FILE_NOTFOUND;
     std::fclose(probe);
     return FILE_EXISTS;
@@ -123,7 +124,9 @@ int File::Open(const char* path, int openFlags) {
     char streamMode[5] = {};
     for (size_t in = 0, out = 0; built[in] != '\0'; ++in)
         if (built[in] != 't') streamMode[out++] = built[in];
-    stream = std::fopen(HostPath(path).c_str(), streamMode);
+    // An existing file ("r", "r+") may come from the asset folder of a mission played from
+    // its folder, as Exists found it.
+    stream = std::fopen((built[0] == 'r' ? SearchedHostPath(path) : HostPath(path)).c_str(), streamMode);
     if (stream == nullptr) EndWith("File::Open: Unable to open file (reason unknown)\n");
     // The C library ignores the size when it is to find the buffer itself (it takes the
     // file system's block, 4 KiB): the buffer is given, or the stream keeps its own.
