@@ -6,9 +6,11 @@
 
 #include "engine/winDX.h"
 #include "game/flow/desktop_keys.h"
+#include "game/flow/folder_level.h"
 #include "game/flow/globals.h"
 #include "game/flow/level.h"
 #include "game/flow/menu.h"
+#include "game/flow/missions.h"
 #include "game/flow/notice.h"
 
 const char* const MENU_CURSOR_FILE = "Images\\Interface\\crosshair.tif";
@@ -34,6 +36,8 @@ void ShowWindowTitle(const char* title) { platform::Current().SetWindowTitle(Zor
 // Loads a level from its three map files. False when they failed; their loader has shown
 // why in its box.
 bool LoadLevel(const GameLevelEntry& entry) {
+    // A mission from a folder is read afresh whenever it is entered: leaving frees it.
+    if (IsFolderMission(entry)) return FreeFolderMission();
     return entry.level->LoadFromFiles(entry.tilesFile, entry.agentsFile, entry.visionFile);
 }
 
@@ -41,6 +45,7 @@ bool LoadLevel(const GameLevelEntry& entry) {
 // failed is never entered: it is loaded again, which shows its error again (or, when its
 // files were mended meanwhile, builds it), and otherwise the menu stays on the select screen.
 void EnterChosenLevel() {
+    if (EnterChosenMission()) return;
     const int32_t screen = menu.GetScreen();
     if (screen < MENU_START_TRAINING || screen > MENU_START_STONE) return;
     const int32_t state = screen - MENU_START_TRAINING + 1;
@@ -125,6 +130,7 @@ const GameLevelEntry GAME_LEVELS[3] = {
 };
 
 const GameLevelEntry* GameLevelFor(int32_t state) {
+    if (state == FOLDER_MISSION_STATE) return FolderMissionEntry();
     if (state < 1 || state > 3) return nullptr;
     return &GAME_LEVELS[state - 1];
 }
@@ -145,6 +151,7 @@ void initialize() {
     menu_cursor.Load(MENU_CURSOR_FILE, DRAW_MASKED);
     last_frame_clock = static_cast<int32_t>(platform::Current().Milliseconds());
     menu_music.Load(MENU_MUSIC_FILE);
+    PrepareFolderMissions();
 }
 
 // True when enough time has passed since the last frame for the next one. The readings are
@@ -163,6 +170,7 @@ void run_frame() {
     if (game_state == 0) menu.Update();
     EnterChosenLevel();
     if (const GameLevelEntry* entry = LevelInPlay()) entry->level->Update();
+    ReloadFolderMissionOnKey();
     const bool screenshot = HandleDesktopKeys();
     if (Zorva.LockBackBuffer()) {
         DrawFrame();

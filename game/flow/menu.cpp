@@ -1,6 +1,7 @@
 #include "game/flow/menu.h"
 
 #include "engine/winDX.h"
+#include "game/flow/mission_select.h"
 
 const char* const MENU_TITLE_FILE = "Images\\intro\\titleScreen.tif";
 const char* const MENU_INTRO_FILE = "Images\\intro\\introScreen.tif";
@@ -56,9 +57,11 @@ void Menu::Update() {
             for (int level = 0; level < 3; ++level) {
                 if ((Clicked() && REGIONS[level].Contains(x, y)) || Zorva.IsKeyDown(KEY_1 + level)) {
                     StepTo(MENU_START_TRAINING + level);
-                    break;
+                    return;
                 }
             }
+            // The players' missions, when the shipped levels did not answer.
+            if (const int32_t step = MissionSelectStep(Clicked()); step >= 0) StepTo(step);
             break;
         }
         default:
@@ -82,4 +85,5 @@ const Image* Menu::Picture(int32_t code) const {
 void Menu::Draw() {
     const Image* picture = Picture(screen);
     if (picture != nullptr) Zorva.DrawPlain(0, 0, picture);
+    if (screen == MENU_SELECT) DrawMissionSelect();
 }
