@@ -33,8 +33,10 @@ int32_t firstShown = 0;  // the mission in the panel's first row
 int32_t Count() { return static_cast<int32_t>(Missions().size()); }
 bool Enterable(int32_t index) { return index >= 0 && index < Count() && Missions()[index]->problem.empty(); }
 
-// Keeps the highlighted row among those shown.
+// Keeps the highlight on a mission and its row among those shown.
 void FollowHighlight() {
+    highlight = std::clamp(highlight, 0, std::max(Count() - 1, 0));
+    firstShown = std::clamp(firstShown, 0, std::max(Count() - MISSION_ROWS_SHOWN, 0));
     if (highlight < firstShown) firstShown = highlight;
     if (highlight >= firstShown + MISSION_ROWS_SHOWN) firstShown = highlight - MISSION_ROWS_SHOWN + 1;
 }
@@ -137,7 +139,7 @@ int32_t MissionFirstShown() { return firstShown; }
 
 int32_t MissionSelectStep(bool clicked) {
     if (Count() == 0) return -1;
-    highlight = std::clamp(highlight, 0, Count() - 1);
+    FollowHighlight();
     for (int key = 0; key < KEYED_MISSIONS; ++key)
         if (Zorva.IsKeyDown(KEY_4 + key)) return Choose(key);
     if (Zorva.IsKeyDown(KEY_UP)) return MoveHighlight(-1);
@@ -154,6 +156,7 @@ int32_t MissionSelectStep(bool clicked) {
 
 void DrawMissionSelect() {
     if (Count() == 0 || Zorva.pixels == nullptr) return;
+    FollowHighlight();
     const int32_t shown = std::min(Count() - firstShown, MISSION_ROWS_SHOWN);
     const int bottom = MISSION_ROWS_TOP + std::max(shown, 1) * MISSION_ROW_HEIGHT + 2;
     Fill(MISSION_PANEL_LEFT, MISSION_PANEL_TOP, MISSION_PANEL_RIGHT, bottom, PANEL);

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "engine/platform/headless/headless.h"
@@ -220,6 +221,46 @@ TEST_F(FolderMissionFlow, PlayersMissionsAreListedByNameWithTheirFirstProblem) {
     EXPECT_EQ(game_state, 0);
     EXPECT_EQ(menu.GetScreen(), MENU_SELECT);
     EXPECT_EQ(Boxes(), boxes + 1);
+}
+
+// The missions' panel: Down moves the highlight and the three rows shown follow it, Up at
+// the top does nothing, Enter and a click on a row choose, a greyed mission is never chosen;
+// keys 4 to 9 reach only the first six.
+TEST(MissionSelect, ArrowsEnterAndTheMousePickAnyMission) {
+    game_test::RestartEngine();
+    ASSERT_TRUE(Zorva.Initialize(0, 1024, 768));
+    Missions().clear();
+    for (const char* name : {"a", "b", "c", "d", "e", "f", "g"}) {
+        auto mission = std::make_unique<MissionListing>();
+        mission->files.name = name;
+        if (std::string(name) == "e") mission->problem = "e/tiles-e.txt:1: broken";
+        Missions().push_back(std::move(mission));
+    }
+    constexpr int UP = 38, DOWN = 40, ENTER = 13, KEY_9 = 57;
+    auto press = [](int key) {
+        Zorva.OnKeyDown(static_cast<uint32_t>(key));
+        const int32_t step = MissionSelectStep(false);
+        Zorva.OnKeyUp(static_cast<uint32_t>(key));
+        return step;
+    };
+    EXPECT_EQ(press(UP), -1);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(press(DOWN), MENU_SELECT);
+    EXPECT_EQ(MissionHighlight(), 3);
+    EXPECT_EQ(MissionFirstShown(), 1);  // rows b, c, d
+    EXPECT_EQ(press(ENTER), MENU_START_MISSION + 3);
+    EXPECT_EQ(press(DOWN), MENU_SELECT);
+    EXPECT_EQ(press(ENTER), -1);  // e is greyed
+    EXPECT_EQ(press(KEY_9), MENU_START_MISSION + 5);
+    // A click on the third row shown: d, e, f after the choice of f moved the rows.
+    EXPECT_EQ(MissionFirstShown(), 3);
+    const MenuRegion row = MissionRowRegion(2);
+    Zorva.OnMouseMove(static_cast<uint32_t>(row.left + 5) | static_cast<uint32_t>(row.top + 5) << 16);
+    EXPECT_EQ(MissionSelectStep(true), MENU_START_MISSION + 5);
+    Zorva.OnMouseMove(static_cast<uint32_t>(MISSION_DOWN_ARROW.left + 2) |
+                      static_cast<uint32_t>(MISSION_DOWN_ARROW.top + 2) << 16);
+    EXPECT_EQ(MissionSelectStep(true), MENU_SELECT);
+    EXPECT_EQ(MissionHighlight(), 6);  // g, the last, reached by the mouse only
+    Missions().clear();
 }
 
 // The level select's pictures: each pixel the rounded mean of the block it covers, the
