@@ -24,11 +24,11 @@ const struct {
     const char* name;
     int status;
 } STAGES[] = {
-    {"INITCLASS_FAILED", INITCLASS_FAILED},     {"INITWINTEMP_FAILED", INITWINTEMP_FAILED},
-    {"INITWINREAL_FAILED", INITWINREAL_FAILED}, {"SHOWWIN_FAILED", SHOWWIN_FAILED},
-    {"DDSTART_FAILED", DDSTART_FAILED},         {"DDSETLEVEL_FAILED", DDSETLEVEL_FAILED},
-    {"SETMODE_FAILED", SETMODE_FAILED},         {"FRONTSURFACE_FAILED", FRONTSURFACE_FAILED},
-    {"BACKSURFACE_FAILED", BACKSURFACE_FAILED}, {"SOUNDINIT_FAILED", SOUNDINIT_FAILED},
+    {"INITCLASS_FAILED", INITCLASS_FAILED},       {"INITWINTEMP_FAILED", INITWINTEMP_FAILED},
+    {"INITWINREAL_FAILED", INITWINREAL_FAILED},   {"SHOWWIN_FAILED", SHOWWIN_FAILED},
+    {"DDSTART_FAILED", DDSTART_FAILED},           {"DDSETLEVEL_FAILED", DDSETLEVEL_FAILED},
+    {"SETMODE_FAILED", SETMODE_FAILED},           {"FRONTSURFACE_FAILED", FRONTSURFACE_FAILED},
+    {"BACKSURFACE_FAILED", BACKSURFACE_FAILED},   {"SOUNDINIT_FAILED", SOUNDINIT_FAILED},
     {"SOUNDCOOP_FAILED", SOUNDCOOP_FAILED},
 };
 
@@ -49,8 +49,7 @@ void Usage() {
                  "       [--memory-log EVERY:FILE] [--level DIR]\n"
                  "STAGE is a failure status name or number, e.g. BPP_FAILED's stages: INITCLASS_FAILED,\n"
                  "INITWINTEMP_FAILED, ..., BACKSURFACE_FAILED, SOUNDINIT_FAILED, SOUNDCOOP_FAILED.\n"
-                 "Script lines: FRAME key down VK [nochar] | key up VK | char CODE | mouse X Y | button "
-                 "left|right|middle "
+                 "Script lines: FRAME key down VK [nochar] | key up VK | char CODE | mouse X Y | button left|right|middle "
                  "down|up | close\n"
                  "              | clock hold POLLS | clock jump MS | lose surfaces\n");
 }
@@ -88,8 +87,7 @@ long ResidentKilobytes() {
 void LogMemory(int frame) {
     const auto now = std::chrono::steady_clock::now();
     if (frame == 1) firstFrameTime = now;
-    const long long wall =
-        std::chrono::duration_cast<std::chrono::milliseconds>(now - firstFrameTime).count();
+    const long long wall = std::chrono::duration_cast<std::chrono::milliseconds>(now - firstFrameTime).count();
     std::fprintf(memoryLog, "%d %ld %lld\n", frame, ResidentKilobytes(), wall);
     std::fflush(memoryLog);
 }

@@ -1,6 +1,5 @@
 // The SDL game's command line: --help, --version, --fullscreen, --windowed and --level DIR.
-// Anything
-// else is a misuse, answered with the usage on the error stream and status 2.
+// Anything else is a misuse, answered with the usage on the error stream and status 2.
 #pragma once
 
 #include <string>
