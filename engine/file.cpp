@@ -10,6 +10,7 @@
 #include <new>
 #include <string>
 
+#include "engine/asset_search.h"
 #include "engine/debuglog.h"
 #include "engine/ending.h"
 
@@ -109,7 +110,7 @@ File::~File() { Close(); }
 int File::Exists(const char* path) {
     if (path == nullptr) return FILE_NOTFOUND;
     // Opened for reading without waiting, so a FIFO is found without blocking the caller.
-    const int probe = open(HostPath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int probe = open(SearchedHostPath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (probe < 0) return FILE_NOTFOUND;
     close(probe);
     return FILE_EXISTS;
@@ -188,8 +189,10 @@ int File::Open(const char* path, int openFlags) {
     for (size_t in = 0, out = 0; built[in] != '\0'; ++in)
         if (built[in] != 't') streamMode[out++] = built[in];
     // Only a regular file is opened: a FIFO, a device or a folder in a file's place is
-    // refused as a missing file would be, so each kind of file gives its own error.
-    const std::string host = HostPath(path);
+    // refused as a missing file would be, so each kind of file gives its own error. An
+    // existing file ("r", "r+") may come from the folder of a mission played from its
+    // folder, as Exists found it.
+    const std::string host = built[0] == 'r' ? SearchedHostPath(path) : HostPath(path);
     const char* kind = nullptr;
     const int descriptor = OpenRegularFile(host.c_str(), DescriptorFlags(streamMode), &kind);
     if (descriptor < 0 && kind != nullptr) {

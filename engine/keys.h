@@ -61,6 +61,7 @@ enum VirtualKey : uint32_t {
     KEY_DECIMAL = 110,
     KEY_DIVIDE = 111,
     KEY_F1 = 112,  // .. KEY_F1 + 23 for F24
+    KEY_F5 = 116,
     KEY_F11 = 122,
     KEY_F12 = 123,
     KEY_NUMLOCK = 144,

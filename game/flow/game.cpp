@@ -9,12 +9,14 @@
 #include "engine/winDX.h"
 #include "game/current.h"
 #include "game/flow/desktop_keys.h"
+#include "game/flow/folder_level.h"
 #include "game/flow/globals.h"
 #include "game/flow/level.h"
 #include "game/flow/level_end.h"
 #include "game/flow/menu.h"
 #include "game/flow/menu_input.h"
 #include "game/flow/mission_stats.h"
+#include "game/flow/missions.h"
 #include "game/flow/notice.h"
 #include "game/flow/options_screen.h"
 #include "game/flow/pause_menu.h"
@@ -46,6 +48,8 @@ void ShowWindowTitle(const char* title) { platform::Current().SetWindowTitle(Zor
 // Loads a level from its three map files. False when they failed; their loader has shown
 // why in its box.
 bool LoadLevel(const GameLevelEntry& entry) {
+    // A mission from a folder is read afresh whenever it is entered: leaving frees it.
+    if (IsFolderMission(entry)) return FreeFolderMission();
     return entry.level->LoadFromFiles(entry.tilesFile, entry.agentsFile, entry.visionFile);
 }
 
@@ -74,6 +78,10 @@ void CountMissionFrame(const GameLevelEntry& entry) {
 // failed is never entered: it is loaded again, which shows its error again (or, when its
 // files were mended meanwhile, builds it), and otherwise the menu stays on the select screen.
 void EnterChosenLevel() {
+    if (EnterChosenMission()) {
+        if (LevelInPlay() != nullptr) StartMission();
+        return;
+    }
     const int32_t screen = menu.GetScreen();
     if (screen < MENU_START_TRAINING || screen > MENU_START_STONE) return;
     const int32_t state = screen - MENU_START_TRAINING + 1;
@@ -243,6 +251,8 @@ void RunScreens() {
         entry->level->Update();
         CountMissionFrame(*entry);
     }
+    // A mission played from its folder, reloaded from its files, starts its figures afresh.
+    if (ReloadFolderMissionOnKey()) StartMission();
 }
 
 }  // namespace
@@ -259,6 +269,7 @@ const GameLevelEntry GAME_LEVELS[3] = {
 };
 
 const GameLevelEntry* GameLevelFor(int32_t state) {
+    if (state == FOLDER_MISSION_STATE) return FolderMissionEntry();
     if (state < 1 || state > 3) return nullptr;
     return &GAME_LEVELS[state - 1];
 }
@@ -281,6 +292,8 @@ void initialize() {
     menu_cursor.Load(MENU_CURSOR_FILE, DRAW_MASKED);
     last_frame_clock = static_cast<int32_t>(platform::Current().Milliseconds());
     menu_music.Load(MENU_MUSIC_FILE);
+    PrepareFolderMissions();
+    if (LevelInPlay() != nullptr) StartMission();  // a mission named on the command line
 }
 
 // True when enough time has passed since the last frame for the next one. The readings are

@@ -6,6 +6,7 @@
 
 #include "engine/keys.h"
 #include "engine/winDX.h"
+#include "game/flow/mission_select.h"
 #include "game/flow/mission_stats.h"
 #include "game/flow/progress.h"
 #include "game/flow/screen_draw.h"
@@ -137,9 +138,11 @@ void Menu::Update() {
             for (int level = 0; level < 3; ++level) {
                 if ((Clicked() && REGIONS[level].Contains(x, y)) || Zorva.IsKeyDown(KEY_1 + level)) {
                     StepTo(MENU_START_TRAINING + level);
-                    break;
+                    return;
                 }
             }
+            // The players' missions, when the shipped levels did not answer.
+            if (const int32_t step = MissionSelectStep(Clicked()); step >= 0) StepTo(step);
             break;
         }
         default:
@@ -166,6 +169,7 @@ void Menu::Draw() {
     if (screen == MENU_TITLE) DrawTitleHints();
     if (screen == MENU_INTRO) DrawBriefingKeys();
     if (screen == MENU_SELECT) DrawSelectMarks();
+    if (screen == MENU_SELECT) DrawMissionSelect();
 }
 
 void Menu::DrawTitleHints() {

@@ -124,11 +124,13 @@ TEST_F(Desktop, CommandLineAnswersWithoutTouchingAnyFile) {
         int status;
         const char* expected;
     } cases[] = {
-        {"--help", "2>/dev/null", 0, "usage: zorva [--fullscreen | --windowed] [--help] [--version]\n"},
+        {"--help", "2>/dev/null", 0,
+         "usage: zorva [--fullscreen | --windowed] [--level DIR] [--help] [--version]\n"},
         {"--version", "2>/dev/null", 0, "zorva " ZORVA_VERSION "\n"},
         {"--fullscreen --version", "2>/dev/null", 0, "zorva " ZORVA_VERSION "\n"},
         {"--bogus", "2>&1 >/dev/null", 2, "zorva: unknown option --bogus\nusage: zorva"},
         {"level1", "2>&1 >/dev/null", 2, "zorva: unknown option level1\nusage: zorva"},
+        {"--level", "2>&1 >/dev/null", 2, "zorva: unknown option --level\nusage: zorva"},
     };
     for (const auto& c : cases) {
         const e2e::ProcessRun run =

@@ -17,8 +17,9 @@ const Command COMMANDS[] = {
     {"tiff2ppm", TiffToPpm, "tiff2ppm IN.tif OUT.ppm [ALPHA.pgm]"},
     {"ppm2tiff", PpmToTiff, "ppm2tiff IN.ppm OUT.tif"},
     {"wavinfo", WavInfo, "wavinfo FILE.wav"},
-    {"mapcheck", MapCheck, "mapcheck LEVELDIR"},
+    {"mapcheck", MapCheck, "mapcheck LEVELDIR..."},
     {"mapview", MapView, "mapview LEVELDIR OUT.ppm"},
+    {"newmap", NewMap, "newmap NAME ROWS COLUMNS"},
 };
 
 int Usage() {

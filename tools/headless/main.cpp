@@ -17,6 +17,7 @@
 #include "engine/settings.h"
 #include "engine/status.h"
 #include "engine/winDX.h"
+#include "game/flow/folder_level.h"
 #include "game/flow/game.h"
 #include "game/flow/state_dump.h"
 
@@ -26,11 +27,11 @@ const struct {
     const char* name;
     int status;
 } STAGES[] = {
-    {"INITCLASS_FAILED", INITCLASS_FAILED},       {"INITWINTEMP_FAILED", INITWINTEMP_FAILED},
-    {"INITWINREAL_FAILED", INITWINREAL_FAILED},   {"SHOWWIN_FAILED", SHOWWIN_FAILED},
-    {"DDSTART_FAILED", DDSTART_FAILED},           {"DDSETLEVEL_FAILED", DDSETLEVEL_FAILED},
-    {"SETMODE_FAILED", SETMODE_FAILED},           {"FRONTSURFACE_FAILED", FRONTSURFACE_FAILED},
-    {"BACKSURFACE_FAILED", BACKSURFACE_FAILED},   {"SOUNDINIT_FAILED", SOUNDINIT_FAILED},
+    {"INITCLASS_FAILED", INITCLASS_FAILED},     {"INITWINTEMP_FAILED", INITWINTEMP_FAILED},
+    {"INITWINREAL_FAILED", INITWINREAL_FAILED}, {"SHOWWIN_FAILED", SHOWWIN_FAILED},
+    {"DDSTART_FAILED", DDSTART_FAILED},         {"DDSETLEVEL_FAILED", DDSETLEVEL_FAILED},
+    {"SETMODE_FAILED", SETMODE_FAILED},         {"FRONTSURFACE_FAILED", FRONTSURFACE_FAILED},
+    {"BACKSURFACE_FAILED", BACKSURFACE_FAILED}, {"SOUNDINIT_FAILED", SOUNDINIT_FAILED},
     {"SOUNDCOOP_FAILED", SOUNDCOOP_FAILED},
 };
 
@@ -48,10 +49,11 @@ void Usage() {
                  "usage: zorva-headless [--frames N] [--script FILE] [--dump FRAME:FILE.ppm]...\n"
                  "       [--desktop-depth D] [--desktop-size WxH] [--pixel-format 565|555] [--pitch BYTES]\n"
                  "       [--state FRAME:FILE.json]... [--fail STAGE] [--no-sound] [--uncapped]\n"
-                 "       [--memory-log EVERY:FILE] [--settings FILE]\n"
+                 "       [--memory-log EVERY:FILE] [--settings FILE] [--level DIR]\n"
                  "STAGE is a failure status name or number, e.g. BPP_FAILED's stages: INITCLASS_FAILED,\n"
                  "INITWINTEMP_FAILED, ..., BACKSURFACE_FAILED, SOUNDINIT_FAILED, SOUNDCOOP_FAILED.\n"
-                 "Script lines: FRAME key down VK [nochar] | key up VK | char CODE | mouse X Y | button left|right|middle "
+                 "Script lines: FRAME key down VK [nochar] | key up VK | char CODE | mouse X Y | button "
+                 "left|right|middle "
                  "down|up | close\n"
                  "              | clock hold POLLS | clock jump MS | lose surfaces\n");
 }
@@ -89,7 +91,8 @@ long ResidentKilobytes() {
 void LogMemory(int frame) {
     const auto now = std::chrono::steady_clock::now();
     if (frame == 1) firstFrameTime = now;
-    const long long wall = std::chrono::duration_cast<std::chrono::milliseconds>(now - firstFrameTime).count();
+    const long long wall =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now - firstFrameTime).count();
     std::fprintf(memoryLog, "%d %ld %lld\n", frame, ResidentKilobytes(), wall);
     std::fflush(memoryLog);
 }
@@ -183,6 +186,8 @@ int main(int argc, char** argv) {
                     return 2;
                 }
                 UserSettings().LoadReadOnly(value);
+            } else if (option == "--level") {
+                SetCommandLineMission(value);
             } else if (option == "--desktop-depth") {
                 config.desktopDepth = std::atoi(value);
             } else if (option == "--desktop-size") {

@@ -24,6 +24,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
             line.fullscreen = 1;
         } else if (std::strcmp(word, "--windowed") == 0) {
             line.fullscreen = 0;
+        } else if (std::strcmp(word, "--level") == 0 && i + 1 < argc) {
+            line.level = argv[++i];
         } else if (line.action != CommandLine::Action::MISUSE) {
             line.action = CommandLine::Action::MISUSE;
             line.misused = word;
@@ -36,11 +38,12 @@ std::string UsageText(const std::map<std::string, std::string>& controls) {
     std::vector<std::string> problems;
     const KeyBindings bound = BindingsFrom(controls, &problems);
     auto key = [&bound](KeyAction action) { return keys::KeyName(bound.keys[action]); };
-    return "usage: zorva [--fullscreen | --windowed] [--help] [--version]\n"
+    return "usage: zorva [--fullscreen | --windowed] [--level DIR] [--help] [--version]\n"
            "A top-down action game: lead a squad, aim with the mouse, clear the arena.\n"
            "\n"
            "  --fullscreen   play on the whole screen this time\n"
            "  --windowed     play in a window this time\n"
+           "  --level DIR    play the mission in folder DIR at once (F5 reloads it)\n"
            "  --help         show this text and end\n"
            "  --version      show the version and end\n"
            "\n"

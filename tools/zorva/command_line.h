@@ -1,5 +1,5 @@
-// The SDL game's command line: --help, --version, --fullscreen and --windowed. Anything
-// else is a misuse, answered with the usage on the error stream and status 2.
+// The SDL game's command line: --help, --version, --fullscreen, --windowed and --level DIR.
+// Anything else is a misuse, answered with the usage on the error stream and status 2.
 #pragma once
 
 #include <map>
@@ -10,6 +10,7 @@ struct CommandLine {
     Action action = Action::PLAY;
     int fullscreen = -1;  // for this run: -1 as the settings say, 0 in a window, 1 whole screen
     std::string misused;  // the word that was not understood
+    std::string level;    // --level DIR: the mission folder to play at once; empty for none
 };
 
 CommandLine ParseCommandLine(int argc, const char* const* argv);

@@ -16,6 +16,7 @@
 #include "engine/platform/sdl/sdl_platform.h"
 #include "engine/settings.h"
 #include "engine/winDX.h"
+#include "game/flow/folder_level.h"
 #include "game/flow/state_dump.h"
 #include "tools/zorva/command_line.h"
 
@@ -98,6 +99,7 @@ int main(int argc, char** argv) {
     // Characters only: the window's title is told apart as UTF-8 or not; numbers in files
     // keep the C locale's dot.
     std::setlocale(LC_CTYPE, "");
+    if (!line.level.empty()) SetCommandLineMission(line.level.c_str());
     ApplySettings(line);
     platform::sdl::InputRecorder recorder;
     // Taken as an absolute path now: the program may change to its data folder when it starts.

@@ -1,0 +1,168 @@
+#include "game/flow/mission_select.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/pixelformat.h"
+#include "engine/winDX.h"
+#include "game/flow/missions.h"
+
+const MenuRegion MISSION_UP_ARROW = {MISSION_PANEL_RIGHT - 44, MISSION_PANEL_TOP, MISSION_PANEL_RIGHT - 24,
+                                     MISSION_ROWS_TOP - 2};
+const MenuRegion MISSION_DOWN_ARROW = {MISSION_PANEL_RIGHT - 22, MISSION_PANEL_TOP, MISSION_PANEL_RIGHT - 2,
+                                       MISSION_ROWS_TOP - 2};
+
+namespace {
+
+constexpr int KEY_ENTER = 13, KEY_UP = 38, KEY_DOWN = 40, KEY_4 = 52;
+constexpr int KEYED_MISSIONS = 6;  // keys 4 to 9
+constexpr int PICTURE_LEFT = MISSION_PANEL_LEFT + 6;
+constexpr int TEXT_LEFT = PICTURE_LEFT + MISSION_PICTURE_SIDE + 8;
+constexpr size_t NAME_CHARACTERS = 30, PROBLEM_CHARACTERS = 34;  // what fits beside the picture
+constexpr int LINE_STEP = 16;                                    // the 14-pixel font with a gap
+
+struct Colour {
+    int red, green, blue;
+};
+constexpr Colour PANEL = {14, 16, 22}, GOLD = {240, 190, 70}, TEXT = {236, 236, 236}, GREY = {120, 124, 132},
+                 GREYED_PICTURE = {44, 46, 52}, PROBLEM = {176, 120, 112};
+
+int32_t highlight = 0;   // the mission Up, Down and Enter act on
+int32_t firstShown = 0;  // the mission in the panel's first row
+
+int32_t Count() { return static_cast<int32_t>(Missions().size()); }
+bool Enterable(int32_t index) { return index >= 0 && index < Count() && Missions()[index]->problem.empty(); }
+
+// Keeps the highlight on a mission and its row among those shown.
+void FollowHighlight() {
+    highlight = std::clamp(highlight, 0, std::max(Count() - 1, 0));
+    firstShown = std::clamp(firstShown, 0, std::max(Count() - MISSION_ROWS_SHOWN, 0));
+    if (highlight < firstShown) firstShown = highlight;
+    if (highlight >= firstShown + MISSION_ROWS_SHOWN) firstShown = highlight - MISSION_ROWS_SHOWN + 1;
+}
+
+int32_t MoveHighlight(int step) {
+    const int32_t moved = std::clamp(highlight + step, 0, Count() - 1);
+    if (moved == highlight) return -1;
+    highlight = moved;
+    FollowHighlight();
+    return MENU_SELECT;
+}
+
+int32_t Choose(int32_t index) {
+    if (!Enterable(index)) return -1;
+    highlight = index;
+    FollowHighlight();
+    return MENU_START_MISSION + index;
+}
+
+// A rectangle filled in the display's format, inclusive, clipped to the screen.
+void Fill(int left, int top, int right, int bottom, Colour colour) {
+    const uint16_t word =
+        MakePixel(colour.red >> (8 - pixelFormat.redWidth), colour.green >> (8 - pixelFormat.greenWidth),
+                  colour.blue >> (8 - pixelFormat.blueWidth));
+    left = std::max(left, 0), top = std::max(top, 0);
+    right = std::min(right, Zorva.rowLength - 1), bottom = std::min(bottom, Zorva.height - 1);
+    for (int y = top; y <= bottom; ++y)
+        std::fill(Zorva.pixels + Zorva.rowStart[y] + left, Zorva.pixels + Zorva.rowStart[y] + right + 1,
+                  word);
+}
+
+void Frame(const MenuRegion& box, Colour colour) {
+    Fill(box.left, box.top, box.right, box.top + 1, colour);
+    Fill(box.left, box.bottom - 1, box.right, box.bottom, colour);
+    Fill(box.left, box.top, box.left + 1, box.bottom, colour);
+    Fill(box.right - 1, box.top, box.right, box.bottom, colour);
+}
+
+void Text(int x, int y, const std::string& text, Colour colour) {
+    Zorva.SetTextRGB(colour.red, colour.green, colour.blue);
+    Zorva.DrawText(x, y, text.c_str());
+}
+
+// At most `limit` characters (UTF-8 sequences kept whole), with "…" when cut.
+std::string Fit(const std::string& text, size_t limit) {
+    size_t characters = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+        if (++characters > limit) return text.substr(0, i) + "\u2026";
+    }
+    return text;
+}
+
+// The problem over two lines: the file and line, then what is wrong.
+void ProblemLines(const std::string& problem, std::string* first, std::string* second) {
+    const size_t colon = problem.find(": ");
+    std::string where = colon == std::string::npos ? problem : problem.substr(0, colon);
+    const size_t slash = where.find_last_of('/');
+    if (slash != std::string::npos) where = where.substr(slash + 1);
+    *first = Fit(where, PROBLEM_CHARACTERS);
+    *second = colon == std::string::npos ? std::string() : Fit(problem.substr(colon + 2), PROBLEM_CHARACTERS);
+}
+
+void DrawRow(int shownRow, int32_t index) {
+    const MissionListing& mission = *Missions()[index];
+    const MenuRegion row = MissionRowRegion(shownRow);
+    const int pictureTop = row.top + (MISSION_ROW_HEIGHT - MISSION_PICTURE_SIDE) / 2;
+    const std::string key = index < KEYED_MISSIONS ? std::to_string(index + 4) + "  " : std::string();
+    if (!mission.problem.empty()) {
+        Fill(PICTURE_LEFT, pictureTop, PICTURE_LEFT + MISSION_PICTURE_SIDE - 1,
+             pictureTop + MISSION_PICTURE_SIDE - 1, GREYED_PICTURE);
+        Text(TEXT_LEFT, row.top + 1, key + Fit(mission.files.name, NAME_CHARACTERS), GREY);
+        std::string where, what;
+        ProblemLines(mission.problem, &where, &what);
+        Text(TEXT_LEFT, row.top + 1 + LINE_STEP, where, PROBLEM);
+        Text(TEXT_LEFT, row.top + 1 + 2 * LINE_STEP, what, PROBLEM);
+    } else {
+        if (mission.picture.pixels != nullptr) {
+            // Centred in its square: the map keeps its shape.
+            const int x = PICTURE_LEFT + (MISSION_PICTURE_SIDE - mission.picture.width) / 2;
+            const int y = pictureTop + (MISSION_PICTURE_SIDE - mission.picture.height) / 2;
+            Zorva.DrawPlain(x, y, &mission.picture);
+        }
+        Text(TEXT_LEFT, row.top + 6, key + Fit(mission.files.name, NAME_CHARACTERS), TEXT);
+        Text(TEXT_LEFT, row.top + 6 + LINE_STEP,
+             std::to_string(mission.rows) + " \u00d7 " + std::to_string(mission.columns) + " cells", GREY);
+    }
+    if (index == highlight) Frame(row, GOLD);
+}
+
+}  // namespace
+
+MenuRegion MissionRowRegion(int shownRow) {
+    const int top = MISSION_ROWS_TOP + shownRow * MISSION_ROW_HEIGHT;
+    return {MISSION_PANEL_LEFT, top, MISSION_PANEL_RIGHT, top + MISSION_ROW_HEIGHT - 1};
+}
+
+int32_t MissionHighlight() { return highlight; }
+int32_t MissionFirstShown() { return firstShown; }
+
+int32_t MissionSelectStep(bool clicked) {
+    if (Count() == 0) return -1;
+    FollowHighlight();
+    for (int key = 0; key < KEYED_MISSIONS; ++key)
+        if (Zorva.IsKeyDown(KEY_4 + key)) return Choose(key);
+    if (Zorva.IsKeyDown(KEY_UP)) return MoveHighlight(-1);
+    if (Zorva.IsKeyDown(KEY_DOWN)) return MoveHighlight(1);
+    if (Zorva.IsKeyDown(KEY_ENTER)) return Choose(highlight);
+    if (!clicked) return -1;
+    const int x = Zorva.GetMouseX(), y = Zorva.GetMouseY();
+    if (MISSION_UP_ARROW.Contains(x, y)) return MoveHighlight(-1);
+    if (MISSION_DOWN_ARROW.Contains(x, y)) return MoveHighlight(1);
+    for (int row = 0; row < MISSION_ROWS_SHOWN; ++row)
+        if (MissionRowRegion(row).Contains(x, y)) return Choose(firstShown + row);
+    return -1;
+}
+
+void DrawMissionSelect() {
+    if (Count() == 0 || Zorva.pixels == nullptr) return;
+    FollowHighlight();
+    const int32_t shown = std::min(Count() - firstShown, MISSION_ROWS_SHOWN);
+    const int bottom = MISSION_ROWS_TOP + std::max(shown, 1) * MISSION_ROW_HEIGHT + 2;
+    Fill(MISSION_PANEL_LEFT, MISSION_PANEL_TOP, MISSION_PANEL_RIGHT, bottom, PANEL);
+    Text(MISSION_PANEL_LEFT + 6, MISSION_PANEL_TOP + 3, "Your missions", GOLD);
+    Text(MISSION_UP_ARROW.left + 4, MISSION_PANEL_TOP + 3, "\u25b2", firstShown > 0 ? GOLD : GREY);
+    Text(MISSION_DOWN_ARROW.left + 4, MISSION_PANEL_TOP + 3, "\u25bc",
+         firstShown + shown < Count() ? GOLD : GREY);
+    for (int row = 0; row < shown; ++row) DrawRow(row, firstShown + row);
+}
