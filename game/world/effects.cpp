@@ -143,6 +143,13 @@ int32_t ScreenY(float worldY, const Viewport& v) {
     return static_cast<int32_t>(std::floor(worldY)) - v.ViewY() + v.ScreenY();
 }
 
+// The frame an agent shows, or, while it is hurt and its kind has no hurt picture for its
+// state (it then shows nothing), the frame of its own animation.
+const AnimationFrame* PictureFrameOf(const Agent& agent) {
+    if (const AnimationFrame* shown = agent.CurrentFrame()) return shown;
+    return agent.GetAnimation() != nullptr ? agent.GetAnimation()->CurrentFrame() : nullptr;
+}
+
 FightEffects* CurrentEffects() { return currentWorld != nullptr ? &currentWorld->Effects() : nullptr; }
 
 }  // namespace
@@ -195,6 +202,7 @@ FightEffects::FightEffects() {
     tracers.reserve(MOST_TRACERS);
     bodies.reserve(MOST_BODIES);
     flashes.reserve(16);
+    shown.reserve(64);
 }
 
 void FightEffects::LoadPictures() {
@@ -212,6 +220,7 @@ void FightEffects::Clear() {
     tracers.clear();
     flashes.clear();
     bodies.clear();
+    shown.clear();
 }
 
 void FightEffects::AddShot(float fromX, float fromY, float toX, float toY) {
@@ -232,10 +241,31 @@ void FightEffects::AddDeath(const Agent& agent, bool seen) {
     flashes.erase(
         std::remove_if(flashes.begin(), flashes.end(), [&](const Flash& f) { return f.agent == &agent; }),
         flashes.end());
+    Body body{nullptr, 0, 0, agent.PositionX(), agent.PositionY(), 0, seen};
+    // Its own picture rather than the hurt one it may show at the blow that felled it.
+    const AnimationFrame* frame =
+        agent.GetAnimation() != nullptr ? agent.GetAnimation()->CurrentFrame() : nullptr;
+    if (frame == nullptr || !IsMaskedWords(frame->image)) frame = agent.CurrentFrame();
+    if (frame != nullptr && IsMaskedWords(frame->image)) {
+        body.picture = frame->image, body.offsetX = frame->x, body.offsetY = frame->y;
+    } else {
+        for (const Shown& last : shown)
+            if (last.agent == &agent)
+                body.picture = last.picture, body.offsetX = last.offsetX, body.offsetY = last.offsetY;
+    }
+    if (bodies.size() >= static_cast<size_t>(MOST_BODIES)) bodies.erase(bodies.begin());
+    bodies.push_back(body);
+}
+
+void FightEffects::NoteShown(const Agent& agent) {
     const AnimationFrame* frame = agent.CurrentFrame();
     if (frame == nullptr || !IsMaskedWords(frame->image)) return;
-    if (bodies.size() >= static_cast<size_t>(MOST_BODIES)) bodies.erase(bodies.begin());
-    bodies.push_back({frame->image, frame->x, frame->y, agent.PositionX(), agent.PositionY(), 0, seen});
+    for (Shown& last : shown)
+        if (last.agent == &agent) {
+            last = {&agent, frame->image, frame->x, frame->y};
+            return;
+        }
+    shown.push_back({&agent, frame->image, frame->x, frame->y});
 }
 
 bool FightEffects::IsFlashing(const Agent& agent) const {
@@ -299,7 +329,8 @@ void FightEffects::DrawRemains(const Viewport& viewport) const {
                         PixelAt(left + c, top + r) = word;
                 }
         }
-        DrawBody(*body.picture, x, y, body.offsetX, body.offsetY, pose, clip, nullptr);
+        if (body.picture != nullptr)
+            DrawBody(*body.picture, x, y, body.offsetX, body.offsetY, pose, clip, nullptr);
     }
 }
 
@@ -312,12 +343,10 @@ void FightEffects::DrawFlash(const Agent& agent, const Viewport& viewport) const
     // A kind without a hurt picture for its state shows none while hurt: then its own
     // picture is drawn here, lightened, instead of lightening what it covers.
     const AnimationFrame* shown = agent.CurrentFrame();
-    const AnimationFrame* frame = shown != nullptr                  ? shown
-                                  : agent.GetAnimation() != nullptr ? agent.GetAnimation()->CurrentFrame()
-                                                                    : nullptr;
+    const AnimationFrame* frame = PictureFrameOf(agent);
     if (frame == nullptr || !IsMaskedWords(frame->image)) return;
     const Clip clip = ClipOf(viewport);
-    const float white = 0.8f * static_cast<float>(flash->left) / static_cast<float>(FLASH_FRAMES);
+    const float white = 0.65f * static_cast<float>(flash->left) / static_cast<float>(FLASH_FRAMES);
     const Image& picture = *frame->image;
     const int32_t left = agent.X() - viewport.ViewX() + viewport.ScreenX() + frame->x;
     const int32_t top = agent.Y() - viewport.ViewY() + viewport.ScreenY() + frame->y;
@@ -337,7 +366,9 @@ void FightEffects::DrawOver(const Viewport& viewport, const ShadowMask& mask,
     for (const Body& body : bodies) {
         if (body.age >= DEATH_FRAMES || !body.seen) continue;
         const int32_t x = ScreenX(body.x, viewport), y = ScreenY(body.y, viewport);
-        DrawBody(*body.picture, x, y, body.offsetX, body.offsetY, DyingPose(body.age, body.x), clip, &mask);
+        if (body.picture != nullptr)
+            DrawBody(*body.picture, x, y, body.offsetX, body.offsetY, DyingPose(body.age, body.x), clip,
+                     &mask);
         const Image& puff = dust[std::min(DUST_PICTURES - 1, body.age * DUST_PICTURES / DEATH_FRAMES)];
         DrawMaskedOutsideShadow(x - puff.width / 2, y - puff.height + 6, puff, mask, kept);
     }

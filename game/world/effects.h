@@ -49,6 +49,10 @@ public:
     // either way (they lie on the ground, under the shadows).
     void AddDeath(const Agent& agent, bool seen);
 
+    // The agent was drawn this frame: its picture is remembered, so that an agent falling
+    // in a pose its kind draws no picture for still leaves the one last seen.
+    void NoteShown(const Agent& agent);
+
     // One frame on: every effect ages by one and those that are over are dropped.
     void Tick();
 
@@ -75,10 +79,16 @@ private:
         const Agent* agent;  // not owned; lives as long as the World
         int32_t left;        // frames of flash left
     };
+    // The last picture an agent was drawn with.
+    struct Shown {
+        const Agent* agent;        // not owned; lives as long as the World
+        const Image* picture;      // not owned: the agent's own
+        int32_t offsetX, offsetY;  // of the picture from the reference point
+    };
     // A fallen agent: the picture it showed when it fell, played as its death and then lying
-    // as its remains.
+    // as its remains; without one only the dust and the mark are drawn.
     struct Body {
-        const Image* picture;      // not owned: the agent's own, which lives as long as the World
+        const Image* picture;      // not owned: the agent's own (it lives as long as the World), or null
         int32_t offsetX, offsetY;  // of the picture from the reference point
         float x, y;                // world pixels of the reference point
         int32_t age;               // frames since it fell
@@ -88,6 +98,7 @@ private:
     std::vector<Tracer> tracers;
     std::vector<Flash> flashes;
     std::vector<Body> bodies;
+    std::vector<Shown> shown;
     bool loaded = false;
     Image impact[IMPACT_PICTURES];
     Image dust[DUST_PICTURES];

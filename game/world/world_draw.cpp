@@ -241,6 +241,7 @@ void World::Draw() {
         if (object->Kind() == OBJECT_AGENT) {
             const Agent* agent = static_cast<const Agent*>(object);
             effects.DrawFlash(*agent, viewport);
+            effects.NoteShown(*agent);
             shownAgents.push_back(agent);
         }
         if (object == playerAgent)

@@ -77,7 +77,8 @@ struct Colour {
 };
 
 bool Near(const uint8_t* p, Colour c, int tolerance = 10) {
-    return std::abs(p[0] - c.r) <= tolerance && std::abs(p[1] - c.g) <= tolerance && std::abs(p[2] - c.b) <= tolerance;
+    return std::abs(p[0] - c.r) <= tolerance && std::abs(p[1] - c.g) <= tolerance &&
+           std::abs(p[2] - c.b) <= tolerance;
 }
 
 bool NearAny(const uint8_t* p, const std::vector<Colour>& colours, int tolerance = 10) {
@@ -160,5 +161,104 @@ TEST(FightFrames, TheShotDrawsATracerFromTheUnitToTheAimPointForTwoOrThreeFrames
     EXPECT_GT(showing.front(), press - 1) << "nothing before the shot";
     EXPECT_EQ(showing.back() - showing.front() + 1, static_cast<int>(showing.size())) << "frames in a row";
 }
+
+// --- hits and deaths ----------------------------------------------------------------------------
+
+constexpr int DEATH_FRAMES = 15;  // a death plays for about half a second
+constexpr int LAST = 220;         // the fights below are over by then
+
+struct Fight {
+    const char* level;
+    int key;             // 1, 2 or 3 on the select screen
+    const char* script;  // after entering: walk, aim at the monster on the way, shoot
+    bool unitHit;        // the monster lands a blow on a unit that lives through it
+};
+
+// The playtests' walks: each brings a lizard to the hero, which shoots it dead.
+const Fight FIGHTS[] = {
+    {"Training", 1,
+     "31 mouse 700 384\n33 key down 87\n88 key up 87\n118 mouse 365 355\n119 button left down\n"
+     "200 button left up\n",
+     true},
+    {"Beast", 2,
+     "31 mouse 700 200\n33 key down 87\n66 key up 87\n67 key down 68\n80 key up 68\n100 mouse 419 390\n"
+     "101 button left down\n200 button left up\n",
+     true},
+    {"Stone", 3,
+     "31 mouse 384 100\n33 key down 87\n50 key up 87\n66 mouse 399 352\n67 button left down\n"
+     "200 button left up\n",
+     false},
+};
+
+class FightDeaths : public testing::TestWithParam<Fight> {};
+
+struct Event {
+    int frame = -1;
+    int screenX = 0, screenY = 0;  // where the agent stood, on the screen of that frame
+};
+
+Event ScreenEvent(int frame, const Json& level, const Json& agent) {
+    const Json& view = level["viewport"];
+    return {frame, static_cast<int>(agent["x"].number) - view["x"].Int() + VIEW_LEFT,
+            static_cast<int>(agent["y"].number) - view["y"].Int() + VIEW_TOP};
+}
+
+// A first run's states find the first monster to die and the first unit to be hit and live;
+// a second run of the same script dumps those frames. The unit shows a health bar over it
+// from the blow on, and none before; where the monster fell, the mark of its remains lies
+// once its death has played, and nothing like it before.
+TEST_P(FightDeaths, AHitShowsABarAndADeathLeavesRemainsWhereTheMonsterFell) {
+    const Fight& fight = GetParam();
+    const std::string script = ChooseLevel(fight.key) + fight.script;
+    std::vector<int> frames;
+    for (int f = ENTER + 1; f <= LAST; ++f) frames.push_back(f);
+    Event death, hit;
+    {
+        GameRun first;
+        Play(first, script, LAST, frames, {});
+        ASSERT_EQ(first.process.exitStatus, 0) << first.process.output;
+        Json before = State(ENTER + 1);
+        for (int f = ENTER + 2; f <= LAST && (death.frame < 0 || hit.frame < 0); ++f) {
+            const Json now = State(f);
+            const Json& level = now["level"];
+            const Json& earlier = before["level"]["agents"];
+            for (size_t i = 0; i < level["agents"].items.size(); ++i) {
+                const Json& agent = level["agents"][i];
+                const bool monster = agent["team"].Int() != level["agents"][0]["team"].Int();
+                if (monster && death.frame < 0 && earlier[i]["alive"].boolean && !agent["alive"].boolean)
+                    death = ScreenEvent(f, level, agent);
+                if (!monster && hit.frame < 0 && agent["alive"].boolean &&
+                    agent["health"].Int() < earlier[i]["health"].Int())
+                    hit = ScreenEvent(f, level, agent);
+            }
+            before = now;
+        }
+    }
+    ASSERT_GE(death.frame, 0) << "a monster dies in the fight";
+    ASSERT_EQ(hit.frame >= 0, fight.unitHit);
+    const int lying = death.frame + DEATH_FRAMES + 5;
+    ASSERT_LE(lying, LAST);
+
+    std::vector<int> dumps = {death.frame - 1, lying};
+    if (hit.frame >= 0) dumps.insert(dumps.end(), {hit.frame - 1, hit.frame});
+    GameRun second;
+    Play(second, script, LAST, {}, dumps);
+    ASSERT_EQ(second.process.exitStatus, 0) << second.process.output;
+
+    const int x = death.screenX, y = death.screenY;
+    EXPECT_LT(CountIn(Frame(death.frame - 1), x - 24, y - 12, x + 24, y + 12, STAIN), 5) << "before it fell";
+    EXPECT_GE(CountIn(Frame(lying), x - 24, y - 12, x + 24, y + 12, STAIN), 30) << "its remains";
+    if (hit.frame >= 0) {
+        // The bar floats over the unit's picture, which rises about 60 to 95 pixels.
+        const int ux = hit.screenX, uy = hit.screenY;
+        EXPECT_EQ(CountIn(Frame(hit.frame - 1), ux - 16, uy - 110, ux + 16, uy - 20, BAR_FILL), 0);
+        EXPECT_GE(CountIn(Frame(hit.frame), ux - 16, uy - 110, ux + 16, uy - 20, BAR_FILL), 10);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, FightDeaths, testing::ValuesIn(FIGHTS),
+                         [](const testing::TestParamInfo<Fight>& info) {
+                             return std::string(info.param.level);
+                         });
 
 }  // namespace
