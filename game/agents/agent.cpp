@@ -374,9 +374,11 @@ void Agent::Wound(int amount) {
     ChangeHealth(-amount);
     hurt = true;
     hurtTimer = hurtDuration;
+    NoteHit(*this);
 }
 
 void Agent::Die() {
+    NoteDeath(*this);
     PlayUnitSound(deathSound);
     if (currentWorld == nullptr) return;
     currentWorld->RemoveFromCells(this);

@@ -272,6 +272,7 @@ void Hero::ShootAtAim() {
     World* world = currentWorld;
     if (world == nullptr || currentControls == nullptr) return;
     const float ax = currentControls->GetMouseWorldX(), ay = currentControls->GetMouseWorldY();
+    NoteShot(*this, ax, ay);
     const int32_t row = static_cast<int32_t>(ay) / CELL_SIZE, column = static_cast<int32_t>(ax) / CELL_SIZE;
     ++aimedShots;
     if (row < 0 || row >= world->Rows() || column < 0 || column >= world->Columns()) return;
@@ -315,6 +316,7 @@ void Hero::ShootAtTarget() {
     // Closer than one step every shot hits, as the first shot after a hit does.
     int32_t n = static_cast<int32_t>(d / ROLL_STEP);
     if (n < 1) n = 1;
+    NoteShot(*this, target->PositionX(), target->PositionY(), shotCounter % n == 0);
     if (shotCounter % n == 0) {
         shotCounter = 0;
         target->TakeDamage(static_cast<int>(attackDamage));

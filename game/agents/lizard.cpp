@@ -83,6 +83,7 @@ void Lizard::TakeDamage(int amount) {
     Wound(amount);
     // Death without a death sound: the lizard only leaves the World.
     if (health > 0 || currentWorld == nullptr) return;
+    NoteDeath(*this);
     currentWorld->RemoveFromCells(this);
     currentWorld->RemoveAgent(this);
     if (playerAgent == this) currentWorld->SelectNextAgent();

@@ -217,11 +217,11 @@ ShadowFrame ShadowFrameOf(const Viewport& viewport, int32_t playerX, int32_t pla
 
 // --- the mask ------------------------------------------------------------------------------------
 
-ShadowMask::ShadowMask(const ShadowFrame& frame)
-    : left(std::clamp(frame.left, 0, SCREEN_WIDTH)),
-      top(std::clamp(frame.top, 0, SCREEN_HEIGHT)),
-      right(std::clamp(frame.right, left, SCREEN_WIDTH)),
-      bottom(std::clamp(frame.bottom, top, SCREEN_HEIGHT)) {
+void ShadowMask::Reset(const ShadowFrame& frame) {
+    left = std::clamp(frame.left, 0, SCREEN_WIDTH);
+    top = std::clamp(frame.top, 0, SCREEN_HEIGHT);
+    right = std::clamp(frame.right, left, SCREEN_WIDTH);
+    bottom = std::clamp(frame.bottom, top, SCREEN_HEIGHT);
     for (int32_t row = top; row < bottom; ++row) std::memset(bits[row], 0, sizeof bits[row]);
 }
 
@@ -265,6 +265,56 @@ void ShadowMask::Uncover(int32_t row, int32_t first, int32_t last) {
 bool ShadowMask::IsCovered(int32_t x, int32_t y) const {
     if (x < left || x >= right || y < top || y >= bottom) return false;
     return (bits[y][x / 64] >> (x % 64)) & 1;
+}
+
+bool ShadowMask::AnyCovered(int32_t x0, int32_t y0, int32_t x1, int32_t y1) const {
+    x0 = std::max(x0, left), x1 = std::min(x1, right);
+    y0 = std::max(y0, top), y1 = std::min(y1, bottom);
+    for (int32_t row = y0; row < y1 && x0 < x1; ++row)
+        if (NextWith(bits[row], x0, x1, true) < x1) return true;
+    return false;
+}
+
+namespace {
+
+// Calls visit(row, first, end) for every run of marked pixels of the mask's rows within the
+// rectangle, cut to the locked surface as well.
+template <typename Visit>
+void ForEachCoveredRun(const uint64_t (*bits)[ShadowMask::SCREEN_WIDTH / 64], int32_t x0, int32_t y0,
+                       int32_t x1, int32_t y1, Visit visit) {
+    if (Zorva.pixels == nullptr) return;
+    x1 = std::min(x1, Zorva.rowLength), y1 = std::min(y1, Zorva.height);
+    for (int32_t row = y0; row < y1 && x0 < x1; ++row)
+        for (int32_t x = NextWith(bits[row], x0, x1, true); x < x1;) {
+            const int32_t end = NextWith(bits[row], x, x1, false);
+            visit(row, x, end);
+            x = NextWith(bits[row], end, x1, true);
+        }
+}
+
+}  // namespace
+
+void ShadowMask::KeepCovered(int32_t x0, int32_t y0, int32_t x1, int32_t y1,
+                             std::vector<uint16_t>& kept) const {
+    kept.clear();
+    ForEachCoveredRun(bits, std::max(x0, left), std::max(y0, top), std::min(x1, right), std::min(y1, bottom),
+                      [&kept](int32_t row, int32_t first, int32_t end) {
+                          const uint16_t* from = Zorva.pixels + Zorva.rowStart[row] + first;
+                          kept.insert(kept.end(), from, from + (end - first));
+                      });
+}
+
+void ShadowMask::RestoreCovered(int32_t x0, int32_t y0, int32_t x1, int32_t y1,
+                                const std::vector<uint16_t>& kept) const {
+    size_t at = 0;
+    ForEachCoveredRun(bits, std::max(x0, left), std::max(y0, top), std::min(x1, right), std::min(y1, bottom),
+                      [&kept, &at](int32_t row, int32_t first, int32_t end) {
+                          const size_t count = static_cast<size_t>(end - first);
+                          if (at + count > kept.size()) return;  // kept from another rectangle
+                          std::memcpy(Zorva.pixels + Zorva.rowStart[row] + first, kept.data() + at,
+                                      count * 2);
+                          at += count;
+                      });
 }
 
 void ShadowMask::Paint() const {
@@ -326,9 +376,11 @@ void CastShadows(const VisionNode* blocks, const ShadowFrame& frame, std::vector
 }
 
 void World::DrawShadows() {
+    ShadowMask& mask = *shadowMask;
+    mask.Clear();
     if (currentViewport == nullptr || playerAgent == nullptr) return;
     const ShadowFrame frame = ShadowFrameOf(*currentViewport, playerAgent->X(), playerAgent->Y());
-    ShadowMask mask(frame);
+    mask.Reset(frame);
     CastShadows(visionBlocks, frame, shadowCandidates, mask);
     mask.Paint();
 }

@@ -7,6 +7,7 @@
 
 #include "game/agents/agent.h"
 #include "game/current.h"
+#include "game/world/shadows.h"
 #include "game/world/viewport.h"
 
 // --- WorldObject --------------------------------------------------------------------------
@@ -130,9 +131,14 @@ void Cell::RemoveFromImageList(WorldObject* object) { Unlink(imageList, object);
 
 // --- World: building ----------------------------------------------------------------------
 
+World::World() : shadowMask(std::make_unique<ShadowMask>()) {}
+
 World::~World() { Clear(); }
 
 void World::Clear() {
+    // The effects point at the objects' pictures: they go before the objects do.
+    effects.Clear();
+    shadowMask->Clear();
     // The objects go first, while every list they might still look at is intact.
     while (!adopted.empty()) {
         const WorldObject* object = adopted.back().get();

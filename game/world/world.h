@@ -10,9 +10,11 @@
 
 #include "game/geometry.h"
 #include "game/world/animation.h"
+#include "game/world/effects.h"
 
 class Agent;
 class Projectile;
+class ShadowMask;
 
 constexpr int32_t CELL_SIZE = 64;       // pixels, square
 constexpr int32_t MAX_GRID_CELLS = 50;  // rows and columns alike
@@ -128,7 +130,7 @@ struct CellRange {
 
 class World {
 public:
-    World() = default;
+    World();
     // Frees every list node and every object the World adopted.
     ~World();
     World(const World&) = delete;
@@ -218,7 +220,14 @@ public:
     // Per frame: draw the visible part through the current viewport; advance every animation.
     void Draw();
     void Animate();
+    // The shadows of the frame into the World's mask, painted black; the mask is left
+    // empty when there is no viewport or no player's agent.
     void DrawShadows();
+    // The pixels this frame's shadows blackened: empty before the shadows are drawn and
+    // while they are off.
+    const ShadowMask& Shadows() const { return *shadowMask; }
+    // The fight's short-lived pictures; forgotten when the World is cleared.
+    FightEffects& Effects() { return effects; }
 
 private:
     friend class MapLoader;
@@ -234,7 +243,7 @@ private:
     int32_t columns = 0;     // grid width in cells, 0 … 50
     int32_t activeTeam = 0;  // the team SelectNextTeam handed control to last
     int32_t teamCount = 2;
-    int32_t squadTeam = 0;  // see SquadTeam
+    int32_t squadTeam = 0;    // see SquadTeam
     int32_t objectCount = 0;  // objects ever added; the id of the next object built
     int32_t agentCount = 0;   // agents ever added
     int32_t shotCount = 0;    // enemy shots ever added
@@ -258,4 +267,8 @@ private:
     // the level needs, a frame allocates nothing.
     std::vector<WorldObject*> drawList;        // objects of the scanned cells, by increasing Y
     std::vector<const Box*> shadowCandidates;  // vision blocks overlapping the view
+    std::unique_ptr<ShadowMask> shadowMask;    // the frame's shadows (96 KiB, so not on the stack)
+    std::vector<uint16_t> keptPixels;          // what pictures drawn over the shadows must leave
+    std::vector<const Agent*> shownAgents;     // the agents drawn this frame, for their bars
+    FightEffects effects;
 };

@@ -1,6 +1,9 @@
 // Drawing the world each frame: the camera on the player's agent, the ground of the visible
-// cells, the shadows, the objects of those cells from back to front (monsters and enemy shots
-// only when the player's agent sees them) and the sight overlay; then one animation tick.
+// cells with the remains lying on it, the shadows, the objects of those cells from back to
+// front (monsters and enemy shots only when the player's agent sees them; tile objects never
+// on the shadows' black), the fight's effects, the health bars of the wounded agents shown,
+// the outline of the player's unit when something stands over it, and the sight overlay; then
+// one animation tick.
 #include <algorithm>
 #include <cmath>
 
@@ -9,11 +12,15 @@
 #include "game/current.h"
 #include "game/geometry.h"
 #include "game/world/display_colour.h"
+#include "game/world/effects.h"
 #include "game/world/line_of_sight.h"
+#include "game/world/shadows.h"
 #include "game/world/viewport.h"
 #include "game/world/world.h"
 
 namespace {
+
+constexpr size_t KEPT_PIXELS = 256 * 256;  // more than any tile object or effect covers
 
 // A float screen coordinate as a whole pixel, truncated; values no screen can show are cut
 // first, which keeps the conversion defined (an undefined value becomes 0).
@@ -50,25 +57,79 @@ bool SeesShot(const World& world, const Agent& viewer, const WorldObject& shot) 
     return inViewShape && HasLineOfSight(world, Vec2(x, y), Vec2(shot.PositionX(), shot.PositionY()));
 }
 
+// A tile object, leaving the shadows' black as it is: only its pixels over lit ground or
+// inside a vision block (which the shadows never blacken) are drawn.
+void DrawTileObject(WorldObject& object, const ShadowMask& shadows, std::vector<uint16_t>& kept) {
+    const Animation* animation = object.GetAnimation();
+    const AnimationFrame* frame = animation != nullptr ? animation->CurrentFrame() : nullptr;
+    if (frame == nullptr || currentViewport == nullptr) {
+        object.Draw();
+        return;
+    }
+    const Viewport& view = *currentViewport;
+    const int32_t left = object.X() - view.ViewX() + view.ScreenX() + frame->x;
+    const int32_t top = object.Y() - view.ViewY() + view.ScreenY() + frame->y;
+    DrawOutsideShadow(shadows, left, top, left + frame->width, top + frame->height, kept,
+                      [&object] { object.Draw(); });
+}
+
 // Tile objects always; agents when they are the player's team-mates or seen by the player's
-// agent; enemy shots when seen. Without a player agent nobody sees agents or shots.
-void DrawIfShown(const World& world, WorldObject* object) {
+// agent; enemy shots when seen. Without a player agent nobody sees agents or shots. True when
+// the object was drawn.
+bool DrawIfShown(const World& world, WorldObject* object, const ShadowMask& shadows,
+                 std::vector<uint16_t>& kept) {
     switch (object->Kind()) {
         case OBJECT_TILE:
-            object->Draw();
-            break;
+            DrawTileObject(*object, shadows, kept);
+            return true;
         case OBJECT_AGENT: {
             const Agent* agent = static_cast<const Agent*>(object);
-            if (playerAgent != nullptr &&
-                (agent->Team() == playerAgent->Team() || playerAgent->CanSee(*agent)))
-                object->Draw();
-            break;
+            if (playerAgent == nullptr ||
+                (agent->Team() != playerAgent->Team() && !playerAgent->CanSee(*agent)))
+                return false;
+            object->Draw();
+            return true;
         }
         case OBJECT_SHOT:
-            if (playerAgent != nullptr && SeesShot(world, *playerAgent, *object)) object->Draw();
-            break;
+            if (playerAgent == nullptr || !SeesShot(world, *playerAgent, *object)) return false;
+            object->Draw();
+            return true;
         default:
-            break;
+            return false;
+    }
+}
+
+// Whether the insides of two boxes meet (touching edges do not count).
+bool InsidesMeet(const Box& a, const Box& b) {
+    return a.TopLeft().x < b.BottomRight().x && b.TopLeft().x < a.BottomRight().x &&
+           a.TopLeft().y < b.BottomRight().y && b.TopLeft().y < a.BottomRight().y;
+}
+
+// What the player's unit shows: its picture and the ring under it, in world pixels.
+Box UnitArea(const Agent& agent) {
+    const float reach = static_cast<float>(CONTROL_RING_RADIUS + 2);
+    Box area(agent.PositionX() - reach, agent.PositionX() + reach, agent.PositionY() - reach,
+             agent.PositionY() + reach);
+    const Box* image = agent.ImageBox();
+    if (image != nullptr && image->BottomRight().x > image->TopLeft().x) {
+        area = Box(std::min(area.TopLeft().x, image->TopLeft().x),
+                   std::max(area.BottomRight().x, image->BottomRight().x),
+                   std::min(area.TopLeft().y, image->TopLeft().y),
+                   std::max(area.BottomRight().y, image->BottomRight().y));
+    }
+    return area;
+}
+
+// The thin bar over each agent shown that is below full health, centred over its picture.
+void DrawHealthBars(const std::vector<const Agent*>& agents, const Viewport& view) {
+    constexpr int32_t BAR_WIDTH = 26, BAR_GAP = 6;
+    for (const Agent* agent : agents) {
+        if (!agent->IsAlive() || agent->Health() >= agent->MaxHealth()) continue;
+        const AnimationFrame* frame = agent->CurrentFrame();
+        const int32_t top = agent->Y() + (frame != nullptr ? frame->y : -40) - BAR_GAP;
+        DrawHealthBar(agent->X() - view.ViewX() + view.ScreenX() - BAR_WIDTH / 2,
+                      top - view.ViewY() + view.ScreenY(), BAR_WIDTH, agent->Health(), agent->MaxHealth(),
+                      view);
     }
 }
 
@@ -91,17 +152,33 @@ void DrawSightOverlay(const Agent& agent, const Viewport& viewport) {
 // The ring on the ground under the player's unit, drawn just before its sprite so that the
 // sprite stands on it: bright green while the player leads the squad's team, red while it
 // drives another, between two dark circles.
+LineColour RingColour(const Agent& agent, int32_t squadTeam) {
+    return ForLines(agent.Team() == squadTeam ? CONTROL_RING_SQUAD : CONTROL_RING_OTHER);
+}
+
 void DrawControlRing(const Agent& agent, int32_t squadTeam) {
     if (currentViewport == nullptr) return;
     const Viewport& viewport = *currentViewport;
     const int32_t x = agent.X() - viewport.ViewX() + viewport.ScreenX();
     const int32_t y = agent.Y() - viewport.ViewY() + viewport.ScreenY();
-    const LineColour ring = ForLines(agent.Team() == squadTeam ? CONTROL_RING_SQUAD : CONTROL_RING_OTHER);
+    const LineColour ring = RingColour(agent, squadTeam);
     const LineColour edge = ForLines(CONTROL_RING_EDGE);
     Zorva.DrawCircle(x, y, CONTROL_RING_RADIUS - 1, edge.r, edge.g, edge.b);
     Zorva.DrawCircle(x, y, CONTROL_RING_RADIUS, ring.r, ring.g, ring.b);
     Zorva.DrawCircle(x, y, CONTROL_RING_RADIUS + 1, ring.r, ring.g, ring.b);
     Zorva.DrawCircle(x, y, CONTROL_RING_RADIUS + 2, edge.r, edge.g, edge.b);
+}
+
+// Over whatever stands on the player's unit: its ring again and the outline of its picture in
+// the ring's colour, so the unit is never lost under another body or a tile object.
+void DrawCoveredUnit(const Agent& agent, int32_t squadTeam, const Viewport& view) {
+    DrawControlRing(agent, squadTeam);
+    const AnimationFrame* frame = agent.CurrentFrame();
+    if (frame == nullptr || frame->image == nullptr) return;
+    const Rgb8 ring = agent.Team() == squadTeam ? CONTROL_RING_SQUAD : CONTROL_RING_OTHER;
+    const uint16_t word = DisplayWord(ring.red, ring.green, ring.blue);
+    DrawPictureOutline(*frame->image, agent.X() - view.ViewX() + view.ScreenX() + frame->x,
+                       agent.Y() - view.ViewY() + view.ScreenY() + frame->y, word, view);
 }
 
 }  // namespace
@@ -122,6 +199,11 @@ void World::Draw() {
     Viewport& viewport = *currentViewport;
     if (playerAgent != nullptr) viewport.CenterOn(playerAgent->X(), playerAgent->Y(), widthPx, heightPx);
     const int32_t viewX = viewport.ViewX(), viewY = viewport.ViewY();
+    effects.LoadPictures();
+    // Room for every agent's bar and for the largest picture kept off the shadows, once.
+    if (shownAgents.capacity() < static_cast<size_t>(agentCount))
+        shownAgents.reserve(static_cast<size_t>(agentCount));
+    if (keptPixels.capacity() < KEPT_PIXELS) keptPixels.reserve(KEPT_PIXELS);
 
     // Every object can be met at most once: room for all of them, reserved once.
     if (drawList.capacity() < static_cast<size_t>(objectCount))
@@ -143,13 +225,36 @@ void World::Draw() {
         }
     }
 
+    effects.DrawRemains(viewport);
+    shadowMask->Clear();
     if (shadowsOn) DrawShadows();
+
+    shownAgents.clear();
+    bool playerDrawn = false, playerCovered = false;
+    Box playerArea;
     for (WorldObject* object : drawList) {
-        if (object == playerAgent) DrawControlRing(*playerAgent, squadTeam);
-        DrawIfShown(*this, object);
+        if (object == playerAgent) {
+            DrawControlRing(*playerAgent, squadTeam);
+            playerArea = UnitArea(*playerAgent);
+        }
+        if (!DrawIfShown(*this, object, *shadowMask, keptPixels)) continue;
+        if (object->Kind() == OBJECT_AGENT) {
+            const Agent* agent = static_cast<const Agent*>(object);
+            effects.DrawFlash(*agent, viewport);
+            effects.NoteShown(*agent);
+            shownAgents.push_back(agent);
+        }
+        if (object == playerAgent)
+            playerDrawn = true;
+        else if (playerDrawn && object->ImageBox() != nullptr && InsidesMeet(playerArea, *object->ImageBox()))
+            playerCovered = true;
     }
+    effects.DrawOver(viewport, *shadowMask, keptPixels);
+    if (playerCovered) DrawCoveredUnit(*playerAgent, squadTeam, viewport);
+    DrawHealthBars(shownAgents, viewport);
     if (showSightDebug && playerAgent != nullptr) DrawSightOverlay(*playerAgent, viewport);
-    drawList.clear();  // nothing of this frame's list outlives it; the storage stays
+    drawList.clear();  // nothing of this frame's lists outlives it; the storage stays
+    shownAgents.clear();
 }
 
 void World::Animate() {
@@ -157,4 +262,5 @@ void World::Animate() {
     for (int32_t row = 0; row < rowCount; ++row)
         for (int32_t column = 0; column < columnCount; ++column) cells[row][column].AnimateGround();
     for (ObjectNode* node = objects; node != nullptr; node = node->next) node->object->Animate();
+    effects.Tick();
 }

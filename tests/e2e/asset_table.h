@@ -155,6 +155,13 @@ inline std::vector<Picture> Pictures() {
         all.push_back({tiles + "Stone\\" + ground + ".tif", 64, 64, false});
     all.push_back({tiles + "Stone\\boulder.tif", 64, 80, true});
     all.push_back({tiles + "Stone\\spire.tif", 64, 128, true});
+    // The fight's effects: the impact of a shot, the dust of a fall, the mark under remains.
+    const std::string effects = "Images\\Effects\\";
+    for (const char* n : {"000", "001", "002"})
+        all.push_back({effects + "impact" + n + ".tif", 16, 16, true});
+    for (const char* n : {"000", "001", "002", "003"})
+        all.push_back({effects + "dust" + n + ".tif", 48, 32, true});
+    all.push_back({effects + "remains.tif", 48, 24, true});
     return all;
 }
 

@@ -1,12 +1,15 @@
 // The three shipped levels as places of their own: their ground pictures, compared by
-// content, overlap little between any two levels; and their vision blocks lie exactly over
-// the tiles that stop the eye (walls, cliffs, tall rock) and nowhere else.
+// content, overlap little between any two levels; their vision blocks lie exactly over the
+// tiles that stop the eye (walls, cliffs, tall rock) and nowhere else; and the pictures of
+// those tiles cover the blocks' cells, so no floor shows inside a block.
 #include <gtest/gtest.h>
+#include <tiffio.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -128,6 +131,143 @@ TEST_P(LevelVision, BlocksLieExactlyOverTheTilesThatStopTheEye) {
     EXPECT_GT(lowBlocking, 0) << "pools, fences, cages or boulders one can see across";
 }
 
+// --- what the blocks look like ---------------------------------------------------------------
+
+// The first frame of a tile type as the tiles file gives it: where its picture lies from the
+// cell's corner, and how it is drawn (0 plain: every pixel; 1 masked: where it is opaque).
+struct FirstFrame {
+    int x = 0, y = 0, mode = 0;
+    std::string picture;
+};
+
+std::vector<FirstFrame> FirstFrames(const std::string& path) {
+    const std::vector<std::string> lines = e2e::Lines(path);
+    std::vector<FirstFrame> frames;
+    if (lines.empty()) return frames;
+    int rows = 0, columns = 0, typeCount = 0;
+    std::istringstream(lines[0]) >> rows >> columns >> typeCount;
+    size_t at = 1;
+    for (int t = 0; t < typeCount && at + 3 < lines.size(); ++t) {
+        int walkable = 0, count = 0, width = 0, height = 0;
+        std::istringstream(lines[at + 1]) >> walkable >> count;
+        FirstFrame frame;
+        int duration = 0;
+        std::istringstream(lines[at + 2]) >> frame.x >> frame.y >> width >> height >> duration >> frame.mode;
+        frame.picture = lines[at + 3];
+        frames.push_back(frame);
+        at += 2 + 2 * static_cast<size_t>(count);
+    }
+    return frames;
+}
+
+// A picture's opaque pixels, read with libtiff: alpha above zero where the file has alpha,
+// every pixel where it has none.
+struct Opacity {
+    int width = 0, height = 0;
+    std::vector<bool> opaque;
+};
+
+Opacity ReadOpacity(const std::string& path) {
+    Opacity result;
+    TIFF* tif = TIFFOpen(path.c_str(), "r");
+    if (tif == nullptr) return result;
+    uint32_t w = 0, h = 0;
+    TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w);
+    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h);
+    std::vector<uint32_t> raster(static_cast<size_t>(w) * h);
+    if (TIFFReadRGBAImageOriented(tif, w, h, raster.data(), ORIENTATION_TOPLEFT, 0) == 1) {
+        result.width = static_cast<int>(w), result.height = static_cast<int>(h);
+        for (uint32_t p : raster) result.opaque.push_back((p >> 24) != 0);
+    }
+    TIFFClose(tif);
+    return result;
+}
+
+// The vision blocks as cell rectangles: top row, left column, height and width in cells.
+struct BlockCells {
+    int row, column, height, width;
+};
+
+std::vector<BlockCells> ReadBlocks(const std::string& path) {
+    const std::vector<std::string> lines = e2e::Lines(path);
+    std::vector<BlockCells> blocks;
+    if (lines.empty()) return blocks;
+    int rows = 0, columns = 0, typeCount = 0;
+    std::istringstream(lines[0]) >> rows >> columns >> typeCount;
+    std::vector<std::pair<int, int>> sizes;
+    for (int t = 0; t < typeCount && 2 + 2 * static_cast<size_t>(t) < lines.size(); ++t) {
+        int h = 0, w = 0;
+        std::istringstream(lines[2 + 2 * static_cast<size_t>(t)]) >> h >> w;
+        sizes.emplace_back(h, w);
+    }
+    size_t at = 2 + 2 * static_cast<size_t>(typeCount);
+    for (int r = 0; r < rows && at < lines.size(); ++r, ++at) {
+        std::istringstream row(lines[at]);
+        for (int c = 0, v = 0; c < columns && row >> v; ++c)
+            if (v >= 1 && v <= static_cast<int>(sizes.size()))
+                blocks.push_back({r, c, sizes[static_cast<size_t>(v - 1)].first,
+                                  sizes[static_cast<size_t>(v - 1)].second});
+    }
+    return blocks;
+}
+
+constexpr double LEAST_COVER = 0.85;  // of each block's pixels
+
+class BlockPictures : public testing::TestWithParam<const char*> {};
+
+// The level laid out as it is drawn, ground first and then the tile objects row by row: each
+// pixel remembers whether the picture on top there is one that stops the eye. Every vision
+// block must then show such a picture on at least 85 % of its pixels.
+TEST_P(BlockPictures, EveryBlockIsCoveredByTheTallPictureThatMakesIt) {
+    const std::string level = GetParam();
+    const std::string tilesPath = e2e::MapFile(level, "tiles");
+    const e2e::TilesFile tiles = e2e::ReadTilesFile(tilesPath);
+    const std::vector<FirstFrame> frames = FirstFrames(tilesPath);
+    ASSERT_GT(tiles.rows, 0);
+    ASSERT_EQ(frames.size(), tiles.types.size());
+    std::vector<Opacity> pictures;
+    for (const FirstFrame& frame : frames) {
+        pictures.push_back(ReadOpacity(RunPath(frame.picture)));
+        ASSERT_GT(pictures.back().width, 0) << frame.picture;
+    }
+    const int width = tiles.columns * 64, height = tiles.rows * 64;
+    std::vector<uint8_t> tall(static_cast<size_t>(width) * height, 0);
+    auto lay = [&](int type, int cellX, int cellY) {
+        const FirstFrame& frame = frames[static_cast<size_t>(type)];
+        const Opacity& picture = pictures[static_cast<size_t>(type)];
+        const uint8_t stops = StopsTheEye(tiles.types[static_cast<size_t>(type)]) ? 1 : 0;
+        for (int y = 0; y < picture.height; ++y)
+            for (int x = 0; x < picture.width; ++x) {
+                const int wx = cellX + frame.x + x, wy = cellY + frame.y + y;
+                if (wx < 0 || wy < 0 || wx >= width || wy >= height) continue;
+                if (frame.mode == 0 || picture.opaque[static_cast<size_t>(y) * picture.width + x])
+                    tall[static_cast<size_t>(wy) * width + wx] = stops;
+            }
+    };
+    for (int r = 0; r < tiles.rows; ++r)
+        for (int c = 0; c < tiles.columns; ++c) lay(tiles.GroundType(r, c), c * 64, r * 64);
+    for (int r = 0; r < tiles.rows; ++r)
+        for (int c = 0; c < tiles.columns; ++c)
+            if (tiles.types[static_cast<size_t>(tiles.grid[r][c])].object)
+                lay(tiles.grid[r][c], c * 64, r * 64);
+
+    const std::vector<BlockCells> blocks = ReadBlocks(e2e::MapFile(level, "vision"));
+    ASSERT_FALSE(blocks.empty());
+    for (const BlockCells& block : blocks) {
+        long covered = 0, all = 0;
+        for (int y = block.row * 64; y < (block.row + block.height) * 64 && y < height; ++y)
+            for (int x = block.column * 64; x < (block.column + block.width) * 64 && x < width; ++x) {
+                covered += tall[static_cast<size_t>(y) * width + x];
+                ++all;
+            }
+        ASSERT_GT(all, 0);
+        EXPECT_GE(static_cast<double>(covered) / static_cast<double>(all), LEAST_COVER)
+            << "block at row " << block.row << ", column " << block.column << ": " << covered << " of "
+            << all;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelVision, testing::ValuesIn(LEVELS));
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, BlockPictures, testing::ValuesIn(LEVELS));
 
 }  // namespace

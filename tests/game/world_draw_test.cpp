@@ -1,7 +1,9 @@
 // World::Draw and World::Animate on a started headless engine: the cells scanned, the draw
 // list (each object once, by increasing Y, equal Y merged last drawn first), who is shown to
-// the player's agent, the ground, the shadows switch, the sight overlay, the animation tick,
-// and frames that allocate nothing once the lists have grown.
+// the player's agent, the ground, the shadows switch, tile objects kept off the shadows, the
+// sight overlay, the animation tick, the fight's effects (tracer, flash, death and remains,
+// health bars), the outline of a covered unit, and frames that allocate nothing once the
+// lists have grown.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +20,8 @@
 #include "game/agents/agent.h"
 #include "game/current.h"
 #include "game/world/animation.h"
+#include "game/world/display_colour.h"
+#include "game/world/effects.h"
 #include "game/world/viewport.h"
 #include "game/world/world.h"
 #include "tests/game/fresh_engine.h"
@@ -104,6 +108,30 @@ private:
     DrawLog* log;
 };
 
+// An agent kind showing one masked picture, 20 × 40 with its feet on the reference point.
+class Figure : public Agent {
+public:
+    Figure(int32_t team, float x, float y, Image* picture)
+        : Agent(AgentKindValues{100, 20, 5.0f, nullptr}, 0, team, x, y, Stand, DIR_EAST, 200, 1.0f, 50,
+                10.0f),
+          picture(picture) {
+        Start(Stand, DIR_EAST);
+    }
+    void ControlByPlayer() override {}
+    void Think() override {}
+    bool Hear(const BoardEvent&) override { return false; }
+    void LoadAnimations() override {
+        own.AddFrame(1, -10, -40, 20, 40, picture, nullptr, 1, 1);
+        own.Reset();
+    }
+    // Hurt or not, it shows its one picture.
+    void SelectAnimations(int, int, int) override { animation = hurtAnimation = &own; }
+
+private:
+    Image* picture;
+    Animation own;
+};
+
 class WorldDrawTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -176,6 +204,48 @@ protected:
         return drawn;
     }
 
+    // A masked picture of one colour (channel values in the display's widths, 5 bits each
+    // fit every format), kept for the test's length.
+    Image* Picture(int w, int h, int r, int g, int b) {
+        images.push_back(std::make_unique<Image>());
+        images.back()->CreateBlank(w, h, DRAW_MASKED);
+        images.back()->Fill(r, g, b);
+        return images.back().get();
+    }
+    // A tile object at world (x, y) showing the picture with its top-left corner at (dx, dy)
+    // from there; its collision box is its cell.
+    TileObject* Tile(float x, float y, int dx, int dy, Image* picture) {
+        auto* animation = new Animation();
+        animation->AddFrame(1, dx, dy, picture->width, picture->height, picture, nullptr, 1, 1);
+        animation->Reset();
+        auto* tile = new TileObject(0, OBJECT_TILE, x, y, new Box(x, x + 64, y, y + 64), animation);
+        owned.emplace_back(tile);
+        world.AddObject(tile);
+        world.PlaceInCells(tile);
+        return tile;
+    }
+    Figure* AddFigure(int32_t team, float x, float y, Image* picture) {
+        auto* agent = new Figure(team, x, y, picture);
+        owned.emplace_back(agent);
+        world.AddAgent(agent);
+        world.PlaceInCells(agent);
+        return agent;
+    }
+    // The screen pixel of world (x, y) with the camera at (0, 0).
+    static uint16_t At(int x, int y) { return Zorva.pixels[Zorva.rowStart[y + 64] + x + 64]; }
+    static int Brightness(uint16_t word) {
+        const PixelFormat& f = pixelFormat;
+        return ((word & f.redMask) >> f.redShift) + ((word & f.greenMask) >> f.greenShift) +
+               ((word & f.blueMask) >> f.blueShift);
+    }
+    // A frame as a level draws it: the ground painted, the world drawn, then one tick.
+    void Frame() {
+        Paint();
+        world.Draw();
+        world.Animate();
+    }
+
+    std::vector<std::unique_ptr<Image>> images;
     Viewport viewport{0, 0, 64, 64, 640, 640};
     World world;
     DrawLog log;
@@ -318,6 +388,44 @@ TEST_F(WorldDrawTest, WithoutShadowsNothingIsBlackAndTheSameObjectsAreDrawn) {
     EXPECT_EQ(log, withShadows);
 }
 
+// A tile object never lights the shadow's black, except inside a vision block: the player's
+// agent stands above a block; an object straight behind it shows nothing, one in the open is
+// drawn whole, and one standing on the block is drawn on the block and nowhere behind it.
+// With the shadows off every one of them is drawn whole.
+TEST_F(WorldDrawTest, TileObjectsAreNotDrawnOnTheShadowsBlackButInsideTheBlock) {
+    Player(320, 100);
+    world.AddVisionBlock(new Box(288, 352, 288, 352));
+    Image* behindPicture = Picture(64, 64, 20, 10, 6);
+    Image* standingPicture = Picture(64, 128, 6, 10, 20);
+    const uint16_t behindWord = behindPicture->Words()[0], standingWord = standingPicture->Words()[0];
+    Tile(288, 400, 0, 0, behindPicture);    // world 288 … 352 × 400 … 464: behind the block
+    Tile(64, 64, 0, 0, behindPicture);      // 64 … 128 × 64 … 128: in the open
+    Tile(288, 288, 0, 0, standingPicture);  // 288 … 352 × 288 … 416: on the block and behind it
+    for (const bool shadows : {true, false}) {
+        SCOPED_TRACE(shadows ? "shadows on" : "shadows off");
+        world.SetShadowsOn(shadows);
+        Paint();
+        world.Draw();
+        int behindLit = 0, openLost = 0, onBlockLost = 0, pastBlockLit = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                behindLit += At(288 + x, 400 + y) != 0;
+                openLost += At(64 + x, 64 + y) != behindWord;
+                onBlockLost += At(288 + x, 288 + y) != standingWord;
+                pastBlockLit += At(288 + x, 352 + y) != 0;
+            }
+        EXPECT_EQ(openLost, 0);
+        EXPECT_EQ(onBlockLost, 0);
+        if (shadows) {
+            EXPECT_EQ(behindLit, 0);
+            EXPECT_EQ(pastBlockLit, 0);
+        } else {
+            EXPECT_EQ(behindLit, 64 * 64);
+            EXPECT_EQ(pastBlockLit, 64 * 64);
+        }
+    }
+}
+
 // The ground of each scanned cell is drawn where the viewport puts the cell, and only those
 // the viewport shows.
 TEST_F(WorldDrawTest, GroundOfTheVisibleCellsAtTheirScreenPlaces) {
@@ -393,6 +501,87 @@ TEST_F(WorldDrawTest, AnimateTicksEveryCellAndEveryObject) {
 }
 
 // --- storage ---------------------------------------------------------------------------------------
+
+// --- the fight's effects ---------------------------------------------------------------------------
+
+// Something drawn over the player's unit gets the unit's outline (in the ring's colour) and
+// its ring drawn on top; with nothing over it, the unit shows its own picture at that edge.
+TEST_F(WorldDrawTest, AUnitCoveredByATileObjectKeepsItsOutlineAndRingOnTop) {
+    Image* body = Picture(20, 40, 20, 10, 4);
+    const uint16_t bodyWord = body->Words()[0];
+    playerAgent = AddFigure(0, 320, 320, body);  // picture: world 310 … 330 × 280 … 320
+    const Rgb8 ring = CONTROL_RING_SQUAD;
+    const uint16_t ringWord = DisplayWord(ring.red, ring.green, ring.blue);
+    Frame();
+    Frame();
+    EXPECT_EQ(At(310, 300), bodyWord) << "the picture's left edge, uncovered";
+    EXPECT_EQ(At(320, 300), bodyWord);
+
+    Image* wall = Picture(64, 96, 4, 10, 20);
+    Tile(288, 330, 0, -96, wall);  // drawn after the unit, over all of it: 288 … 352 × 234 … 330
+    Frame();
+    EXPECT_EQ(At(310, 300), ringWord) << "the outline over the tile object";
+    EXPECT_EQ(At(329, 290), ringWord);
+    EXPECT_EQ(At(315, 290), wall->Words()[0]) << "inside the outline the tile object shows";
+    EXPECT_EQ(At(320 + CONTROL_RING_RADIUS, 320), ringWord) << "the ring over the tile object";
+}
+
+// A shot's tracer runs from the muzzle to where it lands for three frames, hot first, and ends
+// in an impact; where it passes behind a wall it leaves the shadow black.
+TEST_F(WorldDrawTest, ATracerRunsToWhereTheShotLandsForThreeFramesOffTheShadow) {
+    playerAgent = AddFigure(0, 320, 320, Picture(20, 40, 20, 10, 4));
+    world.AddVisionBlock(new Box(400, 420, 250, 350));
+    world.Effects().AddShot(330, 300, 500, 300);
+    Frame();
+    EXPECT_EQ(At(380, 300), DisplayWord(255, 250, 210)) << "in the open, before the wall";
+    EXPECT_EQ(At(410, 300), DisplayWord(255, 250, 210)) << "across the wall itself";
+    EXPECT_EQ(At(460, 300), 0) << "behind the wall";
+    EXPECT_EQ(world.Effects().TracerCount(), 1u);
+    Frame();
+    Frame();
+    EXPECT_EQ(world.Effects().TracerCount(), 0u) << "three frames and it is gone";
+    Frame();
+    EXPECT_EQ(At(380, 300), GROUND);
+}
+
+// A hit agent flashes lighter for a few frames and shows a health bar while it is below full
+// health (the unhurt player's unit shows none); a dead one leaves the lists at once, is drawn
+// falling, then lies as remains where it fell until they fade.
+TEST_F(WorldDrawTest, AHitFlashesAndShowsItsBarADeathLeavesRemainsThatFade) {
+    Image* body = Picture(20, 40, 20, 10, 4);
+    const uint16_t bodyWord = body->Words()[0];
+    playerAgent = AddFigure(0, 320, 320, body);
+    Figure* enemy = AddFigure(1, 420, 330, body);  // in the player's cone: picture 410 … 430 × 290 … 330
+    Frame();
+    EXPECT_EQ(At(420, 310), bodyWord);
+
+    enemy->TakeDamage(10);
+    EXPECT_TRUE(world.Effects().IsFlashing(*enemy));
+    Frame();
+    EXPECT_GT(Brightness(At(420, 310)), Brightness(bodyWord)) << "flashing";
+    EXPECT_EQ(At(420, 330 - 40 - 6 + 1), DisplayWord(72, 220, 80)) << "a green bar: 90 of 100 left";
+    EXPECT_EQ(At(320, 320 - 40 - 6 + 1), GROUND) << "no bar over an unhurt unit";
+    for (int i = 0; i < FightEffects::FLASH_FRAMES; ++i) Frame();
+    EXPECT_FALSE(world.Effects().IsFlashing(*enemy));
+    EXPECT_EQ(At(420, 310), bodyWord);
+
+    enemy->TakeDamage(1000);
+    bool listed = false;
+    for (AgentNode* node = world.Agents(); node != nullptr; node = node->next)
+        listed |= node->object == enemy;
+    EXPECT_FALSE(listed) << "the dead agent left the World's lists at once";
+    Frame();
+    EXPECT_NE(At(420, 325), GROUND) << "falling";
+    EXPECT_EQ(world.Effects().BodyCount(), 1u);
+    for (int i = 1; i < FightEffects::DEATH_FRAMES; ++i) Frame();
+    Frame();
+    EXPECT_NE(At(420, 329), GROUND) << "remains where it fell";
+    EXPECT_EQ(At(420, 295), GROUND) << "lying, no longer standing";
+    for (int i = 0; i < FightEffects::REMAINS_FRAMES + FightEffects::FADE_FRAMES; ++i) world.Animate();
+    EXPECT_EQ(world.Effects().BodyCount(), 0u);
+    Frame();
+    EXPECT_EQ(At(420, 329), GROUND) << "faded";
+}
 
 // Once the first frame has grown the draw list and the shadow candidates, a frame allocates
 // nothing, even one that sees more objects and more blocks than the first did.

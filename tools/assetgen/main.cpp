@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
     assetgen::MakeTiles(out);
     assetgen::MakeMenuScreens(out);
     assetgen::MakeEffects(out);
+    assetgen::MakeFightPictures(out);
     assetgen::MakeIcon(out);
     assetgen::MakeMusic(out);
     assetgen::ReleaseFonts();

@@ -31,6 +31,17 @@ struct Waves {
     }
 };
 
+// Strews `count` specks over a 64 × 64 ground picture at places drawn from `rng`: for each,
+// `paint(x, y)` marks the speck at column x and row y (0 … 63; a speck of several pixels
+// wraps round the edges, so the picture still repeats).
+template <typename Paint>
+void Speckle(Rng& rng, int count, Paint paint) {
+    for (int i = 0; i < count; ++i) {
+        const int x = rng.Below(64), y = rng.Below(64);
+        paint(x, y);
+    }
+}
+
 // An object picture: 64 wide, height h, its origin at the cell's centre, so the cell's
 // bottom edge is the picture's bottom row.
 inline Canvas ObjectCanvas(int h) { return Canvas(64, h, 32, h - 32); }

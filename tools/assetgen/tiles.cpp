@@ -27,15 +27,11 @@ Canvas Grass() {
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x)
             c.SetPixel(x, y, Mix(g[2], g[3], w.At(x, y) + Bayer(x, y) * 0.5f > 0.45f ? 0.6f : 0.0f));
-    for (int i = 0; i < 90; ++i) {  // blades: a dark foot and a light tip
-        int x = rng.Below(64), y = rng.Below(64);
+    Speckle(rng, 90, [&](int x, int y) {  // blades: a dark foot and a light tip
         c.SetPixel(x, y, g[1]);
         c.SetPixel(x, (y + 63) % 64, g[4]);
-    }
-    for (int i = 0; i < 4; ++i) {
-        int x = rng.Below(64), y = rng.Below(64);
-        c.SetPixel(x, y, Opaque(240, 220, 120));
-    }
+    });
+    Speckle(rng, 4, [&](int x, int y) { c.SetPixel(x, y, Opaque(240, 220, 120)); });
     return c;
 }
 
@@ -49,13 +45,12 @@ Canvas Dirt() {
             float v = w.At(x, y) + (Bayer(x, y) - 0.5f) * 0.5f;
             c.SetPixel(x, y, v > 0.45f ? Mix(d[2], d[3], 0.5f) : v < -0.55f ? Mix(d[2], d[1], 0.5f) : d[2]);
         }
-    for (int i = 0; i < 14; ++i) {
-        int x = rng.Below(64), y = rng.Below(64);
+    Speckle(rng, 14, [&](int x, int y) {
         c.SetPixel(x, y, d[4]);
         c.SetPixel((x + 1) % 64, y, d[3]);
         c.SetPixel(x, (y + 1) % 64, d[0]);
         c.SetPixel((x + 1) % 64, (y + 1) % 64, d[1]);
-    }
+    });
     return c;
 }
 

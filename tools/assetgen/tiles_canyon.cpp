@@ -35,7 +35,7 @@ Canvas Sand() {
             if (ripple < -0.9f) col = Mix(col, SAND[1], 0.5f);
             c.SetPixel(x, y, col);
         }
-    for (int i = 0; i < 30; ++i) c.SetPixel(rng.Below(64), rng.Below(64), rng.Below(2) ? SAND[4] : SAND[1]);
+    Speckle(rng, 30, [&](int x, int y) { c.SetPixel(x, y, rng.Below(2) ? SAND[4] : SAND[1]); });
     return c;
 }
 
@@ -138,19 +138,46 @@ Canvas Boulder() {
     return c;
 }
 
-// A spire of rock that rises far above a man: it stops the eye.
+// A spire of rock that rises far above a man: a pillar as broad as its cell, standing on the
+// whole of it, banded with the cliff's strata and worn to a rounded cap a cell higher. It
+// stops the eye, so it hides the cell it stands on.
 Canvas Spire() {
     Canvas c = ObjectCanvas(128);
-    c.DitherEllipse(0, 24, 28, 7, Opaque(12, 14, 20));
-    c.ShadePolygon({{-26, 24}, {-20, -20}, {-12, -70}, {-4, -90}, {6, -86}, {14, -60}, {22, -10}, {28, 24}},
+    const Ramp flank = MakeRamp(Opaque(120, 52, 42)), cap = MakeRamp(Opaque(196, 104, 76));
+    // The pillar: straight sides over the cell, narrowing a little towards its cap.
+    c.ShadePolygon({{-32, 32},
+                    {-32, -14},
+                    {-29, -52},
+                    {-24, -74},
+                    {-13, -88},
+                    {0, -92},
+                    {13, -88},
+                    {24, -74},
+                    {30, -52},
+                    {32, -14},
+                    {32, 32}},
                    CLIFF);
-    for (int k = 0; k < 6; ++k) {  // strata across the spire
-        const float y = 14 - k * 16.0f, half = 26 - k * 3.6f;
-        c.Line(-half + 2, y, half - 4, y + 2, k % 2 == 0 ? CLIFF[1] : CLIFF[3]);
+    // The shaded east flank, falling straight to the ground.
+    c.ShadePolygon({{14, -86}, {24, -74}, {30, -52}, {32, -14}, {32, 32}, {18, 32}, {20, -14}, {19, -52}},
+                   flank);
+    // Strata across the pillar, bowed a little as they wrap round it.
+    for (int k = 0; k < 8; ++k) {
+        const float y = 26 - k * 14.0f;
+        const float half = k < 5 ? 31.0f : 31.0f - (k - 4) * 4.0f;
+        for (float x = -half; x < half; x += 1.0f) {
+            const float bow = 2.5f * (1 - (x / half) * (x / half));
+            c.Put(static_cast<int>(x), static_cast<int>(y + bow), k % 2 == 0 ? CLIFF[1] : CLIFF[3]);
+            if (k % 2 == 0)
+                c.Put(static_cast<int>(x), static_cast<int>(y + bow + 1), Mix(CLIFF[1], CLIFF[2], 0.5f));
+        }
     }
-    c.ShadePolygon({{10, -40}, {22, -10}, {28, 24}, {16, 24}},
-                   MakeRamp(Opaque(120, 52, 42)));  // the shaded flank
-    c.Line(-6, -80, -14, -30, CLIFF[4]);
+    // The worn cap, lit from the top left, and a crack running down the lit face.
+    c.ShadeEllipse(-1, -80, 19, 11, cap);
+    c.Line(-8, -70, -14, -30, CLIFF[0]);
+    c.Line(-14, -30, -10, 8, CLIFF[0]);
+    c.Line(-7, -70, -13, -30, CLIFF[4]);
+    // Its foot: fallen flakes and a dark seam where rock meets the ground.
+    c.FillRect(-32, 29, 32, 32, Mix(CLIFF[0], Opaque(40, 20, 24), 0.5f));
     Ink(c);
     return c;
 }

@@ -36,11 +36,8 @@ Canvas Moss() {
             if (v > 0.45f && w.At(x * 2 % 64, y) > 0.3f) col = Mix(col, MOSS[4], 0.5f);
             c.SetPixel(x, y, col);
         }
-    for (int i = 0; i < 40; ++i) {  // sprigs
-        const int x = rng.Below(64), y = rng.Below(64);
-        c.SetPixel(x, y, MOSS[4]);
-    }
-    for (int i = 0; i < 3; ++i) {  // glints of water in the peat
+    Speckle(rng, 40, [&](int x, int y) { c.SetPixel(x, y, MOSS[4]); });  // sprigs
+    for (int i = 0; i < 3; ++i) {                                        // glints of water in the peat
         const int x = rng.Below(60), y = rng.Below(62);
         if (clumps.At(x, y) > -0.25f) continue;
         for (int k = 0; k < 4; ++k) c.SetPixel(x + k, y, Opaque(120, 150, 140));

@@ -55,11 +55,10 @@ Canvas Plates() {
         }
     // oil stains and scuffs
     Rng rng("training scuffs");
-    for (int i = 0; i < 18; ++i) {
-        const int x = rng.Below(64), y = rng.Below(64);
+    Speckle(rng, 18, [&](int x, int y) {
         c.SetPixel(x, y, Mix(c.Pixel(x, y), Opaque(40, 36, 44), 0.45f));
         c.SetPixel((x + 1) % 64, y, Mix(c.Pixel((x + 1) % 64, y), Opaque(40, 36, 44), 0.3f));
-    }
+    });
     return c;
 }
 
@@ -144,10 +143,9 @@ Canvas Wall() {
             if (y == bottom - 1 || lx == 30) shade = 1;
             c.SetPixel(x, y, concrete[shade]);
         }
-    for (int i = 0; i < 70; ++i) {
-        const int x = rng.Below(64), y = rng.Below(64);
+    Speckle(rng, 70, [&](int x, int y) {
         c.SetPixel(x, y, Mix(c.Pixel(x, y), rng.Below(2) ? concrete[4] : concrete[0], 0.5f));
-    }
+    });
     return c;
 }
 

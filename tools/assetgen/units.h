@@ -12,17 +12,18 @@ namespace assetgen {
 // Which side of a unit a picture shows; west is drawn as east mirrored.
 enum class View { North, East, South };
 
-void MakeHero(Output& out);         // hero.cpp
-void MakeBeast(Output& out);        // beast.cpp
-void MakeLizards(Output& out);      // lizards.cpp
-void MakeStone(Output& out);        // stone.cpp
-void MakePortraits(Output& out);    // portraits.cpp
-void MakeInterface(Output& out);    // interface.cpp
-void MakeTiles(Output& out);        // tiles.cpp
-void MakeMenuScreens(Output& out);  // menu_screens.cpp
-void MakeEffects(Output& out);      // effects.cpp
-void MakeIcon(Output& out);         // icon.cpp: the desktop icon, 64 and 256 pixels
-void MakeMusic(Output& out);        // music.cpp
+void MakeHero(Output& out);           // hero.cpp
+void MakeBeast(Output& out);          // beast.cpp
+void MakeLizards(Output& out);        // lizards.cpp
+void MakeStone(Output& out);          // stone.cpp
+void MakePortraits(Output& out);      // portraits.cpp
+void MakeInterface(Output& out);      // interface.cpp
+void MakeTiles(Output& out);          // tiles.cpp
+void MakeMenuScreens(Output& out);    // menu_screens.cpp
+void MakeEffects(Output& out);        // effects.cpp: the sound effects
+void MakeFightPictures(Output& out);  // fight_art.cpp: impacts, dust and remains
+void MakeIcon(Output& out);           // icon.cpp: the desktop icon, 64 and 256 pixels
+void MakeMusic(Output& out);          // music.cpp
 
 // facing 'N', 'W', 'E' or 'S'; kind 0 stand, 1 walk, 2 attack.
 void DrawHeroPose(Canvas& stage, char facing, int kind);

@@ -1,0 +1,118 @@
+// The short-lived pictures of a fight, kept by the World and drawn with it: the tracer of each
+// soldier's instant shot with a small impact where it lands, the flash of an agent that was
+// hit, the death of an agent and the remains it leaves on the ground, and the thin health bar
+// over every wounded agent the player sees. Drawing only: nothing here changes a rule of play,
+// and a dead agent has left the World's lists before its death is drawn.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/image.h"
+
+class Agent;
+class ShadowMask;
+class Viewport;
+
+// The hooks the agents call where a blow lands; each does nothing without a current World.
+// A soldier's shot from `shooter` lands at world (landX, landY); `struck` is false for a shot
+// that misses its target, which is then drawn landing beside it.
+void NoteShot(const Agent& shooter, float landX, float landY, bool struck = true);
+// The agent lost health to a blow.
+void NoteHit(const Agent& agent);
+// The agent has no health left; call it before it leaves the World's lists.
+void NoteDeath(const Agent& agent);
+
+class FightEffects {
+public:
+    static constexpr int32_t TRACER_FRAMES = 3;     // a tracer shows for three frames, fading
+    static constexpr int32_t IMPACT_PICTURES = 3;   // one frame each
+    static constexpr int32_t FLASH_FRAMES = 4;      // a hit agent flashes white, fading
+    static constexpr int32_t DEATH_FRAMES = 15;     // about half a second at 29 frames a second
+    static constexpr int32_t DUST_PICTURES = 4;     // the puff of a death, over its frames
+    static constexpr int32_t REMAINS_FRAMES = 180;  // remains lie whole for six seconds …
+    static constexpr int32_t FADE_FRAMES = 60;      // … then dissolve for two
+    static constexpr int32_t MOST_BODIES = 32;      // the oldest remains go first beyond this
+    static constexpr int32_t MOST_TRACERS = 32;
+
+    FightEffects();
+
+    // Loads the pictures the first time (each World loads its own, with the display's format
+    // known); later calls do nothing.
+    void LoadPictures();
+    // Forgets every effect (the World being cleared, or a level entered afresh).
+    void Clear();
+
+    void AddShot(float fromX, float fromY, float toX, float toY);
+    void AddHit(const Agent& agent);
+    // `seen`: the player's side saw it fall, so its death is played; its remains are left
+    // either way (they lie on the ground, under the shadows).
+    void AddDeath(const Agent& agent, bool seen);
+
+    // The agent was drawn this frame: its picture is remembered, so that an agent falling
+    // in a pose its kind draws no picture for still leaves the one last seen.
+    void NoteShown(const Agent& agent);
+
+    // One frame on: every effect ages by one and those that are over are dropped.
+    void Tick();
+
+    // The remains lying on the ground, after the ground and before the shadows, which hide
+    // them as they hide the ground.
+    void DrawRemains(const Viewport& viewport) const;
+    // The flash over an agent just drawn, when it was hit a moment ago.
+    void DrawFlash(const Agent& agent, const Viewport& viewport) const;
+    // Dying agents, tracers and impacts, after the objects; none of their pixels lands on
+    // the black of the mask. `kept` is storage reused from frame to frame.
+    void DrawOver(const Viewport& viewport, const ShadowMask& mask, std::vector<uint16_t>& kept) const;
+
+    // What is in play, for tests.
+    size_t TracerCount() const { return tracers.size(); }
+    size_t BodyCount() const { return bodies.size(); }
+    bool IsFlashing(const Agent& agent) const;
+
+private:
+    struct Tracer {
+        float fromX, fromY, toX, toY;  // world pixels: the muzzle and where the shot lands
+        int32_t age;                   // frames since it was fired
+    };
+    struct Flash {
+        const Agent* agent;  // not owned; lives as long as the World
+        int32_t left;        // frames of flash left
+    };
+    // The last picture an agent was drawn with.
+    struct Shown {
+        const Agent* agent;        // not owned; lives as long as the World
+        const Image* picture;      // not owned: the agent's own
+        int32_t offsetX, offsetY;  // of the picture from the reference point
+    };
+    // A fallen agent: the picture it showed when it fell, played as its death and then lying
+    // as its remains; without one only the dust and the mark are drawn.
+    struct Body {
+        const Image* picture;      // not owned: the agent's own (it lives as long as the World), or null
+        int32_t offsetX, offsetY;  // of the picture from the reference point
+        float x, y;                // world pixels of the reference point
+        int32_t age;               // frames since it fell
+        bool seen;                 // its death is played
+    };
+
+    std::vector<Tracer> tracers;
+    std::vector<Flash> flashes;
+    std::vector<Body> bodies;
+    std::vector<Shown> shown;
+    bool loaded = false;
+    Image impact[IMPACT_PICTURES];
+    Image dust[DUST_PICTURES];
+    Image stain;  // the mark under remains
+};
+
+// The display word nearest an 8-bit colour.
+uint16_t DisplayWord(int red, int green, int blue);
+
+// The thin bar over an agent that is below full health: its screen rectangle's top-left
+// corner and width are given; the bar shows the health left in green, yellow or red.
+void DrawHealthBar(int32_t left, int32_t top, int32_t width, int32_t health, int32_t maxHealth,
+                   const Viewport& viewport);
+
+// The outline of a picture drawn with its top-left corner at screen (x, y): every opaque pixel
+// with a transparent or outside neighbour (of four) is painted in `word`, within the view.
+void DrawPictureOutline(const Image& picture, int32_t x, int32_t y, uint16_t word, const Viewport& viewport);
