@@ -1,7 +1,7 @@
 // The end of a level as the player sees it: once every monster the agents file built is
-// dead, or the player's squad is, a banner in the middle of the play area says so and what
-// to do next. Nothing else changes: the game stays in the level and play goes on underneath
-// until Escape.
+// dead, or the player's squad is, a banner across the play area, clear of the player's unit,
+// says so and what to do next, in place of every other line. Nothing else changes: the game stays in the
+// level and play goes on underneath until Escape.
 #pragma once
 
 #include <cstdint>
@@ -34,5 +34,10 @@ extern const OutcomeBanner LEVEL_FALLEN_BANNER;
 LevelOutcome OutcomeOf(const std::vector<LoadedAgent>& agents, int32_t squadTeam);
 // The banner shown for an outcome; null while the level goes on.
 const OutcomeBanner* BannerFor(LevelOutcome outcome);
-// Draws the banner centred in the play area (the back buffer locked) and returns where.
-TextBoxRect DrawOutcomeBanner(const OutcomeBanner& banner);
+// The top of the banner's box: in the middle of the play area's upper third, or of its lower
+// third while the player's unit stands (its point at screen row unitScreenY) in the upper
+// third. A unitScreenY outside the play area (no unit) gives the upper third.
+int OutcomeBannerTop(int unitScreenY);
+// Draws the banner across the play area with its top at `top` (the back buffer locked) and
+// returns where.
+TextBoxRect DrawOutcomeBanner(const OutcomeBanner& banner, int top);

@@ -40,6 +40,9 @@ public:
     // The image box becomes the current frame's rectangle placed at (x, y); all zeros
     // without an animation or a current frame.
     virtual void UpdateImageBox();
+    // Whether an agent whose feet already overlap this object may walk on out of it rather
+    // than be held (a puddle that lands on it). Most objects block whoever meets them.
+    virtual bool FreesWhoStandsIn() const { return false; }
 
     int32_t Kind() const { return kind; }
     int32_t Id() const { return id; }
@@ -234,7 +237,7 @@ private:
     int32_t columns = 0;     // grid width in cells, 0 … 50
     int32_t activeTeam = 0;  // the team SelectNextTeam handed control to last
     int32_t teamCount = 2;
-    int32_t squadTeam = 0;  // see SquadTeam
+    int32_t squadTeam = 0;    // see SquadTeam
     int32_t objectCount = 0;  // objects ever added; the id of the next object built
     int32_t agentCount = 0;   // agents ever added
     int32_t shotCount = 0;    // enemy shots ever added
