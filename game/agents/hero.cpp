@@ -359,8 +359,8 @@ void Hero::GiveWay(const Agent& asker, float dx, float dy) {
 
 bool Hero::StepAside() {
     // Off the asker's line on the side this hero already stands, else the other side, else
-    // on ahead of it along the line.
-    // The side is kept once taken, so a hero does not turn back half way.
+    // on ahead of it along the line. The side is kept once taken, so that the hero does not
+    // turn back half way.
     const Vec2 along = giveWayAlong;
     const Vec2 left(along.y, -along.x);
     if (giveWaySide == 0.0f)
