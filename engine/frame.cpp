@@ -132,7 +132,21 @@ bool StartupFailed(int status) {
 
 constexpr int EXIT_STARTUP_FAILED = 1;
 
+// The game's last picture before the frames stop, shown even though the window has lost the
+// focus (ViewUpdate shows nothing then).
+void ShowFocusLostFrame(platform::Platform& system) {
+    if (focus_lost_frame == nullptr || Zorva.status != INIT_DONE || Zorva.backSurface == nullptr) return;
+    focus_lost_frame();
+    system.FrameDone(Zorva.backSurface);
+    if (Zorva.fullscreen == 1)
+        system.Flip();
+    else
+        system.CopyToFront(Zorva.backSurface, Zorva.clientOriginX, Zorva.clientOriginY);
+}
+
 }  // namespace
+
+void (*focus_lost_frame)() = nullptr;
 
 int RunProgram(uintptr_t instance, int showCommand) {
     Zorva.instance = instance;
@@ -147,6 +161,7 @@ int RunProgram(uintptr_t instance, int showCommand) {
     }
     platform::Platform& system = platform::Current();
     int exitCode = 0;
+    bool focused = true;  // as the last idle turn found the window
     for (;;) {
         Message message;
         if (system.PeekNextMessage(&message)) {
@@ -158,7 +173,11 @@ int RunProgram(uintptr_t instance, int showCommand) {
         } else if (system.HasFocus()) {
             // Without the focus (another window has the keyboard, or ours is minimised) no
             // frame runs: the game waits where it stopped, and the platform pauses the sound.
+            focused = true;
             run_frame();
+        } else if (focused) {
+            focused = false;
+            ShowFocusLostFrame(system);
         }
     }
     Zorva.CleanUp();

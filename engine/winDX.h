@@ -29,18 +29,18 @@ struct DrawRoutines {
 
 // Status of the sound layer and its table of playback buffers.
 struct SoundGroup {
-    bool deviceOpen = false;     // the platform's audio device is open
+    bool deviceOpen = false;           // the platform's audio device is open
     platform::Mixer* mixer = nullptr;  // the sound device while open; not owned
-    bool ready = false;          // every sound operation does nothing while false
-    int32_t commonRate = 0;      // samples per second, fixed by the first buffered sound
-    int32_t commonBits = 0;      // bits per sample, likewise
-    int32_t commonChannels = 0;  // likewise
-    bool formatFixed = false;    // a sound with frames has fixed the common format
-    int32_t count = 0;           // used slots
-    int32_t capacity = 0;        // allocated slots; grows by 10
-    SoundX** sounds = nullptr;   // slot i: the sound whose bufferIndex is i; null once it is gone
-    int32_t* buffers = nullptr;  // slot i: its mixer buffer, or -1 when creation failed
-    bool* silenced = nullptr;    // slot i: capabilities or lock failed; silent until loaded again
+    bool ready = false;                // every sound operation does nothing while false
+    int32_t commonRate = 0;            // samples per second, fixed by the first buffered sound
+    int32_t commonBits = 0;            // bits per sample, likewise
+    int32_t commonChannels = 0;        // likewise
+    bool formatFixed = false;          // a sound with frames has fixed the common format
+    int32_t count = 0;                 // used slots
+    int32_t capacity = 0;              // allocated slots; grows by 10
+    SoundX** sounds = nullptr;         // slot i: the sound whose bufferIndex is i; null once it is gone
+    int32_t* buffers = nullptr;        // slot i: its mixer buffer, or -1 when creation failed
+    bool* silenced = nullptr;          // slot i: capabilities or lock failed; silent until loaded again
 };
 
 constexpr int ROW_TABLE_SIZE = 1024;
@@ -111,39 +111,39 @@ public:
     void ForgetSound(SoundX* sound);
 
     // --- fields, in the order of the engine's record ---------------------------------
-    uint16_t* pixels = nullptr;          // first pixel of the locked back surface
+    uint16_t* pixels = nullptr;             // first pixel of the locked back surface
     int32_t rowStart[ROW_TABLE_SIZE] = {};  // pixel offset of each screen row
-    int32_t height = 0;                  // display height in pixels
-    int32_t rowLength = 0;               // pixels per back-surface row (pitch / 2)
-    int32_t pitch = 0;                   // bytes per back-surface row
+    int32_t height = 0;                     // display height in pixels
+    int32_t rowLength = 0;                  // pixels per back-surface row (pitch / 2)
+    int32_t pitch = 0;                      // bytes per back-surface row
     DrawRoutines routines;
-    uintptr_t instance = 0;              // program instance given to the entry point
+    uintptr_t instance = 0;  // program instance given to the entry point
     int32_t showCommand = 0;
     int32_t status = NO_INIT;
     int32_t requestedFullscreen = 0;
     int32_t requestedWidth = -1;
     int32_t requestedHeight = -1;
-    int32_t fullscreen = 0;              // 1 fullscreen, anything else windowed
-    int32_t screenWidth = 0;             // desktop size in pixels
+    int32_t fullscreen = 0;   // 1 fullscreen, anything else windowed
+    int32_t screenWidth = 0;  // desktop size in pixels
     int32_t screenHeight = 0;
-    int32_t desktopDepth = 0;            // desktop bits per pixel
+    int32_t desktopDepth = 0;                                          // desktop bits per pixel
     int32_t clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0;  // inclusive
-    int32_t backSurfaceBytes = 0;        // row length × height × 2
-    int32_t clientOriginX = 0, clientOriginY = 0;  // desktop position of the client area
-    platform::Rect clientRect;           // client area on the desktop
-    int32_t active = 0;                  // 1 while frames may be presented
+    int32_t backSurfaceBytes = 0;                                      // row length × height × 2
+    int32_t clientOriginX = 0, clientOriginY = 0;                      // desktop position of the client area
+    platform::Rect clientRect;                                         // client area on the desktop
+    int32_t active = 0;                                                // 1 while frames may be presented
     platform::WindowHandle window = 0;
     int32_t textRed = 0, textGreen = 0, textBlue = 0;
-    int32_t textColour = 0;              // red + green·256 + blue·65536
+    int32_t textColour = 0;  // red + green·256 + blue·65536
     int32_t charCount = 0;
     uint8_t charBuffer[CHAR_BUFFER_SIZE] = {};
     uint8_t keyStates[256] = {};
     int32_t mouseX = 0, mouseY = 0;
     int32_t previousMouseX = 0, previousMouseY = 0;
-    int32_t buttonDown = 0;              // 1 from a button press until any release
-    int32_t buttons = 0;                 // 1 left, 2 right, 16 middle; 0 after any release
-    int32_t moved = 0;                   // set by every mouse move
-    bool displayCreated = false;         // the display device exists
+    int32_t buttonDown = 0;       // 1 from a button press until any release
+    int32_t buttons = 0;          // 1 left, 2 right, 16 middle; 0 after any release
+    int32_t moved = 0;            // set by every mouse move
+    bool displayCreated = false;  // the display device exists
     platform::Surface* frontSurface = nullptr;
     platform::Surface* backSurface = nullptr;
     SoundGroup sound;
@@ -156,7 +156,7 @@ private:
     bool SetStatus(int code);  // stores code, returns false when it is a failure
     void AbandonWindow();      // undoes the window stage after a later failure
 
-    int32_t windowWidth = 0;   // client size chosen by the window stage
+    int32_t windowWidth = 0;  // client size chosen by the window stage
     int32_t windowHeight = 0;
 };
 
@@ -170,3 +170,7 @@ int RunProgram(uintptr_t instance, int showCommand);
 // Supplied by the game.
 void initialize();
 void run_frame();
+// Set by the game, or null: called once when the window loses the focus, before the frames
+// stop, to draw on the back buffer what shows while they are stopped (a "Paused" sign). The
+// engine then shows that picture at once, though the window is no longer in front.
+extern void (*focus_lost_frame)();

@@ -3,10 +3,10 @@
 // searches and the behaviour steps (goal choice, approach, walking) every kind builds on.
 #include "game/agents/agent.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/winDX.h"
-#include "game/agents/beast.h"
 #include "game/agents/event_board.h"
 #include "game/agents/projectile.h"
 #include "game/current.h"
@@ -58,6 +58,7 @@ Agent::Agent(const AgentKindValues& values, int32_t id, int32_t team, float x, f
       maxStamina(START_STAMINA),
       width(values.width),
       height(AGENT_HEIGHT),
+      body(values.body),
       attackDamage(attackDamage),
       speed(values.speed),
       offFacingFactor(OFF_FACING_FACTOR),
@@ -151,9 +152,17 @@ void Agent::UpdateImageBox() {
 
 void Agent::DrawPortrait(int sx, int sy) { Zorva.DrawPlain(sx, sy, &portrait); }
 
-void Agent::UpdateCollisionBox() {
+void Agent::UpdateCollisionBox() { *collisionBox = BodyAt(x, y); }
+
+Box Agent::FeetAt(float px, float py) const {
     const float halfWidth = static_cast<float>(width) / 2.0f, halfHeight = static_cast<float>(height) / 2.0f;
-    *collisionBox = Box(x - halfWidth, x + halfWidth, y - halfHeight, y + halfHeight);
+    return Box(px - halfWidth, px + halfWidth, py - halfHeight, py + halfHeight);
+}
+
+Box Agent::BodyAt(float px, float py) const {
+    if (body.left == body.right || body.top == body.bottom) return FeetAt(px, py);
+    return Box(px + static_cast<float>(body.left), px + static_cast<float>(body.right),
+               py + static_cast<float>(body.top), py + static_cast<float>(body.bottom));
 }
 
 // --- the frame ---------------------------------------------------------------------------
@@ -235,16 +244,19 @@ void Agent::UpdateViewCone(bool playerControlled) {
 
 // The view shape first (a few comparisons), then the line of sight, which walks the vision
 // blocks.
-bool Agent::CanSee(const Agent& other) const {
-    const Box* box = other.CollisionBox();
+bool InView(const Agent& viewer, const Box* box, float px, float py, const World* world) {
     if (box == nullptr) return false;
-    const float lx = x + leftEdge.x, ly = y + leftEdge.y;
-    const float rx = x + rightEdge.x, ry = y + rightEdge.y;
-    const bool inViewShape = BoxTouchesCircle(box, x, y, awarenessRadius) ||
+    const float x = viewer.PositionX(), y = viewer.PositionY();
+    const Vec2 forward = viewer.Forward(), left = viewer.LeftEdge(), right = viewer.RightEdge();
+    const float lx = x + left.x, ly = y + left.y, rx = x + right.x, ry = y + right.y;
+    const bool inViewShape = BoxTouchesCircle(box, x, y, viewer.AwarenessRadius()) ||
                              BoxInTriangle(*box, x, y, lx, ly, rx, ry) ||
                              BoxInTriangle(*box, x + forward.x, y + forward.y, lx, ly, rx, ry);
-    return inViewShape &&
-           (currentWorld == nullptr || HasLineOfSight(*currentWorld, Vec2(x, y), Vec2(other.x, other.y)));
+    return inViewShape && (world == nullptr || HasLineOfSight(*world, Vec2(x, y), Vec2(px, py)));
+}
+
+bool Agent::CanSee(const Agent& other) const {
+    return InView(*this, other.CollisionBox(), other.x, other.y, currentWorld);
 }
 
 // --- directions ----------------------------------------------------------------------------
@@ -292,34 +304,94 @@ bool Agent::IsOffFacing() const {
 
 // --- collisions ----------------------------------------------------------------------------
 
+namespace {
+
+// The cells of the World that a box covers, clamped to the map; empty when it lies outside.
+struct CellSpan {
+    int32_t top, bottom, left, right;
+};
+
+CellSpan CellsOf(const World& world, const Box& box) {
+    const auto cell = [](float pixel) { return static_cast<int32_t>(std::floor(pixel / CELL_SIZE)); };
+    return CellSpan{std::max(cell(box.TopLeft().y), 0), std::min(cell(box.BottomLeft().y), world.Rows() - 1),
+                    std::max(cell(box.TopLeft().x), 0),
+                    std::min(cell(box.TopRight().x), world.Columns() - 1)};
+}
+
+Box Around(const Box& a, const Box& b) {
+    return Box(std::min(a.TopLeft().x, b.TopLeft().x), std::max(a.TopRight().x, b.TopRight().x),
+               std::min(a.TopLeft().y, b.TopLeft().y), std::max(a.BottomLeft().y, b.BottomLeft().y));
+}
+
+}  // namespace
+
 bool Agent::Collides() {
     World* world = currentWorld;
     if (world == nullptr) return false;
-    const int32_t top = static_cast<int32_t>(collisionBox->TopLeft().y);
-    const int32_t bottom = static_cast<int32_t>(collisionBox->BottomLeft().y);
-    const int32_t left = static_cast<int32_t>(collisionBox->TopLeft().x);
-    const int32_t right = static_cast<int32_t>(collisionBox->TopRight().x);
+    // The ground: the feet's box against the map edge and the blocked cells.
+    const Box feet = FeetAt(x, y);
+    const int32_t top = static_cast<int32_t>(feet.TopLeft().y);
+    const int32_t bottom = static_cast<int32_t>(feet.BottomLeft().y);
+    const int32_t left = static_cast<int32_t>(feet.TopLeft().x);
+    const int32_t right = static_cast<int32_t>(feet.TopRight().x);
     for (int32_t i = top / CELL_SIZE; i <= bottom / CELL_SIZE; ++i) {
         for (int32_t j = left / CELL_SIZE; j <= right / CELL_SIZE; ++j) {
             // A negative pixel edge collides even though truncation gives cell 0.
             if (top < 0 || i < 0 || i >= world->Rows() || left < 0 || j < 0 || j >= world->Columns())
                 return true;
             if (!world->IsWalkable(i, j)) return true;
+        }
+    }
+    return FirstTouched() != nullptr;
+}
+
+WorldObject* Agent::FirstTouched() const {
+    World* world = currentWorld;
+    if (world == nullptr) return nullptr;
+    const CellSpan span = CellsOf(*world, Around(*collisionBox, FeetAt(x, y)));
+    for (int32_t i = span.top; i <= span.bottom; ++i) {
+        for (int32_t j = span.left; j <= span.right; ++j) {
             for (ObjectNode* node = world->CollisionList(i, j); node != nullptr; node = node->next) {
-                const WorldObject& object = *node->object;
+                WorldObject& object = *node->object;
                 // An agent's own shots and puddles carry its id: they never block it.
-                if (object.Id() == id) continue;
-                if (BoxesOverlap(object.CollisionBox(), collisionBox) && !StoodInPuddle(object)) return true;
+                if (object.Id() == id || &object == this) continue;
+                if (Touches(object) && !StoodIn(object)) return &object;
             }
         }
     }
-    return false;
+    return nullptr;
 }
 
-bool Agent::StoodInPuddle(const WorldObject& object) const {
-    if (object.Kind() != OBJECT_TILE || dynamic_cast<const Puddle*>(&object) == nullptr) return false;
-    const float halfWidth = static_cast<float>(width) / 2.0f, halfHeight = static_cast<float>(height) / 2.0f;
-    const Box before(prevX - halfWidth, prevX + halfWidth, prevY - halfHeight, prevY + halfHeight);
+bool Agent::Touches(const WorldObject& object) const {
+    if (object.Kind() == OBJECT_AGENT) return BoxesOverlap(object.CollisionBox(), collisionBox);
+    const Box feet = FeetAt(x, y);
+    return BoxesOverlap(object.CollisionBox(), &feet);
+}
+
+float Agent::GapTo(const Agent& other) const {
+    const Box* a = collisionBox;
+    const Box* b = other.collisionBox;
+    const float gapX = std::max({b->TopLeft().x - a->TopRight().x, a->TopLeft().x - b->TopRight().x, 0.0f});
+    const float gapY =
+        std::max({b->TopLeft().y - a->BottomLeft().y, a->TopLeft().y - b->BottomLeft().y, 0.0f});
+    return std::sqrt(gapX * gapX + gapY * gapY);
+}
+
+bool Agent::FreeAt(float px, float py) {
+    const float keptX = x, keptY = y;
+    x = px;
+    y = py;
+    UpdateCollisionBox();
+    const bool free = !Collides();
+    x = keptX;
+    y = keptY;
+    UpdateCollisionBox();
+    return free;
+}
+
+bool Agent::StoodIn(const WorldObject& object) const {
+    if (!object.FreesWhoStandsIn()) return false;
+    const Box before = FeetAt(prevX, prevY);
     return BoxesOverlap(object.CollisionBox(), &before);
 }
 
@@ -505,7 +577,17 @@ void Agent::LaunchAlong(Projectile* shot, float ax, float ay) const {
     const float length = std::sqrt(ax * ax + ay * ay);
     if (!(length > 0.0f) || !std::isfinite(length)) return;
     const float ux = ax / length, uy = ay / length;
-    const float reach = static_cast<float>(width);
+    // One feet's width ahead, and far enough that the shot's box starts clear of the body
+    // (a tall body reaches far up): the shot would stop on its own shooter.
+    const Box body = BodyAt(0.0f, 0.0f);
+    const Box* shotBox = shot->CollisionBox();
+    const float halfX = (shotBox->TopRight().x - shotBox->TopLeft().x) / 2.0f;
+    const float halfY = (shotBox->BottomLeft().y - shotBox->TopLeft().y) / 2.0f;
+    const float edgeX = (ux > 0.0f ? body.TopRight().x : -body.TopLeft().x) + halfX;
+    const float edgeY = (uy > 0.0f ? body.BottomLeft().y : -body.TopLeft().y) + halfY;
+    const float clearX = ux != 0.0f ? edgeX / std::fabs(ux) : edgeY / std::fabs(uy);
+    const float clearY = uy != 0.0f ? edgeY / std::fabs(uy) : clearX;
+    const float reach = std::max(static_cast<float>(width), std::min(clearX, clearY) + 1.0f);
     shot->Fire(x + ux * reach, y + uy * reach, ux, uy);
 }
 
@@ -526,19 +608,22 @@ void Agent::ChooseGoal(Search search) {
     if ((!ordered && target == nullptr && !goingForAttacker) || stuck) StandStill();
 }
 
+bool ProgressWatch::Stalled(float distance, int32_t limit) {
+    if (closest < 0.0f || distance < closest) {
+        closest = distance;
+        frames = 0;
+        return false;
+    }
+    return ++frames >= limit;
+}
+
 bool Agent::WalkedWithoutProgress() {
     if (state != Walk) {
-        closestToGoal = -1.0f;
-        framesWithoutProgress = 0;
+        walkProgress.Reset();
         return false;
     }
-    const float d = Distance(x, y, static_cast<float>(goalX), static_cast<float>(goalY));
-    if (closestToGoal < 0.0f || d < closestToGoal) {
-        closestToGoal = d;
-        framesWithoutProgress = 0;
-        return false;
-    }
-    return ++framesWithoutProgress >= NO_PROGRESS_FRAMES;
+    return walkProgress.Stalled(Distance(x, y, static_cast<float>(goalX), static_cast<float>(goalY)),
+                                NO_PROGRESS_FRAMES);
 }
 
 void Agent::StandStill() {
@@ -546,8 +631,7 @@ void Agent::StandStill() {
     goalY = Y();
     goingForAttacker = false;
     if (state == Walk) SetState(Stand, facing, moveDir);
-    closestToGoal = -1.0f;
-    framesWithoutProgress = 0;
+    walkProgress.Reset();
 }
 
 void Agent::ApproachGoal() {

@@ -44,13 +44,37 @@ void PlayUnitSound(SoundX& sound);
 // the object was filed would leave stale entries behind in the cells it covered before.
 void RefileImageBox(WorldObject& object, bool filed);
 
+// Where a kind's body is drawn, in pixels from the agent's point (its feet): the box of its
+// standing pictures' opaque pixels, trimmed of the odd outflung limb. All zero: the body is
+// the feet's box.
+struct AgentBody {
+    int32_t left, top, right, bottom;
+};
+
 // The constants each kind gives the base at construction.
 struct AgentKindValues {
     int32_t health;            // maximum and starting health
-    int32_t width;             // collision box width in pixels (the height is always 20)
+    int32_t width;             // width of the feet's box in pixels (its height is always 20)
     float speed;               // pixels per frame when walking
     const char* portraitFile;  // loaded as DRAW_PLAIN
+    AgentBody body = {};       // the collision box against other agents and shots
 };
+
+// Counts the frames of a walk that bring it no closer to where it goes. Stalled is called
+// once a frame with the distance left; it says true once `limit` frames in a row came no
+// closer than the closest before them. Reset starts a new walk.
+struct ProgressWatch {
+    float closest = -1.0f;  // the least distance of this walk; -1 before its first frame
+    int32_t frames = 0;     // frames in a row no closer than that
+
+    bool Stalled(float distance, int32_t limit);
+    void Reset() { *this = ProgressWatch{}; }
+};
+
+// An agent's view test, for anything with a box: the box meets the viewer's awareness
+// circle or either triangle of its sight cone, and no vision block of `world` crosses the
+// line from the viewer's point to (px, py). Without a world only the view shape counts.
+bool InView(const Agent& viewer, const Box* box, float px, float py, const World* world);
 
 class Agent : public WorldObject {
 public:
@@ -66,7 +90,7 @@ public:
     void UpdateImageBox() override;
     // 3: the portrait at screen (sx, sy), drawn plain.
     virtual void DrawPortrait(int sx, int sy);
-    // 4: the collision box from x, y, width and height.
+    // 4: the collision box: the kind's body at (x, y).
     virtual void UpdateCollisionBox();
     // 5: called once per frame by the level for every agent in the World's list.
     virtual void Update(bool playerControlled);
@@ -74,9 +98,10 @@ public:
     virtual void ControlByPlayer() = 0;
     // 7: the kind's behaviour while it acts alone.
     virtual void Think() = 0;
-    // 8: whether the collision box meets the map edge, a blocked cell or another body. A
-    // puddle the agent stood in when its move began does not count, so a puddle that lands
-    // on an agent never holds it: it walks out, and is kept out once it is.
+    // 8: whether the feet's box meets the map edge, a blocked cell or a tile object, or the
+    // body meets another agent's body. An object that frees whoever stands in it (a puddle)
+    // does not count where the feet overlapped it when the move began, so a puddle that
+    // lands on an agent never holds it: it walks out, and is kept out once it is.
     virtual bool Collides();
     // 9: undoes the last move, keeping one axis where that is free.
     virtual void ResolveCollision();
@@ -104,6 +129,9 @@ public:
     virtual void SelectAnimations(int state, int facing, int moveDir) = 0;
     // 24: turns facing and moveDir towards (goalX, goalY), with a 20-pixel dead zone.
     virtual void FaceGoal();
+    // 25: a blow of another agent (a swipe, a bite, a shot, a stomp) that would take
+    // `amount` health. The base takes it whole (TakeDamage); a kind may guard against it.
+    virtual void TakeBlow(int amount) { TakeDamage(amount); }
 
     int32_t Team() const { return team; }
     int32_t Health() const { return health; }
@@ -139,6 +167,14 @@ public:
     // when it cannot see it.
     void SetTarget(Agent* agent);
     static float Distance(float x1, float y1, float x2, float y2);
+    // The body's box and the feet's box as they would be with the agent's point at (px, py).
+    Box BodyAt(float px, float py) const;
+    Box FeetAt(float px, float py) const;
+    // Whether this agent, standing where it stands, meets the object: body against body for
+    // another agent, feet against the box of anything else.
+    bool Touches(const WorldObject& object) const;
+    // The gap in pixels between this agent's body and another's (0 when they touch).
+    float GapTo(const Agent& other) const;
     // The facing of an aim (dx, dy) away from the agent, in eight sectors whose edges lie at
     // about 22.5 and 67.5 degrees from the x axis; an aim on an edge takes the steeper
     // sector, an aim on the agent itself gives north.
@@ -163,8 +199,9 @@ protected:
     // Where a shot goes, as a vector from the agent: to the mouse's world point when
     // `atAimPoint` (the player's aim), else to the target; (0, 0) when there is neither.
     Vec2 ShotAim(bool atAimPoint) const;
-    // Fires `shot` along (ax, ay) from one collision-box width ahead of the agent. An aim of
-    // no length fires nothing (and never divides by zero).
+    // Fires `shot` along (ax, ay) from one feet's width ahead of the agent, or farther where
+    // the shot's box would still meet the body. An aim of no length fires nothing (and never
+    // divides by zero).
     void LaunchAlong(Projectile* shot, float ax, float ay) const;
 
     void SaveSnapshot() { prevX = x, prevY = y; }
@@ -193,7 +230,8 @@ protected:
     int32_t team;  // equal teams are allies
     int32_t health, maxHealth;
     int32_t stamina, maxStamina;  // both 100 at the start
-    int32_t width, height;        // collision box size in pixels
+    int32_t width, height;        // the feet's box size in pixels
+    AgentBody body;               // the body's box, from the point
     Image portrait;
     SoundX hurtSound, deathSound;  // a kind may leave one empty
     float attackDamage;
@@ -211,22 +249,28 @@ protected:
     float coneRotation[4] = {1, 0, 0, 1};  // cos h, −sin h, sin h, cos h; h = fieldOfView / 2
     Vec2 forward, leftEdge, rightEdge;     // view cone vectors from (x, y)
     int32_t listenTime = 0, listenInterval = 0, listenMask = 0;  // event board listening
-    int32_t heldEventId = 0;            // the board event this agent posted; 0 for none
-    Agent* target = nullptr;            // not owned
-    int32_t goalX = 0, goalY = 0;       // whole pixels
-    float closestToGoal = -1.0f;        // nearest it came to the goal while walking; -1: not walking
-    int32_t framesWithoutProgress = 0;  // walking frames since it last came closer
-    bool goingForAttacker = false;      // SetTarget gave the goal; kept until it sees a target or stands
+    int32_t heldEventId = 0;        // the board event this agent posted; 0 for none
+    Agent* target = nullptr;        // not owned
+    int32_t goalX = 0, goalY = 0;   // whole pixels
+    ProgressWatch walkProgress;     // of the walk to the goal; reset whenever it stops walking
+    bool goingForAttacker = false;  // SetTarget gave the goal; kept until it sees a target or stands
+
+    // Whether the agent could stand at (px, py): Collides there, the agent itself out of the
+    // cells as it is during its own update. The agent stays where it was.
+    bool FreeAt(float px, float py);
+    // The first object this agent touches where it stands (Touches), scanning the cells
+    // under its boxes; null for none.
+    WorldObject* FirstTouched() const;
 
 private:
     // Counts a walking frame that came no closer to the goal than any before it; true after
-    // 30 in a row. Anything but walking starts the count afresh.
+    // 30 in a row (walkProgress). Anything but walking starts the count afresh.
     bool WalkedWithoutProgress();
     // Stands where it is, with the goal on itself.
     void StandStill();
-    // Whether the object is a puddle that the agent's box overlapped at (prevX, prevY), where
-    // the move being tested began.
-    bool StoodInPuddle(const WorldObject& object) const;
+    // Whether the object frees whoever stands in it and the agent's feet overlapped it at
+    // (prevX, prevY), where the move being tested began.
+    bool StoodIn(const WorldObject& object) const;
     // The agent of the World's list nearest to this one (by its position in whole pixels)
     // among those `accept` admits; the earlier in the list wins a tie. Null for none.
     template <typename Accept>

@@ -10,12 +10,17 @@
 
 namespace {
 
-const AgentKindValues BEAST = {120, 30, 8.0f, "Images\\Units\\Portraits\\beast-portrait.tif"};
+// The body: between its narrow front or back view and its long side view.
+const AgentKindValues BEAST = {
+    120, 30, 8.0f, "Images\\Units\\Portraits\\beast-portrait.tif", {-24, -44, 24, 4}};
 const char* const PREFIX = "Images\\Units\\Beast\\beast-";
 constexpr int32_t SWIPE_COST = 15;   // stamina
 constexpr int32_t SPIT_COST = 80;    // stamina
 constexpr float REACH = 64.0f;       // pixels: swipe reach and puddle distance
 constexpr int32_t PUDDLE_HALF = 32;  // a puddle covers 64 × 64 pixels around its point
+// A swipe also reaches whoever stands this close to the beast's body, as one touching it
+// from a corner does, whose point may lie farther than REACH from the beast's.
+constexpr float BODY_REACH = 16.0f;
 
 // Frame tables: [state][picture direction N, W, E, S]. Every picture shows the body where the
 // beast stands, the west spit as much as the east one.
@@ -173,13 +178,14 @@ void Beast::Swipe(Agent* aimedAt) {
 }
 
 bool Beast::InReach(const Agent& other) const {
-    return Distance(x, y, static_cast<float>(other.X()), static_cast<float>(other.Y())) <= REACH;
+    return Distance(x, y, static_cast<float>(other.X()), static_cast<float>(other.Y())) <= REACH ||
+           GapTo(other) <= BODY_REACH;
 }
 
 void Beast::Strike(Agent* other) {
     if (playerAgent == this) shownTarget = other;
     other->SetTarget(this);
-    other->TakeDamage(static_cast<int>(attackDamage));
+    other->TakeBlow(static_cast<int>(attackDamage));
 }
 
 void Beast::PlaceSpit() {

@@ -16,6 +16,8 @@ public:
     void PlaceAt(float px, float py);
     bool Placed() const { return placed; }
     Puddle* Next() const { return next; }
+    // An agent the puddle lands on walks out of it.
+    bool FreesWhoStandsIn() const override { return true; }
 
 private:
     friend class Beast;

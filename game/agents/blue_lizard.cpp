@@ -6,7 +6,8 @@
 
 namespace {
 
-const AgentKindValues BLUE_LIZARD = {40, 40, 5.0f, "Images\\Units\\Portraits\\blueLizard-portrait.tif"};
+const AgentKindValues BLUE_LIZARD = {40, 40, 5.0f, "Images\\Units\\Portraits\\blueLizard-portrait.tif",
+                                     LIZARD_BODY};
 const LizardPictures BLUE_PICTURES = {"BlueLizard", "blueLizard"};
 constexpr int32_t HEAL_COST = 10;  // stamina per point of health given
 

@@ -6,7 +6,8 @@
 
 namespace {
 
-const AgentKindValues GREEN_LIZARD = {30, 40, 5.0f, "Images\\Units\\Portraits\\greenLizard-portrait.tif"};
+const AgentKindValues GREEN_LIZARD = {30, 40, 5.0f, "Images\\Units\\Portraits\\greenLizard-portrait.tif",
+                                      LIZARD_BODY};
 const LizardPictures GREEN_PICTURES = {"GreenLizard", "greenLizard"};
 constexpr int32_t DASH_COST = 5;   // stamina per frame of dashing
 constexpr float DASH_STEP = 8.0f;  // pixels per frame; neither speed nor the off-facing factor apply
@@ -67,6 +68,6 @@ void GreenLizard::ContactAction() {
     Agent* enemy = static_cast<Agent*>(touched);
     if (enemy->Team() == team) return;
     if (playerAgent == this) shownTarget = enemy;
-    enemy->TakeDamage(static_cast<int>(attackDamage));
+    enemy->TakeBlow(static_cast<int>(attackDamage));
     enemy->SetTarget(this);
 }

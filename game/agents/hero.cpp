@@ -3,10 +3,13 @@
 // events, and damage without a hurt sound.
 #include "game/agents/hero.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/image.h"
 #include "engine/winDX.h"
+#include "game/agents/detour.h"
 #include "game/agents/event_board.h"
 #include "game/current.h"
 #include "game/input/controls.h"
@@ -17,7 +20,9 @@ int32_t Hero::aimedHits = 0;
 
 namespace {
 
-const AgentKindValues HERO_VALUES = {100, 25, 9.0f, "Images\\Units\\Portraits\\hero-portrait.tif"};
+// The body: the standing soldier from its helmet down to its boots.
+const AgentKindValues HERO_VALUES = {
+    100, 25, 9.0f, "Images\\Units\\Portraits\\hero-portrait.tif", {-13, -58, 13, 3}};
 const char* const HERO_PICTURES = "Images\\Units\\Hero\\hero-";
 const char* const DEATH_SOUND = "Sounds\\Units\\Hero\\heroDeath.wav";
 const char* const SHOOT_SOUND = "Sounds\\Units\\Hero\\shoot.wav";
@@ -30,7 +35,8 @@ constexpr float SHOT_REACH = 320.0f;      // the shot's damage falls to nothing 
 constexpr float ROLL_STEP = 5.0f;         // a hero acting alone hits one shot in trunc(d / 5)
 constexpr int32_t FLEE_PERCENT = 30;      // wounded at or below this share of maxHealth
 constexpr float ARRIVED = 20.0f;          // pixels from the goal that count as there
-constexpr int32_t NO_CLOSER_FRAMES = 15;  // a walk to an order's place that gains nothing this long ends
+constexpr int32_t NO_CLOSER_FRAMES = 15;  // a walk to an order's place gaining nothing this long detours
+constexpr int32_t DETOUR_PATIENCE = 60;   // a detour gaining nothing this long ends: the hero stands
 // The follow formation: each mate stands this far behind the player's unit and this far to
 // its side; every further pair stands a row further back. Far enough apart that no mate
 // touches another or the player's unit, near enough to stay in the player's sight.
@@ -159,6 +165,9 @@ Hero::Hero(int32_t id, int32_t team, float x, float y, int32_t state, int32_t di
     aiMode = Idle;
     targetInRange = false;
     fleeThreshold = maxHealth * FLEE_PERCENT / 100;
+    // A level's squad is built when it is loaded: its hit roll starts afresh, carrying
+    // nothing over from the last visit.
+    shotCounter = 0;
 }
 
 Hero::~Hero() {
@@ -194,6 +203,24 @@ void Hero::SelectAnimations(int newState, int newFacing, int newMoveDir) {
 }
 
 // --- the player's hero -----------------------------------------------------------------------
+
+void Hero::Update(bool playerControlled) {
+    lossSlot = (lossSlot + 1) % GUARD_FRAMES;
+    recentLoss[lossSlot] = 0;
+    Agent::Update(playerControlled);
+}
+
+void Hero::ResolveCollision() {
+    if (playerAgent == this && currentWorld != nullptr) {
+        const float dx = x - prevX, dy = y - prevY;
+        for (AgentNode* node = currentWorld->Agents(); node != nullptr; node = node->next) {
+            Agent* other = node->object;
+            if (other == this || other->Team() != team || !other->IsAlive() || !Touches(*other)) continue;
+            if (auto* mate = dynamic_cast<Hero*>(other)) mate->GiveWay(*this, dx, dy);
+        }
+    }
+    Agent::ResolveCollision();
+}
 
 void Hero::ControlByPlayer() {
     const Input input = ReadInput();
@@ -306,7 +333,7 @@ void Hero::ShootAtAim() {
     if (playerAgent == this) shownTarget = struck;
     const int dealt = static_cast<int>(static_cast<double>(damage) * factor);
     if (dealt > 0) ++aimedHits;
-    struck->TakeDamage(dealt);
+    struck->TakeBlow(dealt);
     struck->SetTarget(this);
 }
 
@@ -319,14 +346,56 @@ void Hero::ShootAtTarget() {
     NoteShot(*this, target->PositionX(), target->PositionY(), shotCounter % n == 0);
     if (shotCounter % n == 0) {
         shotCounter = 0;
-        target->TakeDamage(static_cast<int>(attackDamage));
+        target->TakeBlow(static_cast<int>(attackDamage));
     }
     shotCounter += 1;
 }
 
 // --- the hero acting alone ---------------------------------------------------------------------
 
+void Hero::GiveWay(const Agent& asker, float dx, float dy) {
+    const float length = std::sqrt(dx * dx + dy * dy);
+    // A team-mate that did not move (it turned, or was shoved) asks nothing.
+    if (!(length > 0.0f)) return;
+    // A fresh request picks its side anew; one renewed while stepping keeps the side taken.
+    if (giveWayFrames == 0) giveWaySide = 0.0f;
+    giveWayAlong.Set(dx / length, dy / length);
+    giveWayFrom.Set(asker.PositionX(), asker.PositionY());
+    giveWayFrames = GIVE_WAY_FRAMES;
+}
+
+bool Hero::StepAside() {
+    // Off the asker's line on the side this hero already stands, else the other side, else
+    // on ahead of it along the line. The side is kept once taken, so that the hero does not
+    // turn back half way.
+    const Vec2 along = giveWayAlong;
+    const Vec2 left(along.y, -along.x);
+    if (giveWaySide == 0.0f)
+        giveWaySide = (x - giveWayFrom.x) * left.x + (y - giveWayFrom.y) * left.y >= 0.0f ? 1.0f : -1.0f;
+    const float sides[3] = {giveWaySide, -giveWaySide, 0.0f};
+    for (const float side : sides) {
+        const Vec2 way = side == 0.0f ? along : Vec2(left.x * side, left.y * side);
+        const int code = FacingToward(way.x, way.y);
+        float vx, vy;
+        DirectionVector(code, vx, vy);
+        if (!FreeAt(x + vx * speed, y + vy * speed)) continue;
+        if (side != 0.0f) giveWaySide = side;
+        SetState(Walk, code, code);
+        WalkStep(code);
+        return true;
+    }
+    return false;
+}
+
 void Hero::Think() {
+    if (giveWayFrames > 0 && (state == Stand || state == Walk)) {
+        --giveWayFrames;
+        RegenerateStamina();
+        if (StepAside()) return;
+        giveWayFrames = 0;
+        SetState(Stand, facing, moveDir);
+        return;
+    }
     const bool orderInForce = FollowOrders();
     if (!orderInForce) {
         orderWalk = OrderWalk();
@@ -382,20 +451,30 @@ void Hero::Decide(bool orderInForce) {
 void Hero::GoToOrderPlace() {
     const Vec2 place = OrderPlace();
     const float distance = Distance(x, y, place.x, place.y);
-    if (!orderWalk.started || Distance(place.x, place.y, orderWalk.anchor.x, orderWalk.anchor.y) > ARRIVED) {
+    if (!orderWalk.started) {
         orderWalk = OrderWalk();
         orderWalk.started = true;
         orderWalk.anchor = place;
-        orderWalk.nearest = distance;
-    } else if (distance < orderWalk.nearest) {
-        orderWalk.nearest = distance;
-        orderWalk.framesNoCloser = 0;
-    } else if (++orderWalk.framesNoCloser >= NO_CLOSER_FRAMES) {
-        orderWalk.givenUp = true;
+    } else if (Distance(place.x, place.y, orderWalk.anchor.x, orderWalk.anchor.y) > ARRIVED) {
+        // The place moved on: a hero that had given up tries again.
+        orderWalk.anchor = place;
+        orderWalk.givenUp = false;
+    }
+    // No closer for a while, it walks round what holds it (a wall, a corner, a tile object)
+    // along the open cells; no closer for longer even so, it stands until the place moves.
+    const int32_t patience = orderWalk.detouring ? DETOUR_PATIENCE : NO_CLOSER_FRAMES;
+    if (orderWalk.progress.Stalled(distance, patience)) {
+        orderWalk.givenUp = orderWalk.detouring;
+        orderWalk.detouring = true;
+        orderWalk.progress.frames = 0;
     }
 
     const int way = FacingToward(place.x - x, place.y - y);
     if (distance <= ARRIVED || orderWalk.givenUp || TeamMateInTheWay(way)) {
+        if (distance <= ARRIVED) {
+            orderWalk.detouring = false;
+            orderWalk.progress.Reset();
+        }
         // Standing in the formation, a mate looks where the player's unit looks.
         const bool following =
             currentControls != nullptr && currentControls->KeyF() && playerAgent != nullptr;
@@ -403,7 +482,22 @@ void Hero::GoToOrderPlace() {
         SetState(Stand, look, look);
         return;
     }
+    if (orderWalk.detouring && Detour(place)) return;
     SetState(Walk, way, way);
+}
+
+bool Hero::Detour(Vec2 place) {
+    if (currentWorld == nullptr) return false;
+    Vec2 step;
+    // Under follow a place in a wall (the player's unit stands with its back to one) is
+    // sought by way of the player's unit itself.
+    Vec2 goal = place;
+    if (!OpenCell(*currentWorld, goal) && playerAgent != nullptr && playerAgent != this)
+        goal.Set(playerAgent->PositionX(), playerAgent->PositionY());
+    if (!NextStepOnOpenCells(*currentWorld, Vec2(x, y), goal, &step)) return false;
+    const int way = FacingToward(step.x - x, step.y - y);
+    SetState(Walk, way, way);
+    return true;
 }
 
 Vec2 Hero::OrderPlace() const {
@@ -435,9 +529,7 @@ bool Hero::TeamMateInTheWay(int way) const {
     if (currentWorld == nullptr) return false;
     float vx, vy;
     DirectionVector(way, vx, vy);
-    const float halfWidth = static_cast<float>(width) / 2.0f, halfHeight = static_cast<float>(height) / 2.0f;
-    const float nx = x + vx * speed, ny = y + vy * speed;
-    const Box step(nx - halfWidth, nx + halfWidth, ny - halfHeight, ny + halfHeight);
+    const Box step = BodyAt(x + vx * speed, y + vy * speed);
     for (AgentNode* node = currentWorld->Agents(); node != nullptr; node = node->next) {
         const Agent* other = node->object;
         if (other == this || other->Team() != team || !other->IsAlive()) continue;
@@ -506,6 +598,17 @@ bool Hero::Hear(const BoardEvent& event) {
         default:
             return false;
     }
+}
+
+void Hero::TakeBlow(int amount) {
+    if (amount > 0) {
+        int32_t lost = 0;
+        for (int32_t loss : recentLoss) lost += loss;
+        amount = std::min({amount, MOST_PER_BLOW, std::max(MOST_PER_WINDOW - lost, 0)});
+        recentLoss[lossSlot] += amount;
+        largestBlow = std::max(largestBlow, amount);
+    }
+    TakeDamage(amount);
 }
 
 void Hero::TakeDamage(int amount) {

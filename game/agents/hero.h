@@ -27,10 +27,19 @@ public:
          float fieldOfView, float awarenessRadius, float attackDamage);
     ~Hero() override;  // deletes the 28 animations
 
+    // Starts a new frame of the soldier's blow guard, then the base update.
+    void Update(bool playerControlled) override;
     void ControlByPlayer() override;
     void Think() override;
+    // The player's unit walking into a standing team-mate asks it to give way, then slides
+    // back as every agent does.
+    void ResolveCollision() override;
     // No hurt sound: health loss, the hurt flash and, without health, death.
     void TakeDamage(int amount) override;
+    // A soldier never loses more than MOST_PER_BLOW to one blow, nor more than
+    // MOST_PER_WINDOW to all blows of the last GUARD_FRAMES updates: what a blow would take
+    // beyond that it keeps. The rest goes to TakeDamage.
+    void TakeBlow(int amount) override;
     bool Hear(const BoardEvent& event) override;
     void LoadAnimations() override;
     // Facing group N for 2; E for 3, 5, 8; S for 7; W for 1, 4, 6. Any other facing or a
@@ -49,22 +58,44 @@ public:
     int32_t FleeThreshold() const { return fleeThreshold; }
     bool TargetInRange() const { return targetInRange; }
 
-    // Shots of every hero acting alone, counted together for the hit roll; 0 at program
-    // start, back to 0 at each hit.
-    static int32_t shotCounter;
+    // Asks this hero, acting alone, to step out of the way of a team-mate walking along
+    // (dx, dy): for the next GIVE_WAY_FRAMES updates it steps aside off that line.
+    void GiveWay(const Agent& asker, float dx, float dy);
+    bool GivingWay() const { return giveWayFrames > 0; }
+    // The most health one blow has taken from this soldier since it was built.
+    int32_t LargestBlowTaken() const { return largestBlow; }
+
+    // The hit roll of the heroes acting alone: shots counted together by every hero, back to
+    // 0 at each hit and whenever a hero is built (a level is loaded).
+    static int32_t ShotCounter() { return shotCounter; }
+
+    static constexpr int32_t MOST_PER_BLOW = 35;    // health one blow may take from a soldier
+    static constexpr int32_t MOST_PER_WINDOW = 50;  // health all blows may take in the window
+    static constexpr int32_t GUARD_FRAMES = 15;     // the window, in updates
+    static constexpr int32_t GIVE_WAY_FRAMES = 8;   // updates a mate keeps stepping aside
+
     // The shots the player aimed, and those of them that struck and wounded, since the game
     // last set them to 0 (the mission's figures, game/flow/mission_stats.cpp).
     static int32_t aimedShots;
     static int32_t aimedHits;
 
 private:
+    static int32_t shotCounter;
+    friend struct HeroTestAccess;  // the tests set the roll
+
+    // One step aside while giving way; false when neither side nor ahead is free.
+    bool StepAside();
+    // Under an order, a mate that came no closer for NO_CLOSER_FRAMES walks round what holds
+    // it: the next cell of the shortest way over open cells. False when there is none.
+    bool Detour(Vec2 place);
     // The decision of a standing or walking hero acting alone.
     void Decide(bool orderInForce);
     void ShootAtAim();
     void ShootAtTarget();
     // Under a squad order: walks to the order's place and stands once it is within 20
-    // pixels of it, once a team-mate blocks the next step, or once it has come no closer
-    // for 15 frames (until the place moves on).
+    // pixels of it or once a team-mate blocks the next step. Having come no closer for 15
+    // frames it detours along the open cells; no closer for 60 more, it stands until the
+    // place moves on.
     void GoToOrderPlace();
     // Where the order held puts this hero: under follow its place in the formation behind
     // the player's unit, under go-to the aim point, under hold where it stands.
@@ -89,10 +120,18 @@ protected:
     // more than 20 pixels from where the walk began.
     struct OrderWalk {
         bool started = false;
-        Vec2 anchor;                 // the place as it was when this walk began
-        float nearest = 0.0f;        // the closest this hero has come to the place, pixels
-        int32_t framesNoCloser = 0;  // frames since it last came closer
-        bool givenUp = false;        // no closer for 15 frames: stands until the place moves
+        Vec2 anchor;             // the place as it was when this walk began
+        ProgressWatch progress;  // of this walk
+        bool detouring = false;  // no closer for 15 frames: walks round along the open cells
+        bool givenUp = false;    // no closer even so: stands until the place moves
     };
     OrderWalk orderWalk;
+
+    int32_t giveWayFrames = 0;              // updates left of giving way
+    Vec2 giveWayAlong;                      // the way the team-mate walks, a unit vector
+    Vec2 giveWayFrom;                       // where the team-mate stood when it asked
+    float giveWaySide = 0.0f;               // +1 left of its way, −1 right, 0 not yet chosen
+    int32_t recentLoss[GUARD_FRAMES] = {};  // health lost in each of the last updates
+    int32_t lossSlot = 0;                   // recentLoss's slot of this update
+    int32_t largestBlow = 0;                // see LargestBlowTaken
 };

@@ -103,22 +103,16 @@ void Lizard::KeepGoalHere() {
 
 WorldObject* Lizard::FirstContact() const {
     if (collisionBox == nullptr || currentWorld == nullptr) return nullptr;
-    const int top = static_cast<int>(collisionBox->TopLeft().y);
-    const int bottom = static_cast<int>(collisionBox->BottomLeft().y);
-    const int left = static_cast<int>(collisionBox->TopLeft().x);
-    const int right = static_cast<int>(collisionBox->TopRight().x);
+    const Box feet = FeetAt(x, y);
+    const int top = static_cast<int>(feet.TopLeft().y), bottom = static_cast<int>(feet.BottomLeft().y);
+    const int left = static_cast<int>(feet.TopLeft().x), right = static_cast<int>(feet.TopRight().x);
     for (int row = top / CELL_SIZE; row <= bottom / CELL_SIZE; ++row) {
         for (int column = left / CELL_SIZE; column <= right / CELL_SIZE; ++column) {
             // A box reaching a negative pixel is off the map even where its index is 0.
             if (top < 0 || left < 0 || row < 0 || column < 0 || row >= currentWorld->Rows() ||
                 column >= currentWorld->Columns() || !currentWorld->IsWalkable(row, column))
                 return nullptr;
-            for (ObjectNode* node = currentWorld->CollisionList(row, column); node != nullptr;
-                 node = node->next) {
-                WorldObject* other = node->object;
-                if (other->Id() != id && BoxesOverlap(other->CollisionBox(), collisionBox)) return other;
-            }
         }
     }
-    return nullptr;
+    return FirstTouched();
 }

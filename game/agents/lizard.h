@@ -14,6 +14,10 @@ struct LizardPictures {
     const char* prefix;  // blueLizard, greenLizard, redLizard
 };
 
+// Every lizard's body: it lies flat on the ground, about as long as it is wide whichever
+// way it faces.
+constexpr AgentBody LIZARD_BODY = {-16, -16, 16, 16};
+
 class Lizard : public Agent {
 public:
     ~Lizard() override;
@@ -43,9 +47,9 @@ protected:
     void KeySteering();
     // The player's agent keeps its goal on itself, so it resumes from there when let go.
     void KeepGoalHere();
-    // The first other object whose collision box overlaps this lizard's, walking the cells
-    // under the box row by row; null when there is none, when the box has no collision box,
-    // or as soon as a cell under the box is off the map or blocked.
+    // The first other object this lizard touches (Touches: body against body, feet against
+    // anything else); null when there is none, when it has no collision box, or when its
+    // feet reach off the map or onto a blocked cell.
     WorldObject* FirstContact() const;
 
     Animation* walk[4] = {};      // N, W, E, S; owned

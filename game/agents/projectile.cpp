@@ -105,7 +105,7 @@ void Projectile::CheckHits() {
             Agent* victim = static_cast<Agent*>(struck);
             if (victim->Team() == shooterTeam || victim->IsHurt()) continue;
             if (playerAgent != nullptr && playerAgent->Id() == shooterId) shownTarget = victim;
-            victim->TakeDamage(static_cast<int>(damage));
+            victim->TakeBlow(static_cast<int>(damage));
             if (Agent* shooter = FindAgent(*world, shooterId)) victim->SetTarget(shooter);
         }
     }

@@ -11,7 +11,9 @@
 
 namespace {
 
-const AgentKindValues STONE = {300, 66, 5.0f, "Images\\Units\\Portraits\\stone-portrait.tif"};
+// The body: the column of stone from its head to its feet, less the outflung arms.
+const AgentKindValues STONE = {
+    300, 66, 5.0f, "Images\\Units\\Portraits\\stone-portrait.tif", {-38, -98, 38, 4}};
 const char* const PREFIX = "Images\\Units\\Stone\\stone-";
 constexpr int32_t THROW_COST = 30;      // stamina
 constexpr int32_t THROW_COOLDOWN = 40;  // frames between self-driven throws
@@ -160,9 +162,9 @@ void Stone::Stomp() {
         const float damage = (STOMP_REACH - d) * attackDamage / STOMP_REACH;
         // Never a killing blow: at most down to 1 health.
         if (static_cast<float>(other->Health()) > damage)
-            other->TakeDamage(static_cast<int>(damage));
+            other->TakeBlow(static_cast<int>(damage));
         else
-            other->TakeDamage(other->Health() - 1);
+            other->TakeBlow(other->Health() - 1);
     }
 }
 

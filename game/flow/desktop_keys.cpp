@@ -27,9 +27,12 @@ bool Pressed(DesktopKey key) {
 }
 
 void ChangeSound(Settings changed) {
+    // A key that ends a mute says so first: the player hears sound again.
+    const bool unmuted = UserSettings().Values().muted && !changed.muted;
     if (!UserSettings().Change(changed)) debugLog.Write("Settings: cannot write the settings file.\n");
     ApplySoundSettings(changed);
-    desktopNotice.Show(SoundLine(changed.muted, changed.musicVolume, changed.effectsVolume).c_str());
+    const std::string line = SoundLine(changed.muted, changed.musicVolume, changed.effectsVolume);
+    desktopNotice.Show((unmuted ? "Sound on \u2014 " + line : line).c_str());
 }
 
 // Both volumes by `step`, held to 0..100; changing the volume also ends a mute, so the

@@ -292,6 +292,7 @@ void initialize() {
     menu_cursor.Load(MENU_CURSOR_FILE, DRAW_MASKED);
     last_frame_clock = static_cast<int32_t>(platform::Current().Milliseconds());
     menu_music.Load(MENU_MUSIC_FILE);
+    focus_lost_frame = DrawPausedSign;
     PrepareFolderMissions();
     if (LevelInPlay() != nullptr) StartMission();  // a mission named on the command line
 }

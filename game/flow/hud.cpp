@@ -127,13 +127,17 @@ TextBoxRect TextBoxAround(const int* lineWidths, int lineCount, int centreX, int
     return TextBoxRect{left, top, left + width - 1, top + TextBoxHeight(lineCount) - 1};
 }
 
+void DrawBacking(const TextBoxRect& box, TextColour frameColour) {
+    FillBox(box, frameColour);
+    FillBox(TextBoxRect{box.left + 1, box.top + 1, box.right - 1, box.bottom - 1}, BOX_BACKING);
+}
+
 TextBoxRect DrawTextBox(const TextBoxLine* lines, int lineCount, int centreX, int top,
                         TextColour frameColour) {
     std::vector<int> widths(static_cast<size_t>(std::max(lineCount, 0)));
     for (int i = 0; i < lineCount; ++i) widths[static_cast<size_t>(i)] = HudTextWidth(lines[i].text);
     const TextBoxRect box = TextBoxAround(widths.data(), lineCount, centreX, top);
-    FillBox(box, frameColour);
-    FillBox(TextBoxRect{box.left + 1, box.top + 1, box.right - 1, box.bottom - 1}, BOX_BACKING);
+    DrawBacking(box, frameColour);
     const int middle = (box.left + box.right + 1) / 2;
     for (int i = 0; i < lineCount; ++i) {
         const int x = middle - widths[static_cast<size_t>(i)] / 2;
@@ -176,11 +180,16 @@ const char* ControlPassedLine(ControlPass reason, bool toSquad) {
     return nullptr;
 }
 
-TextBoxRect DrawControlLine(const ControlLine& line) {
-    if (!line.Shown()) return TextBoxRect{0, 0, -1, -1};
-    const TextColour colour = line.squad ? CONTROL_SQUAD_COLOUR : CONTROL_OTHER_COLOUR;
-    const TextBoxLine text{line.text, colour, true};
-    return DrawTextBox(&text, 1, (PLAY_LEFT + PLAY_RIGHT + 1) / 2, CONTROL_LINE_TOP, colour);
+TextBoxRect DrawControlLine(const Notice& line) {
+    if (!line.Showing()) return TextBoxRect{0, 0, -1, -1};
+    const TextBoxLine text{line.text, line.colour, true};
+    return DrawTextBox(&text, 1, (PLAY_LEFT + PLAY_RIGHT + 1) / 2, CONTROL_LINE_TOP, line.colour);
+}
+
+Agent* PanelTarget(Agent* struck, const Agent* inControl) {
+    if (struck == nullptr || inControl == nullptr || !struck->IsAlive() || !inControl->IsAlive())
+        return nullptr;
+    return inControl->CanSee(*struck) ? struck : nullptr;
 }
 
 void GameLevel::LoadInterface() {

@@ -2,11 +2,12 @@
 // area, the panels of the player's agent and of the agent it last struck (portrait, health
 // and stamina bars drawn one pixel column at a time) and the crosshair at the mouse; and the
 // boxes of text shown over the play area (the line saying that control passed to another
-// unit, the level's closing banner).
+// unit, the level's closing banner) and which agent the target panel shows.
 #pragma once
 
 #include <cstdint>
 
+#include "game/flow/notice.h"
 #include "game/world/display_colour.h"
 
 class Agent;
@@ -67,6 +68,9 @@ struct TextBoxRect {
 // The rectangle of a box holding lines of these widths (pixels): centred on x = centreX,
 // top at `top`, padded around the text, never wider than the play area inside its margins.
 TextBoxRect TextBoxAround(const int* lineWidths, int lineCount, int centreX, int top);
+// Fills the rectangle with the boxes' dark backing inside a one-pixel frame of frameColour.
+// The back buffer must be locked.
+void DrawBacking(const TextBoxRect& box, TextColour frameColour);
 // Height in pixels of a box of lineCount lines.
 int TextBoxHeight(int lineCount);
 // Draws the box: a dark backing framed in frameColour, each line centred in it. The back
@@ -87,36 +91,21 @@ enum ControlPass : int32_t {
     CONTROL_NEXT_TEAM = 2,  // T: the other team
 };
 
-// Level frames the control line stays: three seconds at thirty frames a second.
-constexpr int32_t CONTROL_LINE_FRAMES = 90;
+// How long the control line stays.
+constexpr int32_t CONTROL_LINE_FRAMES = SecondsOfFrames(3);
 // Its colours: the squad's team in green, another team in red, as the ring under the unit.
 constexpr TextColour CONTROL_SQUAD_COLOUR = {120, 232, 120};
 constexpr TextColour CONTROL_OTHER_COLOUR = {255, 112, 96};
 // The top of its box, a little below the top of the play area.
 constexpr int CONTROL_LINE_TOP = PLAY_TOP + PLAY_MARGIN;
 
-// The line saying that control passed: what it says and for how many more level frames.
-struct ControlLine {
-    const char* text = nullptr;  // a constant; null when nothing has been said
-    bool squad = true;           // the unit now driven is of the squad's team
-    int32_t framesLeft = 0;
-
-    void Show(const char* line, bool ofSquad) {
-        text = line;
-        squad = ofSquad;
-        framesLeft = CONTROL_LINE_FRAMES;
-    }
-    // One level frame has passed.
-    void Tick() {
-        if (framesLeft > 0) --framesLeft;
-    }
-    void Clear() { *this = ControlLine{}; }
-    bool Shown() const { return text != nullptr && framesLeft > 0; }
-};
-
 // What the line says when control passed for that reason to a unit of the squad's team
 // (toSquad) or of another team.
 const char* ControlPassedLine(ControlPass reason, bool toSquad);
-// Draws the line while it is shown (the back buffer locked) and returns where; an empty
-// rectangle (right < left) when it is not shown.
-TextBoxRect DrawControlLine(const ControlLine& line);
+// Draws the control line, a notice counted by the level's frames, while it is shown (the
+// back buffer locked) and returns where; an empty rectangle (right < left) when it is not.
+TextBoxRect DrawControlLine(const Notice& line);
+
+// The agent the target panel shows: the one the unit in control last struck (`struck`), while
+// it lives and that unit sees it; null otherwise.
+Agent* PanelTarget(Agent* struck, const Agent* inControl);

@@ -10,7 +10,6 @@
 #include "game/agents/agent.h"
 #include "game/agents/agent_kinds.h"
 #include "game/agents/event_board.h"
-#include "game/agents/hero.h"
 #include "game/agents/projectile.h"
 #include "game/current.h"
 #include "game/input/controls.h"
@@ -59,7 +58,7 @@ void Level::Release() {
     world = nullptr;
     board = nullptr;
     player = target = nullptr;
-    lastInControl = nullptr;
+    lastInControl = lastStruck = nullptr;
     loadedAgents.clear();
     squadTeam = -1;
     builtBoard.reset();
@@ -95,7 +94,7 @@ bool Level::LoadFromFiles(const char* tilesPath, const char* agentsPath, const c
 void Level::ResetPlayState() {
     controlLine.Clear();
     lastInControl = playerAgent;
-    Hero::shotCounter = 0;
+    lastStruck = nullptr;
 }
 
 // Right after loading, the agent list holds every agent the file built, newest first. The
@@ -164,17 +163,24 @@ void Level::Update() {
     if (eventBoard != nullptr) eventBoard->Update();
     UpdateAgents();
     UpdateShots();
+    // A blow of the unit in control in this step names its victim.
+    if (shownTarget != nullptr) lastStruck = shownTarget;
     // The unit in control may have fallen to an agent or shot of this step (or to anything
     // since the last); the World has then handed control to the next of its team.
     if (lastInControl != nullptr && !lastInControl->IsAlive()) NoteControlPassed(lastInControl, CONTROL_FELL);
     UpdateToggles();
+    // Passing control, for whatever reason, empties the target panel; it shows the one struck
+    // last only while it lives and the unit in control sees it.
+    if (playerAgent != lastInControl) lastStruck = nullptr;
+    shownTarget = PanelTarget(lastStruck, playerAgent);
     lastInControl = playerAgent;
 }
 
 void Level::NoteControlPassed(const Agent* before, ControlPass reason) {
     if (playerAgent == before || playerAgent == nullptr) return;
     const bool toSquad = playerAgent->Team() == squadTeam;
-    controlLine.Show(ControlPassedLine(reason, toSquad), toSquad);
+    controlLine.Show(ControlPassedLine(reason, toSquad), CONTROL_LINE_FRAMES,
+                     toSquad ? CONTROL_SQUAD_COLOUR : CONTROL_OTHER_COLOUR);
 }
 
 // Every agent of the list, in list order: its update, then its collision test and

@@ -47,8 +47,8 @@ public:
     virtual void DrawOverlay() = 0;     // after the World
     virtual void DrawInterface() = 0;   // last
     // Called by every successful load: back to the play state of a level never played. The
-    // base clears the control line and the heroes' shared hit roll, which carries no
-    // meaning from one visit to the next.
+    // base clears the control line and the target panel. (The heroes' shared hit roll starts
+    // afresh as the load builds them.)
     virtual void ResetPlayState();
     // Frees the World and event board this level built.
     virtual ~Level();
@@ -87,7 +87,7 @@ public:
     // Whether the monsters or the squad are all dead (level_end.cpp).
     LevelOutcome Outcome() const;
     // The line saying that control passed to another unit, while it is shown.
-    const ControlLine& GetControlLine() const { return controlLine; }
+    const Notice& GetControlLine() const { return controlLine; }
 
 protected:
     World* world = nullptr;          // currentWorld while this level is played
@@ -96,8 +96,9 @@ protected:
     Agent* player = nullptr;         // playerAgent, likewise
     Agent* target = nullptr;         // shownTarget, likewise
     EventBoard* board = nullptr;     // eventBoard, likewise
-    ControlLine controlLine;         // set when control passes, counted down by Update
+    Notice controlLine{};            // set when control passes, counted down by Update
     Agent* lastInControl = nullptr;  // playerAgent at the end of the last Update or load
+    Agent* lastStruck = nullptr;     // the agent the unit in control struck last; null after a pass
 
     // Shows the line for control having passed for that reason, in the colour of the team
     // now driven; nothing when the player's agent is still `before`.

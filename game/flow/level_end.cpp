@@ -1,12 +1,15 @@
 // Working out whether a level is over, and GameLevel's overlay: the line saying that control
-// passed to another unit at the top of the play area and, once the level is over, the
-// closing banner in its middle, both on dark boxes that read over any ground.
+// passed to another unit at the top of the play area or, once the level is over, the closing
+// banner in the upper or lower third, either on a dark box that reads over any ground.
 #include "game/flow/level_end.h"
 
 #include "game/agents/agent.h"
 #include "game/agents/agent_kinds.h"
+#include "game/current.h"
 #include "game/flow/level.h"
 #include "game/flow/mission_stats.h"
+#include "game/flow/notice.h"
+#include "game/world/viewport.h"
 
 const OutcomeBanner LEVEL_CLEAR_BANNER = {
     "The arena is clear", "Press Escape, then L, to choose your next mission", {255, 224, 96}};
@@ -47,20 +50,36 @@ const OutcomeBanner* BannerFor(LevelOutcome outcome) {
     }
 }
 
-TextBoxRect DrawOutcomeBanner(const OutcomeBanner& banner, const std::vector<std::string>& figures) {
+int OutcomeBannerTop(int unitScreenY, int lineCount) {
+    const int third = (PLAY_BOTTOM - PLAY_TOP + 1) / 3;
+    const int inThird = (third - TextBoxHeight(lineCount)) / 2;  // from the third's edge to the box
+    const bool unitInUpperThird = unitScreenY >= PLAY_TOP && unitScreenY < PLAY_TOP + third;
+    return unitInUpperThird ? PLAY_BOTTOM + 1 - third + inThird : PLAY_TOP + inThird;
+}
+
+TextBoxRect DrawOutcomeBanner(const OutcomeBanner& banner, int top, const std::vector<std::string>& figures) {
     std::vector<TextBoxLine> lines = {{banner.headline, banner.colour, true},
                                       {banner.next, BANNER_HINT_COLOUR, false}};
     for (const std::string& figure : figures) lines.push_back({figure.c_str(), BANNER_HINT_COLOUR, false});
-    const int count = static_cast<int>(lines.size());
-    const int top = (PLAY_TOP + PLAY_BOTTOM + 1) / 2 - TextBoxHeight(count) / 2;
-    return DrawTextBox(lines.data(), count, (PLAY_LEFT + PLAY_RIGHT + 1) / 2, top, banner.colour);
+    return DrawTextBox(lines.data(), static_cast<int>(lines.size()), (PLAY_LEFT + PLAY_RIGHT + 1) / 2, top,
+                       banner.colour);
 }
 
 LevelOutcome Level::Outcome() const { return OutcomeOf(loadedAgents, squadTeam); }
 
-// Over the World, under the display's border and panels.
+// Over the World, under the display's border and panels. The banner, once the level is
+// over, is the one line shown: the control line and the desktop keys' notice give way to it.
 void GameLevel::DrawOverlay() {
-    DrawControlLine(controlLine);
-    if (const OutcomeBanner* banner = BannerFor(Outcome()))
-        DrawOutcomeBanner(*banner, MissionFigureLines(missionTally.Figures(LoadedAgents(), SquadTeam())));
+    const OutcomeBanner* banner = BannerFor(Outcome());
+    if (banner == nullptr) {
+        DrawControlLine(controlLine);
+        return;
+    }
+    desktopNotice.Clear();
+    int unitY = -1;
+    if (playerAgent != nullptr && playerAgent->IsAlive() && currentViewport != nullptr)
+        unitY = playerAgent->Y() - currentViewport->ViewY() + currentViewport->ScreenY();
+    const std::vector<std::string> figures =
+        MissionFigureLines(missionTally.Figures(LoadedAgents(), SquadTeam()));
+    DrawOutcomeBanner(*banner, OutcomeBannerTop(unitY, 2 + static_cast<int>(figures.size())), figures);
 }

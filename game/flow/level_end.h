@@ -1,8 +1,8 @@
 // The end of a level as the player sees it: once every monster the agents file built is
-// dead, or the player's squad is, a banner in the middle of the play area says so and what
-// to do next. Nothing else changes: the game stays in the level and play goes on underneath
-// until the player
-// leaves through the pause menu (Escape, then L).
+// dead, or the player's squad is, a banner across the play area, clear of the player's unit,
+// says so and what to do next, in place of every other line. Nothing else changes: the game stays in the
+// level and play goes on underneath until the player leaves through the pause menu
+// (Escape, then L).
 #pragma once
 
 #include <cstdint>
@@ -36,6 +36,13 @@ extern const OutcomeBanner LEVEL_FALLEN_BANNER;
 LevelOutcome OutcomeOf(const std::vector<LoadedAgent>& agents, int32_t squadTeam);
 // The banner shown for an outcome; null while the level goes on.
 const OutcomeBanner* BannerFor(LevelOutcome outcome);
-// Draws the banner centred in the play area (the back buffer locked) and returns where; the
-// mission's figures (mission_stats.h), when given, are lines under the banner's own.
-TextBoxRect DrawOutcomeBanner(const OutcomeBanner& banner, const std::vector<std::string>& figures = {});
+// The top of the banner's box of lineCount lines: in the middle of the play area's upper
+// third, or of its lower third while the player's unit stands (its point at screen row
+// unitScreenY) in the upper third. A unitScreenY outside the play area (no unit) gives the
+// upper third.
+int OutcomeBannerTop(int unitScreenY, int lineCount = 2);
+// Draws the banner across the play area with its top at `top` (the back buffer locked) and
+// returns where; the mission's figures (mission_stats.h), when given, are lines under the
+// banner's own.
+TextBoxRect DrawOutcomeBanner(const OutcomeBanner& banner, int top,
+                              const std::vector<std::string>& figures = {});

@@ -42,6 +42,9 @@ public:
     // The image box becomes the current frame's rectangle placed at (x, y); all zeros
     // without an animation or a current frame.
     virtual void UpdateImageBox();
+    // Whether an agent whose feet already overlap this object may walk on out of it rather
+    // than be held (a puddle that lands on it). Most objects block whoever meets them.
+    virtual bool FreesWhoStandsIn() const { return false; }
 
     int32_t Kind() const { return kind; }
     int32_t Id() const { return id; }

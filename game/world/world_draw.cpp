@@ -42,19 +42,9 @@ void MergeByY(std::vector<WorldObject*>& list, WorldObject* object) {
     list.insert(place, object);
 }
 
-// The player agent's view test for an enemy shot. The agents' own test takes an agent; a shot
-// is seen on the same terms: its collision box meets the awareness circle or either triangle
-// of the sight cone, and no vision block of the world stands between the two points.
+// The player agent's view test for an enemy shot: the agents' own, on the shot's box.
 bool SeesShot(const World& world, const Agent& viewer, const WorldObject& shot) {
-    const Box* box = shot.CollisionBox();
-    if (box == nullptr) return false;
-    const float x = viewer.PositionX(), y = viewer.PositionY();
-    const Vec2 forward = viewer.Forward(), left = viewer.LeftEdge(), right = viewer.RightEdge();
-    const bool inViewShape =
-        BoxTouchesCircle(box, x, y, viewer.AwarenessRadius()) ||
-        BoxInTriangle(*box, x, y, x + left.x, y + left.y, x + right.x, y + right.y) ||
-        BoxInTriangle(*box, x + forward.x, y + forward.y, x + left.x, y + left.y, x + right.x, y + right.y);
-    return inViewShape && HasLineOfSight(world, Vec2(x, y), Vec2(shot.PositionX(), shot.PositionY()));
+    return InView(viewer, shot.CollisionBox(), shot.PositionX(), shot.PositionY(), &world);
 }
 
 // A tile object, leaving the shadows' black as it is: only its pixels over lit ground or

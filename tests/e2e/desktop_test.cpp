@@ -781,4 +781,38 @@ TEST_F(DesktopScreen, AWindowOfAnotherSizeShowsThePictureSmoothlyScaled) {
     EXPECT_GT(blended, 800u * 600 / 50) << "pixels of colours the frame does not have";
 }
 
+// When another window takes the focus, the game shows a "Paused" sign before its frames stop:
+// a dark box in the middle of the title screen, where the title shows none.
+TEST_F(DesktopScreen, LosingTheFocusShowsThePausedSign) {
+    if (!HaveCommand("Xvfb") || !HaveCommand("xdotool") || !HaveCommand("xwininfo"))
+        GTEST_SKIP() << "Xvfb, xdotool or xwininfo is missing";
+    const e2e::Rgb frame = TitleFrame();
+    ASSERT_EQ(frame.width, 1024);
+    ASSERT_TRUE(screen.Start());
+    StartGame("--windowed");
+    // Without a window manager the 1,024 × 768 window is centred: (448, 156).
+    const int left = 448, top = 156;
+    // The boxes' dark backing, as near as the display shows it.
+    auto backing = [](const uint8_t* p) { return p[0] < 30 && p[1] < 30 && p[2] < 40 && p[2] > 8; };
+    auto backingNearTheMiddle = [&](const e2e::Rgb& shot, int x0, int y0) {
+        int count = 0;
+        for (int y = y0 - 30; y <= y0 + 30; ++y)
+            for (int x = x0 - 100; x <= x0 + 100; ++x) count += backing(shot.At(x, y)) ? 1 : 0;
+        return count;
+    };
+    ASSERT_LT(backingNearTheMiddle(frame, 512, 384), 1000) << "the title has no such box there";
+    const e2e::Rgb shown = CaptureWhen([&](const e2e::Rgb& shot) {
+        return !IsBlack(shot.At(left + 512, top + 100)) && !IsBlack(shot.At(left + 100, top + 700));
+    });
+    ASSERT_EQ(shown.width, 1920);
+    const int playing = backingNearTheMiddle(shown, left + 512, top + 384);
+    std::smatch rootId;
+    const std::string rootInfo = e2e::RunCommand("DISPLAY=" + screen.name + " xwininfo -root").output;
+    ASSERT_TRUE(std::regex_search(rootInfo, rootId, std::regex("Window id: (0x[0-9a-f]+)"))) << rootInfo;
+    e2e::RunCommand("DISPLAY=" + screen.name + " xdotool windowfocus " + rootId[1].str());
+    const e2e::Rgb paused = CaptureWhen(
+        [&](const e2e::Rgb& shot) { return backingNearTheMiddle(shot, left + 512, top + 384) > 2000; });
+    EXPECT_GT(backingNearTheMiddle(paused, left + 512, top + 384), playing + 2000) << "the sign's dark box";
+}
+
 }  // namespace

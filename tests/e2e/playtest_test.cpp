@@ -149,11 +149,12 @@ TEST_P(PlaytestRun, TheHeroSurvivesTheFirstEncounterAndTheMonsterCameToFight) {
 
 // Screen positions: the play area starts at (64, 64) and the camera keeps the player's
 // agent in its middle away from the map's edges; each script aims at where the monster
-// stands once it has come to the hero.
+// stands once it has come to the hero (a lizard biting from the north stops against the
+// hero's head, some 75 pixels above its feet).
 const Playtest PLAYTESTS[] = {
     // North through the gate in the range's wall; the loose green lizard comes to bite: shoot.
     {"Training", '1', 3,
-     "31 mouse 700 384\n33 key down 87\n88 key up 87\n118 mouse 365 355\n119 button left down\n"
+     "31 mouse 700 384\n33 key down 87\n88 key up 87\n118 mouse 365 306\n119 button left down\n"
      "200 button left up\n"},
     // North up the boardwalk, then east along it; the scout comes to bite: shoot.
     {"Beast", '2', 3,
@@ -161,7 +162,7 @@ const Playtest PLAYTESTS[] = {
      "101 button left down\n200 button left up\n"},
     // North up the gorge; the green lizard there comes down to bite: shoot.
     {"Stone", '3', 4,
-     "31 mouse 384 100\n33 key down 87\n50 key up 87\n66 mouse 399 352\n67 button left down\n"
+     "31 mouse 384 100\n33 key down 87\n50 key up 87\n66 mouse 399 310\n67 button left down\n"
      "200 button left up\n"},
 };
 

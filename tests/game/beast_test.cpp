@@ -283,6 +283,12 @@ struct WalkOutCase {
 
 class PuddleWalkOut : public BeastSpitTest, public testing::WithParamInterface<WalkOutCase> {};
 
+// Puddles hold the feet, not the body.
+bool FeetInPuddle(const Puddle& puddle, const Agent& agent) {
+    const Box feet = agent.FeetAt(agent.PositionX(), agent.PositionY());
+    return BoxesOverlap(puddle.CollisionBox(), &feet);
+}
+
 TEST_P(PuddleWalkOut, AnAgentWalksOutOfAPuddleThatLandsOnItAndStaysOut) {
     const WalkOutCase& c = GetParam();
     // An ally, so that nobody fights; the spit lands 64 pixels east, on the lizard.
@@ -290,18 +296,18 @@ TEST_P(PuddleWalkOut, AnAgentWalksOutOfAPuddleThatLandsOnItAndStaysOut) {
     SpitAt(800, 384);
     const Puddle* puddle = As<Beast>(0)->Puddles();
     ASSERT_EQ(puddle->X(), 544);
-    ASSERT_TRUE(BoxesOverlap(puddle->CollisionBox(), At(1)->CollisionBox()));
+    ASSERT_TRUE(FeetInPuddle(*puddle, *At(1)));
 
     playerAgent = At(1);
     Hold(c.key);
     RunFrames(20);
     Release(c.key);
-    EXPECT_FALSE(BoxesOverlap(puddle->CollisionBox(), At(1)->CollisionBox())) << "walked out";
+    EXPECT_FALSE(FeetInPuddle(*puddle, *At(1))) << "walked out";
     EXPECT_GT(Agent::Distance(At(1)->PositionX(), At(1)->PositionY(), 544.0f, 384.0f), 50.0f);
 
     Hold(c.back);
     RunFrames(20);
-    EXPECT_FALSE(BoxesOverlap(puddle->CollisionBox(), At(1)->CollisionBox())) << "kept out again";
+    EXPECT_FALSE(FeetInPuddle(*puddle, *At(1))) << "kept out again";
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, PuddleWalkOut,

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "engine/wav.h"
 #include "engine/winDX.h"
 #include "tests/game/agent_fixtures.h"
+#include "tests/game/hero_access.h"
 
 namespace {
 
@@ -66,7 +68,6 @@ protected:
         AgentTest::SetUp();
         ASSERT_TRUE(LoadMap("open"));  // 8 × 8 walkable cells, 512 pixels square
         RemoveLoadedAgents();
-        Hero::shotCounter = 0;
     }
 
     TestHero* Player(float x, float y) {
@@ -290,7 +291,8 @@ TEST_P(Falloff, DamageFallsToNothingAt320) {
     ASSERT_TRUE(OpaqueAt(*target, aimX, aimY)) << "premise: the aim is on the sprite";
     AimAt(aimX, aimY);
     hero->Shoot(true);
-    EXPECT_EQ(target->Health(), 100 - GetParam().damage);
+    // A soldier loses at most 35 to one blow.
+    EXPECT_EQ(target->Health(), 100 - std::min(GetParam().damage, Hero::MOST_PER_BLOW));
     if (GetParam().struck) {
         EXPECT_EQ(shownTarget, target);
         EXPECT_EQ(target->Target(), hero);
@@ -369,10 +371,10 @@ TEST_F(HeroTest, ATargetCloserThanFivePixelsIsHitEveryShot) {
     TestHero* hero = Add<TestHero>(0, 100.0f, 200.0f, DIR_EAST, 5.0f);
     TestHero* target = Enemy(103, 200);
     hero->SetTarget(target);
-    Hero::shotCounter = 7;
+    HeroTestAccess::SetShotCounter(7);
     for (int shot = 0; shot < 3; ++shot) hero->Shoot(false);
     EXPECT_EQ(target->Health(), 85);
-    EXPECT_EQ(Hero::shotCounter, 1);
+    EXPECT_EQ(Hero::ShotCounter(), 1);
 }
 
 TEST_F(HeroTest, AHeroActingAloneEngagesAndShootsInRange) {
@@ -384,7 +386,8 @@ TEST_F(HeroTest, AHeroActingAloneEngagesAndShootsInRange) {
     EXPECT_EQ(hero->Target(), enemy);
     EXPECT_EQ(hero->State(), Attack);
     EXPECT_EQ(hero->Stamina(), 80);
-    EXPECT_EQ(enemy->Health(), 60) << "the first shot after a reset hits";
+    EXPECT_EQ(enemy->Health(), 100 - Hero::MOST_PER_BLOW)
+        << "the first shot after a reset hits, for 40 of which a soldier loses at most 35";
 }
 
 TEST_F(HeroTest, AWoundedHeroFleesToThePointMirroredThroughItself) {
@@ -528,7 +531,8 @@ TEST_F(ArenaTest, WalkingIntoTheWallSlidesAlongIt) {
     for (int frame = 0; frame < 4; ++frame) {
         const float before = player->PositionX();
         Frame();
-        EXPECT_GE(player->CollisionBox()->TopLeft().y, 64.0f) << "never into the wall's row";
+        const Box feet = player->FeetAt(player->PositionX(), player->PositionY());
+        EXPECT_GE(feet.TopLeft().y, 64.0f) << "the feet never into the wall's row";
         EXPECT_LT(player->PositionX(), before);
     }
 }
@@ -566,5 +570,46 @@ TEST_F(ArenaTest, ShootingAcrossTheRoomHurtsAndAKillLeavesEveryCell) {
     EXPECT_EQ(shownTarget, near);
     EXPECT_EQ(playerAgent, player);
 }
+
+}  // namespace
+
+namespace {
+
+// --- the soldier's guard against being overwhelmed -----------------------------------------
+
+struct GuardCase {
+    const char* name;
+    std::vector<std::pair<int, int>> blows;  // (frame, amount): blows landing after that many frames
+    int lost;                                // health lost in all
+    int largest;                             // the largest blow taken
+};
+
+class SoldierGuard : public HeroTest, public testing::WithParamInterface<GuardCase> {};
+
+TEST_P(SoldierGuard, NoBlowTakesMoreThan35NorAllBlowsMoreThan50In15Frames) {
+    const GuardCase& c = GetParam();
+    TestHero* hero = Add<TestHero>(0, 200.0f, 200.0f);
+    int frame = 0;
+    for (const auto& [at, amount] : c.blows) {
+        for (; frame < at; ++frame) RunFrame();
+        hero->TakeBlow(amount);
+    }
+    EXPECT_EQ(hero->MaxHealth() - hero->Health(), c.lost);
+    EXPECT_EQ(hero->LargestBlowTaken(), c.largest);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Blows, SoldierGuard,
+    testing::Values(
+        GuardCase{"OneSmallBlow", {{0, 20}}, 20, 20}, GuardCase{"OneHeavyBlow", {{0, 60}}, 35, 35},
+        GuardCase{"ThreeBlowsAtOnce", {{0, 20}, {0, 20}, {0, 20}}, 50, 20},
+        GuardCase{"ThreeBlowsInTenFrames", {{0, 20}, {5, 20}, {10, 20}}, 50, 20},
+        GuardCase{"TheWindowMovesOn", {{0, 30}, {1, 30}, {15, 30}}, 80, 30},
+        GuardCase{"StillInTheWindow", {{0, 30}, {1, 30}, {14, 30}}, 50, 30},
+        GuardCase{"AStompOfTenFrames",
+                  {{0, 17}, {1, 16}, {2, 15}, {3, 13}, {4, 12}, {5, 11}, {6, 9}, {7, 8}, {8, 6}, {9, 5}},
+                  50,
+                  17}),
+    [](const testing::TestParamInfo<GuardCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,14 +1,19 @@
 // Each shipped level played through the real level frame by a simple player: the squad
 // walking from the start along the level's main way (the shortest walkable path to the
-// level's heart, under F) is first seen by a monster within 900 frames; and the player,
-// hunting the nearest monster along walkable cells, shooting what it sees in range and
-// letting the squad follow while it walks, clears each level. The frames to clear and the
-// health left are printed: the levels grow harder from Training to Beast to Stone.
+// level's heart, under F) is first seen by a monster within 900 frames, and no mate stays
+// stuck on the way; and the player, hunting the nearest monster along walkable cells,
+// shooting what it sees in range and letting the squad follow while it walks, clears each
+// level. The levels grow harder from Training to Beast to Stone, in frames and in health
+// lost, alone and with the squad; the stone takes longer to kill than the beast. On every
+// frame no two living agents' bodies overlap and no soldier loses more than 35 health to one
+// blow or more than 50 in 15 frames. The figures are printed.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <map>
 #include <queue>
 #include <string>
 #include <vector>
@@ -16,6 +21,8 @@
 #include "engine/platform/headless/headless.h"
 #include "engine/winDX.h"
 #include "game/agents/agent.h"
+#include "game/agents/agent_kinds.h"
+#include "game/agents/hero.h"
 #include "game/current.h"
 #include "game/flow/level.h"
 #include "game/flow/level_end.h"
@@ -30,6 +37,18 @@ constexpr int CELL = 64;
 constexpr int FIRST_SIGHT_FRAMES = 900;  // thirty seconds
 constexpr int CLEAR_FRAMES = 9000;       // five minutes: ample for any level
 constexpr float SHOOT_REACH = 260.0f;    // the player's shot still hurts well at this distance
+constexpr int MAIN_WAY_FRAMES = 900;     // the walk along the main way under F
+constexpr int STUCK_FRAMES = 90;         // longest a mate may stand still away from the player's unit
+constexpr float MATE_NEAR = 100.0f;      // a mate this close to the player's unit is where it belongs
+constexpr int BLOW_MOST = 35;            // health one blow may take from a soldier
+constexpr int WINDOW_MOST = 50;          // health a soldier may lose in WINDOW_FRAMES
+constexpr int WINDOW_FRAMES = 15;
+
+// Whether two boxes share any area (touching edges do not).
+bool Overlap(const Box& a, const Box& b) {
+    return a.TopLeft().x < b.TopRight().x && b.TopLeft().x < a.TopRight().x &&
+           a.TopLeft().y < b.BottomLeft().y && b.TopLeft().y < a.BottomLeft().y;
+}
 
 struct Keep {
     World* world = currentWorld;
@@ -90,6 +109,16 @@ public:
         return -1;
     }
 
+    // Walks the main way to (tx, ty) under F for at most `frames` frames, or until the player's
+    // unit is there or has fallen.
+    void WalkTheMainWay(float tx, float ty, int frames) {
+        for (int frame = 0; frame < frames && playerAgent != nullptr; ++frame) {
+            if (Agent::Distance(playerAgent->PositionX(), playerAgent->PositionY(), tx, ty) < CELL / 2) break;
+            WalkTowards(tx, ty, true);
+            Frame();
+        }
+    }
+
     // Leaves the player's unit alone: every other member of the squad falls at once.
     void LoseTheMates() {
         for (Agent* member : Living(true))
@@ -115,6 +144,29 @@ public:
         if (playerAgent != nullptr && playerAgent->IsAlive()) result.playerHealth = playerAgent->Health();
         for (const Agent* member : Living(true)) result.squadHealth += member->Health();
         return result;
+    }
+
+    // What the checks on every frame found.
+    struct Watch {
+        int overlaps = 0;                    // frames with two living agents' bodies overlapping
+        std::string firstOverlap;            // the first such pair
+        int worstWindowLoss = 0;             // the most one soldier lost in WINDOW_FRAMES frames
+        int largestBlow = 0;                 // the most one blow took from a soldier
+        int longestStuck = 0;                // the longest a mate stood still away from the player's unit
+        std::map<int, int> firstHurt, died;  // by load index: the frame a monster was first hurt, died
+    };
+    const Watch& Watched() const { return watch; }
+
+    // Frames from the first wound of the first monster of a kind to its death; -1 if it was
+    // never wounded or never died.
+    int FramesToKill(int32_t kind) const {
+        for (const LoadedAgent& loaded : game.LoadedAgents()) {
+            if (loaded.kind != kind) continue;
+            const auto hurt = watch.firstHurt.find(loaded.index), died = watch.died.find(loaded.index);
+            if (hurt == watch.firstHurt.end() || died == watch.died.end()) return -1;
+            return died->second - hurt->second;
+        }
+        return -1;
     }
 
     std::vector<Agent*> Living(bool squad) const {
@@ -233,13 +285,69 @@ private:
         Send(platform::MSG_MOUSEMOVE, 0, platform::PackPoint(sx, sy));
     }
 
-    // One frame as the game runs it: the camera on the player's unit, then the level's update.
+    // One frame as the game runs it: the camera on the player's unit, then the level's update;
+    // then the checks.
     void Frame() {
         if (playerAgent != nullptr)
             currentViewport->CenterOn(playerAgent->X(), playerAgent->Y(), world->WidthPx(),
                                       world->HeightPx());
         game.Update();
         for (AgentNode* node = world->Agents(); node != nullptr; node = node->next) node->object->Animate();
+        ++frameCount;
+        Check();
+    }
+
+    void Check() {
+        const std::vector<LoadedAgent>& agents = game.LoadedAgents();
+        bool overlap = false;
+        for (size_t i = 0; i < agents.size(); ++i)
+            for (size_t j = i + 1; j < agents.size() && !overlap; ++j) {
+                const Agent& a = *agents[i].agent;
+                const Agent& b = *agents[j].agent;
+                if (!a.IsAlive() || !b.IsAlive() || !Overlap(*a.CollisionBox(), *b.CollisionBox())) continue;
+                overlap = true;
+                if (watch.firstOverlap.empty())
+                    watch.firstOverlap = "frame " + std::to_string(frameCount) + ": agents " +
+                                         std::to_string(i) + " and " + std::to_string(j);
+            }
+        watch.overlaps += overlap ? 1 : 0;
+        for (const LoadedAgent& loaded : agents) {
+            const Agent& agent = *loaded.agent;
+            const int health = agent.IsAlive() ? agent.Health() : 0;
+            // First seen, an agent has lost nothing yet (the mates felled before the play
+            // included).
+            auto [last, fresh] = lastHealth.emplace(loaded.index, health);
+            const int lost = std::max(last->second - health, 0);
+            last->second = health;
+            if (agent.Team() == squadTeam) {
+                std::deque<int>& window = losses[loaded.index];
+                window.push_back(lost);
+                if (static_cast<int>(window.size()) > WINDOW_FRAMES) window.pop_front();
+                int sum = 0;
+                for (int loss : window) sum += loss;
+                watch.worstWindowLoss = std::max(watch.worstWindowLoss, sum);
+                if (const auto* soldier = dynamic_cast<const Hero*>(&agent))
+                    watch.largestBlow = std::max(watch.largestBlow, soldier->LargestBlowTaken());
+                if (&agent != playerAgent && agent.IsAlive() && playerAgent != nullptr) {
+                    const Vec2 before = lastPlace.count(loaded.index)
+                                            ? lastPlace[loaded.index]
+                                            : Vec2(agent.PositionX(), agent.PositionY());
+                    const bool still = std::fabs(before.x - agent.PositionX()) < 0.5f &&
+                                       std::fabs(before.y - agent.PositionY()) < 0.5f;
+                    const bool away =
+                        Agent::Distance(agent.PositionX(), agent.PositionY(), playerAgent->PositionX(),
+                                        playerAgent->PositionY()) > MATE_NEAR;
+                    int& run = stuckRun[loaded.index];
+                    run = still && away ? run + 1 : 0;
+                    watch.longestStuck = std::max(watch.longestStuck, run);
+                }
+                lastPlace[loaded.index] = Vec2(agent.PositionX(), agent.PositionY());
+            } else {
+                if (health < agent.MaxHealth() && !watch.firstHurt.count(loaded.index))
+                    watch.firstHurt[loaded.index] = frameCount;
+                if (health == 0 && !watch.died.count(loaded.index)) watch.died[loaded.index] = frameCount;
+            }
+        }
     }
 
     Keep keep;  // first: puts the globals back once the level is gone
@@ -247,7 +355,24 @@ private:
     bool loaded = false;
     World* world = nullptr;
     int32_t squadTeam = 0;
+    int frameCount = 0;
+    Watch watch;
+    std::map<int, int> lastHealth, stuckRun;
+    std::map<int, std::deque<int>> losses;
+    std::map<int, Vec2> lastPlace;
 };
+
+// The checks every playtest makes on every frame it played.
+void ExpectFairFights(const LevelRun& run, const char* level) {
+    const auto& watch = run.Watched();
+    std::printf(
+        "[ playtest ] %s: frames with overlapping bodies %d; a soldier's largest blow %d, worst 15 "
+        "frames %d\n",
+        level, watch.overlaps, watch.largestBlow, watch.worstWindowLoss);
+    EXPECT_EQ(watch.overlaps, 0) << watch.firstOverlap;
+    EXPECT_LE(watch.largestBlow, BLOW_MOST);
+    EXPECT_LE(watch.worstWindowLoss, WINDOW_MOST);
+}
 
 class Playtest : public testing::TestWithParam<LevelHeart> {};
 
@@ -258,6 +383,20 @@ TEST_P(Playtest, WalkingTheMainWayTheSquadIsFirstSeenWithin900Frames) {
     const int seenAt = run.FirstSighting(heart.x * CELL, heart.y * CELL, FIRST_SIGHT_FRAMES);
     std::printf("[ playtest ] %s: the squad is first seen at frame %d\n", heart.level, seenAt);
     EXPECT_GE(seenAt, 0) << "no monster saw the squad in " << FIRST_SIGHT_FRAMES << " frames";
+    ExpectFairFights(run, heart.level);
+}
+
+// Walking the main way under F, every mate keeps up: none stands still away from the
+// player's unit for more than 90 frames.
+TEST_P(Playtest, UnderFNoMateStaysStuckAlongTheMainWay) {
+    const LevelHeart& heart = GetParam();
+    LevelRun run(heart.level);
+    ASSERT_TRUE(run.Loaded());
+    run.WalkTheMainWay(heart.x * CELL, heart.y * CELL, MAIN_WAY_FRAMES);
+    std::printf("[ playtest ] %s: the longest a mate stood stuck on the main way: %d frames\n", heart.level,
+                run.Watched().longestStuck);
+    EXPECT_LE(run.Watched().longestStuck, STUCK_FRAMES);
+    ExpectFairFights(run, heart.level);
 }
 
 TEST_P(Playtest, ThePlayerWithTheSquadClearsTheLevel) {
@@ -271,24 +410,46 @@ TEST_P(Playtest, ThePlayerWithTheSquadClearsTheLevel) {
     for (const Agent* monster : run.Living(false))
         ADD_FAILURE() << "still standing: agent id " << monster->Id() << " at (" << monster->PositionX()
                       << ", " << monster->PositionY() << ")";
+    ExpectFairFights(run, GetParam().level);
 }
 
-// The same play with the player's unit alone in each level: it ends with the most health left
-// in Training and the least in Stone.
-TEST(PlaytestAlone, TheLevelsGrowHarderFromTrainingToBeastToStone) {
-    std::vector<LevelRun::Result> results;
-    for (const LevelHeart& heart : HEARTS) {
-        LevelRun run(heart.level);
-        ASSERT_TRUE(run.Loaded());
-        run.LoseTheMates();
-        results.push_back(run.Hunt(CLEAR_FRAMES));
-        std::printf("[ playtest ] %s alone: outcome %d after %d frames; health left %d\n", heart.level,
-                    static_cast<int>(results.back().outcome), results.back().frames,
-                    results.back().playerHealth);
+// The same play in the three levels, with the squad and with the player's unit alone: each
+// level takes more frames to clear and costs more health than the one before (alone, the
+// health of the unit; with the squad, of the whole squad, 300 at the start). Alone, the stone
+// takes longer to kill than the beast, from its first wound to its death.
+TEST(PlaytestLevels, TheLevelsGrowHarderFromTrainingToBeastToStone) {
+    for (bool alone : {true, false}) {
+        SCOPED_TRACE(alone ? "alone" : "with the squad");
+        std::vector<LevelRun::Result> results;
+        std::vector<int> lost;
+        int beastFrames = -1, stoneFrames = -1;
+        for (const LevelHeart& heart : HEARTS) {
+            LevelRun run(heart.level);
+            ASSERT_TRUE(run.Loaded());
+            int start = 0;
+            if (alone) run.LoseTheMates();
+            for (const Agent* member : run.Living(true)) start += member->Health();
+            results.push_back(run.Hunt(CLEAR_FRAMES));
+            lost.push_back(start - (alone ? results.back().playerHealth : results.back().squadHealth));
+            if (run.FramesToKill(KIND_BEAST) >= 0) beastFrames = run.FramesToKill(KIND_BEAST);
+            if (run.FramesToKill(KIND_STONE) >= 0) stoneFrames = run.FramesToKill(KIND_STONE);
+            std::printf("[ playtest ] %s %s: outcome %d after %d frames; health lost %d\n", heart.level,
+                        alone ? "alone" : "with the squad", static_cast<int>(results.back().outcome),
+                        results.back().frames, lost.back());
+            ExpectFairFights(run, heart.level);
+        }
+        std::printf("[ playtest ] %s: the beast took %d frames to kill, the stone %d\n",
+                    alone ? "alone" : "with the squad", beastFrames, stoneFrames);
+        EXPECT_EQ(results[0].outcome, LEVEL_CLEAR) << "Training can be cleared";
+        EXPECT_LT(results[0].frames, results[1].frames);
+        EXPECT_LT(results[1].frames, results[2].frames);
+        EXPECT_LT(lost[0], lost[1]);
+        EXPECT_LT(lost[1], lost[2]);
+        if (alone) {
+            EXPECT_GT(beastFrames, 0);
+            EXPECT_GT(stoneFrames, beastFrames);
+        }
     }
-    EXPECT_EQ(results[0].outcome, LEVEL_CLEAR) << "Training can be cleared alone";
-    EXPECT_GT(results[0].playerHealth, results[1].playerHealth);
-    EXPECT_GT(results[1].playerHealth, results[2].playerHealth);
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, Playtest, testing::ValuesIn(HEARTS),

@@ -33,6 +33,7 @@
 #include "game/world/viewport.h"
 #include "game/world/world.h"
 #include "tests/game/fresh_engine.h"
+#include "tests/game/hero_access.h"
 
 namespace {
 
@@ -348,13 +349,13 @@ TEST_F(LevelTest, ALoadResetsThePlayStateTheLevelOwns) {
     Zorva.OnKeyDown(KEY_R);
     level.Update();
     ReleaseKeys();
-    ASSERT_TRUE(level.GetControlLine().Shown());
+    ASSERT_TRUE(level.GetControlLine().Showing());
     Frames(level, 2 * TOGGLE_COOLDOWN);
-    Hero::shotCounter = 7;
+    HeroTestAccess::SetShotCounter(7);
 
     ASSERT_TRUE(Load(level, "Squad"));
-    EXPECT_EQ(Hero::shotCounter, 0);
-    EXPECT_FALSE(level.GetControlLine().Shown());
+    EXPECT_EQ(Hero::ShotCounter(), 0);
+    EXPECT_FALSE(level.GetControlLine().Showing());
     for (int32_t cooldown : {level.TeammateCooldown(), level.TeamCooldown(), level.VisionDebugCooldown(),
                              level.ShadowsCooldown()})
         EXPECT_EQ(cooldown, TOGGLE_COOLDOWN);
@@ -439,19 +440,22 @@ TEST_F(LevelTest, WhenControlPassesALineSaysWhyAndInTheColourOfTheTeamNowDriven)
         if (c.holdR) Zorva.OnKeyDown(KEY_R);
         level.Update();
         ReleaseKeys();
-        const ControlLine& line = level.GetControlLine();
+        const Notice& line = level.GetControlLine();
         if (c.line == nullptr) {
-            EXPECT_FALSE(line.Shown());
+            EXPECT_FALSE(line.Showing());
             continue;
         }
-        ASSERT_TRUE(line.Shown());
+        ASSERT_TRUE(line.Showing());
         EXPECT_STREQ(line.text, c.line);
-        EXPECT_EQ(line.squad, c.squad);
-        EXPECT_EQ(line.squad, playerAgent->Team() == level.SquadTeam());
+        const Rgb8 colour = c.squad ? CONTROL_SQUAD_COLOUR : CONTROL_OTHER_COLOUR;
+        EXPECT_EQ(line.colour.red, colour.red);
+        EXPECT_EQ(line.colour.green, colour.green);
+        EXPECT_EQ(c.squad, playerAgent->Team() == level.SquadTeam());
     }
 }
 
-// The line stays for three seconds: the frame control passed and the 89 after it.
+// The line stays for three seconds of the game's frames, at thirty frames a second as the
+// frame gate lets them run: the frame control passed and the 89 after it.
 TEST_F(LevelTest, TheControlLineStaysForThreeSecondsOfFrames) {
     ASSERT_TRUE(Load(level, "Arena"));
     level.RestoreGlobals();
@@ -460,12 +464,11 @@ TEST_F(LevelTest, TheControlLineStaysForThreeSecondsOfFrames) {
     level.Update();
     ReleaseKeys();
     int shown = 1;
-    while (level.GetControlLine().Shown() && shown < 1000) {
+    while (level.GetControlLine().Showing() && shown < 1000) {
         level.Update();
-        shown += level.GetControlLine().Shown() ? 1 : 0;
+        shown += level.GetControlLine().Showing() ? 1 : 0;
     }
-    EXPECT_EQ(shown, CONTROL_LINE_FRAMES);
-    EXPECT_EQ(CONTROL_LINE_FRAMES, 3 * 30);
+    EXPECT_EQ(shown, 90);
 }
 
 // The words of every reason and team differ, and each says who is driven now.
@@ -561,30 +564,47 @@ TEST_F(LevelTest, TheClosingBannerFollowsWhoIsStillAlive) {
     }
 }
 
-// Every box of text over the play area (the two banners, the control line for each team)
-// lies inside the play area clear of its frame, is centred across it (the banners also
-// down it), holds its lines whole on a dark backing, and changes nothing outside itself.
+// Every box of text over the play area (the two banners, high and low, the control line for
+// each team) lies inside the play area clear of its frame, is centred across it, holds its
+// lines whole on a dark backing, and changes nothing outside itself. A banner sits in the
+// upper third of the play area, or in the lower third when the player's unit is in the upper
+// third.
 TEST_F(LevelTest, TextBoxesAreCentredInsideThePlayAreaOnADarkBacking) {
     struct Case {
         const char* name;
         std::function<TextBoxRect()> draw;
         std::vector<const char*> lines;
-        bool centredDown;
+        int third;  // 0 upper, 2 lower, -1 for the control line
     };
-    ControlLine squadLine, otherLine;
-    squadLine.Show(ControlPassedLine(CONTROL_FELL, true), true);
-    otherLine.Show(ControlPassedLine(CONTROL_FELL, false), false);
+    Notice squadLine{}, otherLine{};
+    squadLine.Show(ControlPassedLine(CONTROL_FELL, true), CONTROL_LINE_FRAMES, CONTROL_SQUAD_COLOUR);
+    otherLine.Show(ControlPassedLine(CONTROL_FELL, false), CONTROL_LINE_FRAMES, CONTROL_OTHER_COLOUR);
+    const int third = (PLAY_BOTTOM - PLAY_TOP + 1) / 3;
+    const int unitHigh = PLAY_TOP + third - 1, unitLow = PLAY_TOP + third, unitMiddle = PLAY_TOP + 320,
+              unitNone = -1;
     const Case cases[] = {
-        {"clear",
-         [] { return DrawOutcomeBanner(LEVEL_CLEAR_BANNER); },
+        {"clear, unit low",
+         [=] { return DrawOutcomeBanner(LEVEL_CLEAR_BANNER, OutcomeBannerTop(unitLow)); },
          {LEVEL_CLEAR_BANNER.headline, LEVEL_CLEAR_BANNER.next},
-         true},
-        {"fallen",
-         [] { return DrawOutcomeBanner(LEVEL_FALLEN_BANNER); },
+         0},
+        {"clear, unit high",
+         [=] { return DrawOutcomeBanner(LEVEL_CLEAR_BANNER, OutcomeBannerTop(unitHigh)); },
+         {LEVEL_CLEAR_BANNER.headline, LEVEL_CLEAR_BANNER.next},
+         2},
+        {"fallen, no unit",
+         [=] { return DrawOutcomeBanner(LEVEL_FALLEN_BANNER, OutcomeBannerTop(unitNone)); },
          {LEVEL_FALLEN_BANNER.headline, LEVEL_FALLEN_BANNER.next},
-         true},
-        {"control, squad", [&] { return DrawControlLine(squadLine); }, {squadLine.text}, false},
-        {"control, other team", [&] { return DrawControlLine(otherLine); }, {otherLine.text}, false},
+         0},
+        {"fallen, unit in the middle",
+         [=] { return DrawOutcomeBanner(LEVEL_FALLEN_BANNER, OutcomeBannerTop(unitMiddle)); },
+         {LEVEL_FALLEN_BANNER.headline, LEVEL_FALLEN_BANNER.next},
+         0},
+        {"fallen, unit at the top",
+         [=] { return DrawOutcomeBanner(LEVEL_FALLEN_BANNER, OutcomeBannerTop(PLAY_TOP)); },
+         {LEVEL_FALLEN_BANNER.headline, LEVEL_FALLEN_BANNER.next},
+         2},
+        {"control, squad", [&] { return DrawControlLine(squadLine); }, {squadLine.text}, -1},
+        {"control, other team", [&] { return DrawControlLine(otherLine); }, {otherLine.text}, -1},
     };
     ASSERT_TRUE(Zorva.LockBackBuffer());
     for (const Case& c : cases) {
@@ -608,8 +628,9 @@ TEST_F(LevelTest, TextBoxesAreCentredInsideThePlayAreaOnADarkBacking) {
         EXPECT_GE(box.top, PLAY_TOP + PLAY_MARGIN);
         EXPECT_LE(box.bottom, PLAY_BOTTOM - PLAY_MARGIN);
         EXPECT_NEAR((box.left + box.right) / 2.0, (PLAY_LEFT + PLAY_RIGHT) / 2.0, 1.0);
-        if (c.centredDown) {
-            EXPECT_NEAR((box.top + box.bottom) / 2.0, (PLAY_TOP + PLAY_BOTTOM) / 2.0, 1.0);
+        if (c.third >= 0) {
+            EXPECT_GE(box.top, PLAY_TOP + c.third * third);
+            EXPECT_LT(box.bottom, PLAY_TOP + (c.third + 1) * third);
         }
         // Each line fits with room to spare on both sides.
         for (const char* line : c.lines) EXPECT_LT(HudTextWidth(line) + 16, box.right - box.left) << line;

@@ -88,9 +88,9 @@ TEST_P(BlueTouch, OnlyAWoundedAllyIsHealed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BlueTouch,
-    testing::Values(TouchCase{"WoundedAlly", Inert(KIND_GREEN_LIZARD, 0, 245, 200), 10, 21, 90},
-                    TouchCase{"FullAlly", Inert(KIND_GREEN_LIZARD, 0, 245, 200), 0, 30, 100},
-                    TouchCase{"WoundedEnemy", Inert(KIND_GREEN_LIZARD, 1, 245, 200), 10, 20, 100},
+    testing::Values(TouchCase{"WoundedAlly", Inert(KIND_GREEN_LIZARD, 0, 237, 200), 10, 21, 90},
+                    TouchCase{"FullAlly", Inert(KIND_GREEN_LIZARD, 0, 237, 200), 0, 30, 100},
+                    TouchCase{"WoundedEnemy", Inert(KIND_GREEN_LIZARD, 1, 237, 200), 10, 20, 100},
                     TouchCase{"AllyOneShort", Inert(KIND_BEAST, 0, 240, 200), 1, 120, 90}),
     [](const testing::TestParamInfo<TouchCase>& info) { return info.param.name; });
 
@@ -161,7 +161,7 @@ class BlueHealsOnEveryFrame : public MonsterWorld, public testing::WithParamInte
 
 TEST_P(BlueHealsOnEveryFrame, OnePointPerFrameOfContact) {
     const bool driven = GetParam();
-    Load({{KIND_BLUE_LIZARD, 0, 200, 200, Stand, DIR_EAST}, Inert(KIND_GREEN_LIZARD, 0, 245, 200)});
+    Load({{KIND_BLUE_LIZARD, 0, 200, 200, Stand, DIR_EAST}, Inert(KIND_GREEN_LIZARD, 0, 237, 200)});
     if (driven) {
         AimAt(600, 200);
         Hold(KEY_D);
@@ -183,16 +183,16 @@ INSTANTIATE_TEST_SUITE_P(AloneAndDriven, BlueHealsOnEveryFrame, testing::Bool())
 
 // --- green lizard -------------------------------------------------------------------------------
 
-// A green lizard 40 pixels from a beast bites it on every frame of contact, hurt flash or
-// not, for trunc(attackDamage) each time. Driven by the player without the dash button it
-// spends no stamina at all; acting alone it pays only for its dashes.
+// A green lizard 45 pixels from a beast (their bodies 5 apart) bites it on every frame of contact, hurt flash
+// or not, for trunc(attackDamage) each time. Driven by the player without the dash button it spends no
+// stamina at all; acting alone it pays only for its dashes.
 class GreenBites : public MonsterWorld, public testing::WithParamInterface<bool> {};
 
 TEST_P(GreenBites, EveryFrameOfContact) {
     const bool driven = GetParam();
     Entry green{KIND_GREEN_LIZARD, 0, 200, 200, Stand, DIR_EAST};
     green.attackDamage = 7.9f;
-    Load({green, Inert(KIND_BEAST, 1, 240, 200)});
+    Load({green, Inert(KIND_BEAST, 1, 245, 200)});
     if (driven) {
         AimAt(600, 200);
         Hold(KEY_D);

@@ -198,6 +198,11 @@ TEST_F(SightLevelTest, ARedLizardsFireBehindTheWallIsNotDrawnUntilTheHeroWalksRo
         KEY_S, [&] { return hero->Y() >= 650; }, checkHidden);
     Walk(
         KEY_D, [&] { return hero->X() >= 600; }, [] {});
+    // The lizard has come up against its target, where a shot lands as it leaves: the target
+    // steps well back and waits there (in a state no kind acts in), so that the fire flies a
+    // while again.
+    mate->Shove(mate->PositionX(), mate->PositionY() + 250.0f);
+    mate->SetState(9, DIR_NORTH, DIR_NORTH);
     // Round the wall: every fire in flight is drawn.
     for (int frame = 0; frame < 90; ++frame) {
         RunFrame();

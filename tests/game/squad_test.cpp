@@ -1,7 +1,8 @@
 // The squad of each shipped level under its orders: where the mates stand when the level is
 // entered, the formation they take behind the player's unit under follow, and that under
-// follow and go-to every mate comes to a stand instead of pacing; plus a mate that cannot get
-// closer to its place giving up after 15 frames.
+// follow and go-to every mate comes to a stand instead of pacing; a mate pinned by a wall
+// walking round it, one barred by a body standing at last; and a mate in the player's path
+// stepping aside.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -159,38 +160,125 @@ TEST_P(SquadTest, UnderGoToTheMatesGatherAtTheAimPointAndStand) {
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, SquadTest, testing::Values("Training", "Beast", "Stone"));
 
-// A mate whose way is barred by a body of another team comes no closer and stands after 15
-// frames, though its place is still far.
+// A mate whose way is barred by a body of another team tries to walk round it for a while
+// and then stands, though its place is still far: nothing on the map's cells shows it a way
+// past a body.
 class SquadStallTest : public AgentTest {};
 
-TEST_F(SquadStallTest, AMateThatComesNoCloserFor15FramesStands) {
+TEST_F(SquadStallTest, AMateBarredByABodyStandsOnceItsDetourGainsNothing) {
     ASSERT_TRUE(LoadMap("open"));  // 8 × 8 walkable cells
     RemoveLoadedAgents();
     Hero* player = Add<Hero>(0, 64.0f, 64.0f, Stand, DIR_EAST, 300.0f, 1.4f, 96.0f, 40.0f);
     playerAgent = player;
-    Hero* mate = Add<Hero>(0, 256.0f, 420.0f, Stand, DIR_NORTH, 300.0f, 1.4f, 96.0f, 40.0f);
+    Hero* mate = Add<Hero>(0, 256.0f, 440.0f, Stand, DIR_NORTH, 300.0f, 1.4f, 96.0f, 40.0f);
     agent_test::StandIn::Options wall;
     wall.team = 2;
-    wall.width = 300;
-    AddStandIn(256.0f, 380.0f, wall);  // a wide body right across the mate's way north
+    wall.width = 500;
+    AddStandIn(256.0f, 360.0f, wall);  // a wide body right across the mate's way north
     AimAt(256, 200);
     Hold({KEY_G});
-    int framesWalking = 0;
-    for (int frame = 0; frame < 40; ++frame) {
-        RunFrame();
-        framesWalking += mate->State() == Walk ? 1 : 0;
-    }
+    int frame = 0;
+    for (; frame < 200 && !(frame > 20 && mate->State() == Stand); ++frame) RunFrame();
     EXPECT_EQ(mate->State(), Stand);
     EXPECT_GT(Dist(*mate, 256.0f, 200.0f), 100.0f);
-    // The step onto the body (undone by the collision) still counts as coming closer; then
-    // 15 frames without progress, and it stands.
-    EXPECT_GE(framesWalking, 15) << "it tried before giving up";
-    EXPECT_LE(framesWalking, 18);
+    // 15 frames without progress, then up to 60 more of detour before it stands.
+    EXPECT_GE(frame, 15 + 60) << "it tried before giving up";
+    EXPECT_LE(frame, 15 + 60 + 10);
     // Once the place moves on, it tries again.
-    AimAt(100, 420);
+    AimAt(100, 440);
     Hold({KEY_G});
     RunFrame();
     EXPECT_EQ(mate->State(), Walk);
 }
+
+// In the inside corner of an L-shaped wall, with its place beyond the corner, a mate walking
+// straight is pinned on both axes. Under F and under G it walks round the wall and arrives.
+struct CornerCase {
+    const char* name;
+    int key;
+};
+
+class SquadCornerTest : public AgentTest, public testing::WithParamInterface<CornerCase> {};
+
+TEST_P(SquadCornerTest, AMatePinnedInAnInsideCornerWalksRoundTheWall) {
+    ASSERT_TRUE(LoadMap("corner"));  // walls on row 3 (columns 2 … 4) and column 4 (rows 3 … 5)
+    RemoveLoadedAgents();
+    // The player's unit looks north, at the point G sends the mate to; under F the mate's
+    // place is behind it, south-west or south-east. Either place lies beyond the wall's column.
+    Hero* player = Add<Hero>(0, 6.5f * 64, 2.5f * 64, Stand, DIR_SOUTH, 300.0f, 1.4f, 96.0f, 40.0f);
+    playerAgent = player;
+    Hero* mate = Add<Hero>(0, 3.5f * 64, 4.5f * 64, Stand, DIR_NORTH, 300.0f, 1.4f, 96.0f, 40.0f);
+    viewport.CenterOn(player->X(), player->Y(), world->WidthPx(), world->HeightPx());
+    const Vec2 place(6.5f * 64, 1.0f * 64);
+    AimAt(static_cast<int>(place.x), static_cast<int>(place.y));
+    Hold({GetParam().key});
+    int pinned = 0, longestPinned = 0;
+    for (int frame = 0; frame < 300; ++frame) {
+        const Vec2 before(mate->PositionX(), mate->PositionY());
+        RunFrame();
+        pinned = Dist(*mate, before.x, before.y) < 0.5f && mate->State() != Stand ? pinned + 1 : 0;
+        longestPinned = std::max(longestPinned, pinned);
+    }
+    EXPECT_LT(Dist(*mate, player->PositionX(), player->PositionY()), 150.0f) << "it came round";
+    EXPECT_GT(mate->PositionX(), 5.0f * 64) << "east of the wall";
+    EXPECT_LE(longestPinned, 16) << "never pinned for long";
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, SquadCornerTest,
+                         testing::Values(CornerCase{"Follow", KEY_F}, CornerCase{"GoTo", KEY_G}),
+                         [](const testing::TestParamInfo<CornerCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The player's unit walking straight into a standing mate: the mate steps aside, and the
+// unit is held up for at most 10 frames. From either side of the unit's line, and with a
+// wall on the mate's nearer side, where it steps the other way.
+struct GiveWayCase {
+    const char* name;
+    const char* map;
+    float y;       // of the unit's way
+    float mateDy;  // the mate's offset across it
+};
+
+// Whether two boxes share any area (touching edges do not).
+bool Overlap(const Box& a, const Box& b) {
+    return a.TopLeft().x < b.TopRight().x && b.TopLeft().x < a.TopRight().x &&
+           a.TopLeft().y < b.BottomLeft().y && b.TopLeft().y < a.BottomLeft().y;
+}
+
+class GiveWayTest : public AgentTest, public testing::WithParamInterface<GiveWayCase> {};
+
+TEST_P(GiveWayTest, AMateInThePlayersPathStepsAside) {
+    const GiveWayCase& c = GetParam();
+    ASSERT_TRUE(LoadMap(c.map));
+    RemoveLoadedAgents();
+    Hero* player = Add<Hero>(0, 100.0f, c.y, Stand, DIR_EAST, 300.0f, 1.4f, 96.0f, 40.0f);
+    playerAgent = player;
+    Hero* mate = Add<Hero>(0, 200.0f, c.y + c.mateDy, Stand, DIR_EAST, 300.0f, 1.4f, 96.0f, 40.0f);
+    ASSERT_FALSE(mate->Collides());
+    viewport.CenterOn(player->X(), player->Y(), world->WidthPx(), world->HeightPx());
+    AimAt(440, static_cast<int>(c.y));
+    Hold({'D'});
+    int heldUp = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        const float before = player->PositionX();
+        RunFrame();
+        heldUp += player->PositionX() <= before ? 1 : 0;
+        EXPECT_FALSE(Overlap(*player->CollisionBox(), *mate->CollisionBox())) << "frame " << frame;
+    }
+    EXPECT_LE(heldUp, 10);
+    EXPECT_GT(player->PositionX(), 260.0f) << "past where the mate stood";
+    EXPECT_TRUE(mate->IsAlive());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, GiveWayTest,
+                         testing::Values(GiveWayCase{"Straight", "open", 316.0f, 0.0f},
+                                         GiveWayCase{"MateALittleNorth", "open", 316.0f, -10.0f},
+                                         GiveWayCase{"MateALittleSouth", "open", 316.0f, 10.0f},
+                                         // the room's top wall is row 0: the mate's feet touch it
+                                         GiveWayCase{"WallNorthOfTheMate", "room", 84.0f, -10.0f}),
+                         [](const testing::TestParamInfo<GiveWayCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

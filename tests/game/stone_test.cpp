@@ -67,8 +67,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, StompStep,
                              StompCase{"Enemy80", 80, 0, 1, 30, 90, 0, 20, true},
                              // d = 80 along (0.6, 0.8): pushed by (6, 8).
                              StompCase{"Enemy80Diagonal", -48, 64, 1, 30, -54, 72, 20, true},
-                             // (160 − 100) × 20 / 160 = 7.5, dealt as 7.
-                             StompCase{"Enemy100", 0, -100, 1, 30, 0, -110, 23, true},
+                             // (160 − 100) × 20 / 160 = 7.5, dealt as 7. (Beside the stone: 100
+                             // pixels north its body would stand inside the stone's.)
+                             StompCase{"Enemy100", 100, 0, 1, 30, 110, 0, 23, true},
                              StompCase{"Enemy160", 160, 0, 1, 30, 170, 0, 30, true},
                              StompCase{"Enemy161", 161, 0, 1, 30, 161, 0, 30, false},
                              StompCase{"Ally80", 80, 0, 0, 30, 90, 0, 30, false},
@@ -233,13 +234,17 @@ TEST_F(StoneTest, NoJumpWhileAThrowPlays) {
 
 // --- rocks ------------------------------------------------------------------------------------
 
-// Where a rock flies after one frame: fired 66 pixels out along the unit vector of (ax, ay)
-// and moved 10 pixels further.
+// Where a rock flies after one frame: fired 66 pixels out along the unit vector of (ax, ay),
+// or clear of the stone's tall body where that is farther, and moved 10 pixels further.
+// Straight up, the body reaches 98 pixels above the stone's point and the rock's box 14 below
+// its own: it is fired 98 + 14 + 1 pixels out.
 void ExpectRockAlong(const StoneRock* rock, float sx, float sy, float ax, float ay) {
     const float length = std::sqrt(ax * ax + ay * ay);
+    const bool straightUp = ax == 0.0f && ay < 0.0f;
+    const float out = (straightUp ? 98.0f + 14.0f + 1.0f : 66.0f) + 10.0f;
     EXPECT_TRUE(rock->IsActive());
-    EXPECT_NEAR(rock->PositionX(), sx + ax / length * 76.0f, 1e-3f);
-    EXPECT_NEAR(rock->PositionY(), sy + ay / length * 76.0f, 1e-3f);
+    EXPECT_NEAR(rock->PositionX(), sx + ax / length * out, 1e-3f);
+    EXPECT_NEAR(rock->PositionY(), sy + ay / length * out, 1e-3f);
 }
 
 TEST_F(StoneTest, ThePlayersStoneThrowsAFanOfThree) {
