@@ -29,6 +29,7 @@ struct MapProblem {
 // The limits of the format; a value outside them is a problem of the file.
 constexpr int32_t MAP_MAX_TYPES = 25;                       // tile types, agent entries, vision block types
 constexpr int32_t MAP_MAX_NAME = 99;                        // characters of a picture file name
+constexpr int32_t MAP_MAX_FRAMES = 256;                     // of a tile type; each of its cells copies them
 constexpr int32_t MAP_MAX_FRAME_SIDE = 4096;                // frame width and height, pixels
 constexpr int32_t MAP_MAX_OFFSET = 4096;                    // |frame x| and |frame y|, pixels
 constexpr int32_t MAP_MAX_DURATION = 100000;                // frame duration, game frames

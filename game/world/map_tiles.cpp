@@ -2,8 +2,11 @@
 // picture names, the grid), the floor plan the agents are checked against, and the build of
 // the cells and tile objects of a World.
 #include <cstdio>
+#include <map>
 #include <memory>
+#include <utility>
 
+#include "engine/image.h"
 #include "game/world/animation.h"
 #include "game/world/map_reader.h"
 #include "game/world/world.h"
@@ -88,6 +91,9 @@ bool ReadTileType(Reader& reader, int type, TileType* tileType) {
     tileType->walkable = walkable != 0;
     if (frameCount < 1)
         return reader.Stop(countLine, Say("tile type %d has frame count %d, below 1", type, frameCount));
+    if (frameCount > MAP_MAX_FRAMES)
+        return reader.Stop(countLine, Say("tile type %d has frame count %d, more than %d", type, frameCount,
+                                          MAP_MAX_FRAMES));
     for (int32_t index = 0; index < frameCount; ++index) {
         tileType->frames.emplace_back();
         if (!ReadFrame(reader, type, index, &tileType->frames.back())) return false;
@@ -135,19 +141,28 @@ bool ReadTiles(Reader& reader, TilesMap& tiles) {
 
 // One animation per tile type, every frame in the loop sequence; an object type exactly 1
 // is drawn relative to the cell's centre, so its offsets move up and left by half a cell.
-std::vector<std::unique_ptr<Animation>> BuildTileAnimations(const TilesMap& tiles, Image* standIn) {
+// Each picture is decoded once for each draw mode that shows it, however many frames name
+// it, and kept by the World: the frames and their copies in the cells all point at it.
+std::vector<std::unique_ptr<Animation>> BuildTileAnimations(World& world, const TilesMap& tiles,
+                                                            Image* standIn) {
+    std::map<std::pair<std::string, int32_t>, Image*> decoded;
+    auto picture = [&](const TileFrame& frame) {
+        if (standIn != nullptr) return standIn;
+        Image*& image = decoded[{frame.picture, frame.mode}];
+        if (image == nullptr) {
+            auto loaded = std::make_unique<Image>();
+            loaded->Load(frame.picture.c_str(), PurposeOf(frame.mode));
+            image = world.AdoptPicture(std::move(loaded));
+        }
+        return image;
+    };
     std::vector<std::unique_ptr<Animation>> animations;
     for (const TileType& type : tiles.types) {
         auto animation = std::make_unique<Animation>();
         const int32_t shift = type.isObject == 1 ? CELL_SIZE / 2 : 0;
-        for (const TileFrame& frame : type.frames) {
-            if (standIn != nullptr)
-                animation->AddFrame(SEQUENCE_LOOP, frame.x - shift, frame.y - shift, frame.width,
-                                    frame.height, standIn, nullptr, frame.duration, frame.mode);
-            else
-                animation->AddLoopFrame(frame.x - shift, frame.y - shift, frame.width, frame.height,
-                                        frame.picture.c_str(), frame.duration, frame.mode);
-        }
+        for (const TileFrame& frame : type.frames)
+            animation->AddFrame(SEQUENCE_LOOP, frame.x - shift, frame.y - shift, frame.width, frame.height,
+                                picture(frame), nullptr, frame.duration, frame.mode);
         animation->Reset();
         animations.push_back(std::move(animation));
     }
@@ -185,7 +200,8 @@ FloorPlan MapLoader::FloorPlanOf(const TilesMap& tiles) {
 void MapLoader::BuildTiles(World& world, const TilesMap& tiles, Image* pictureStandIn) {
     // Every cell's ground is its own copy of its type's animation; an object tile stands on
     // type 0's ground with a whole-cell collision box.
-    const std::vector<std::unique_ptr<Animation>> animations = BuildTileAnimations(tiles, pictureStandIn);
+    const std::vector<std::unique_ptr<Animation>> animations =
+        BuildTileAnimations(world, tiles, pictureStandIn);
     world.SetGrid(tiles.rows, tiles.columns);
     for (int32_t row = 0; row < world.rows; ++row) {
         for (int32_t column = 0; column < world.columns; ++column) {

@@ -154,6 +154,7 @@ void World::Clear() {
     }
     for (Cell(&row)[MAX_GRID_CELLS] : cells)
         for (Cell& cell : row) cell.Clear();
+    pictures.clear();  // nothing that shows them is left
     heightPx = widthPx = rows = columns = 0;
     visionCells.clear();
     activeTeam = 0;
@@ -188,6 +189,11 @@ void World::RemoveObject(WorldObject* object) { Unlink(objects, object); }
 
 void World::Adopt(WorldObject* object) {
     if (object != nullptr) adopted.emplace_back(object);
+}
+
+Image* World::AdoptPicture(std::unique_ptr<Image> picture) {
+    pictures.push_back(std::move(picture));
+    return pictures.back().get();
 }
 
 void World::SetGrid(int32_t newRows, int32_t newColumns) {

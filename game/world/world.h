@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/image.h"
 #include "game/geometry.h"
 #include "game/world/animation.h"
 
@@ -156,6 +157,10 @@ public:
     // The World destroys the object when it is destroyed itself. The loader hands over the
     // tile objects and agents it builds; an agent owns its shots and puddles.
     void Adopt(WorldObject* object);
+    // The World keeps a picture its tiles show until it is cleared: the tiles build decodes
+    // each picture once and every frame and cell showing it points at this one copy.
+    Image* AdoptPicture(std::unique_ptr<Image> picture);
+    size_t PictureCount() const { return pictures.size(); }
 
     // Map files into a new World: tiles, then agents, then vision. All three are read and
     // checked before anything is built. False, with one "Map Error" box naming the file and
@@ -234,7 +239,7 @@ private:
     int32_t columns = 0;     // grid width in cells, 0 … 50
     int32_t activeTeam = 0;  // the team SelectNextTeam handed control to last
     int32_t teamCount = 2;
-    int32_t squadTeam = 0;  // see SquadTeam
+    int32_t squadTeam = 0;    // see SquadTeam
     int32_t objectCount = 0;  // objects ever added; the id of the next object built
     int32_t agentCount = 0;   // agents ever added
     int32_t shotCount = 0;    // enemy shots ever added
@@ -247,6 +252,7 @@ private:
     bool shadowsOn = true;        // draw the vision shadows
 
     std::vector<std::unique_ptr<WorldObject>> adopted;  // destroyed with the World
+    std::vector<std::unique_ptr<Image>> pictures;       // the tiles' pictures, freed with the World
 
     // The vision blocks by the grid's cells (line_of_sight.cpp): each block is filed as it is
     // added, and every block again when the grid changes.

@@ -321,6 +321,35 @@ TEST_F(MapBuild, EveryCellHasItsOwnGroundSharingTheTypesPicture) {
     EXPECT_EQ(platform::HeadlessBackend().MessageBoxes().size(), 0u);
 }
 
+// Frames of two types naming one picture with one mode show one decoded copy; the same
+// picture drawn masked is a second copy, prepared for its own purpose. A second World
+// decodes its own: each World keeps its pictures and frees them with itself.
+TEST_F(MapBuild, EachPictureIsDecodedOncePerModeAndSharedByFramesCellsAndTypes) {
+    tiles.types[0].frames.push_back(tiles.types[0].frames[0]);            // grass again, plain
+    tiles.types[1].frames[0].picture = tiles.types[0].frames[0].picture;  // the tree shows grass, masked
+    tiles.types[1].frames.push_back(tiles.types[1].frames[0]);
+    tiles.types[1].frames.back().mode = MODE_PLAIN;  // and grass plain once more
+    World world;
+    ASSERT_TRUE(Build(world, nullptr));
+    EXPECT_EQ(world.PictureCount(), 2u);
+    Animation* ground = world.GetCell(0, 0).Ground();
+    const Image* plain = ground->CurrentFrame()->image;
+    ASSERT_NE(ground->CurrentFrame()->next, nullptr);
+    EXPECT_EQ(ground->CurrentFrame()->next->image, plain);
+    EXPECT_EQ(world.GetCell(1, 2).Ground()->CurrentFrame()->image, plain);
+    EXPECT_EQ(plain->purpose, DRAW_PLAIN);
+    const AnimationFrame* tree = world.Objects()->object->GetAnimation()->CurrentFrame();
+    EXPECT_NE(tree->image, plain);
+    EXPECT_EQ(tree->image->purpose, DRAW_MASKED);
+    ASSERT_NE(tree->next, nullptr);
+    EXPECT_EQ(tree->next->image, plain);
+
+    World other;
+    ASSERT_TRUE(Build(other, nullptr));
+    EXPECT_EQ(other.PictureCount(), 2u);
+    EXPECT_NE(other.GetCell(0, 0).Ground()->CurrentFrame()->image, plain);
+}
+
 TEST_F(MapBuild, VisionBlocksEndUpInReverseReadingOrder) {
     World world;
     ASSERT_TRUE(Build(world, &standIn));
@@ -433,6 +462,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Tiles: frames.
         BrokenCase{"NoFrames", TILES_FILE, Replace(TILES, "1 1 0", "1 0 0"),
                    T + "3: tile type 0 has frame count 0, below 1"},
+        BrokenCase{"TooManyFrames", TILES_FILE, Replace(TILES, "1 1 0", "1 257 0"),
+                   T + "3: tile type 0 has frame count 257, more than 256"},
         BrokenCase{"ZeroWidth", TILES_FILE, Replace(TILES, "0 0 64 64 5 0", "0 0 0 64 5 0"),
                    T + "4: frame width 0 is outside 1…4096"},
         BrokenCase{"TallFrame", TILES_FILE, Replace(TILES, "0 0 64 64 3 1", "0 0 64 4097 3 1"),
