@@ -27,7 +27,8 @@ struct MapProblem {
 };
 
 // The limits of the format; a value outside them is a problem of the file.
-constexpr int32_t MAP_MAX_TYPES = 25;                       // tile types, agent entries, vision block types
+constexpr int32_t MAP_MAX_TYPES = 25;                       // tile types, vision block types
+constexpr int32_t MAP_MAX_AGENTS = 25;                      // agent entries
 constexpr int32_t MAP_MAX_NAME = 99;                        // characters of a picture file name
 constexpr int32_t MAP_MAX_FRAMES = 256;                     // of a tile type; each of its cells copies them
 constexpr int32_t MAP_MAX_FRAME_SIDE = 4096;                // frame width and height, pixels
@@ -68,7 +69,7 @@ struct TilesMap {
 // One agent entry, with the values its constructor takes (position already in pixels).
 struct AgentEntry {
     int32_t kind, team;
-    float x, y;  // world pixels: the file's cells × 64
+    float x, y;  // world pixels: the file's cells × CELL_SIZE
     int32_t state, direction;
     float sightRange, fieldOfView, awarenessRadius, attackDamage;
     int32_t line;  // of the entry's first value

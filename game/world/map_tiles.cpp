@@ -1,7 +1,6 @@
 // The tiles file: its reader with the checks of every value (grid size, tile types, frames,
 // picture names, the grid), the floor plan the agents are checked against, and the build of
 // the cells and tile objects of a World.
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <utility>
@@ -63,17 +62,17 @@ bool ReadFrame(Reader& reader, int type, int index, TileFrame* frame) {
                                &frame->height, &frame->duration, &frame->mode};
     const char* const names[] = {"the x offset", "the y offset", "the width",
                                  "the height",   "the duration", "the mode"};
+    auto ofFrame = [index, type](const char* what) {
+        return [what, index, type] { return Say("%s of frame %d of tile type %d", what, index, type); };
+    };
     int32_t lines[6] = {};
-    for (int i = 0; i < 6; ++i) {
-        char what[96];
-        std::snprintf(what, sizeof what, "%s of frame %%d of tile type %%d", names[i]);
-        if (!reader.Int(values[i], &lines[i], what, index, type)) return false;
-    }
+    for (int i = 0; i < 6; ++i)
+        if (!reader.Int(values[i], &lines[i], ofFrame(names[i]))) return false;
     if (!CheckFrameValues(reader, *frame, lines)) return false;
     reader.SkipLine();
     std::string_view name;
     int32_t line = 0;
-    if (!reader.Name(&name, &line, "the picture name of frame %d of tile type %d", index, type)) return false;
+    if (!reader.Name(&name, &line, ofFrame("the picture name"))) return false;
     frame->picture.assign(name.substr(0, MAP_MAX_NAME + 1));
     frame->pictureLine = line;
     const std::string problem = NameProblem(name);
@@ -85,9 +84,12 @@ bool ReadFrame(Reader& reader, int type, int index, TileFrame* frame) {
 bool ReadTileType(Reader& reader, int type, TileType* tileType) {
     reader.SkipLine();  // label line
     int32_t walkable = 0, frameCount = 0, line = 0, countLine = 0;
-    if (!reader.Int(&walkable, &line, "the walkable flag of tile type %d", type)) return false;
-    if (!reader.Int(&frameCount, &countLine, "the frame count of tile type %d", type)) return false;
-    if (!reader.Int(&tileType->isObject, &line, "the object flag of tile type %d", type)) return false;
+    auto ofType = [type](const char* what) {
+        return [what, type] { return Say("%s of tile type %d", what, type); };
+    };
+    if (!reader.Int(&walkable, &line, ofType("the walkable flag"))) return false;
+    if (!reader.Int(&frameCount, &countLine, ofType("the frame count"))) return false;
+    if (!reader.Int(&tileType->isObject, &line, ofType("the object flag"))) return false;
     tileType->walkable = walkable != 0;
     if (frameCount < 1)
         return reader.Stop(countLine, Say("tile type %d has frame count %d, below 1", type, frameCount));
@@ -105,18 +107,15 @@ bool ReadTileType(Reader& reader, int type, TileType* tileType) {
 // (problems of single values may have been reported on the way).
 bool ReadTiles(Reader& reader, TilesMap& tiles) {
     if (!reader.CheckEncoding()) return false;
-    int32_t typeCount = 0, rowsLine = 0, columnsLine = 0, typesLine = 0;
-    if (!reader.Int(&tiles.rows, &rowsLine, "the row count") ||
-        !reader.Int(&tiles.columns, &columnsLine, "the column count") ||
-        !reader.Int(&typeCount, &typesLine, "the tile type count"))
-        return false;
-    if (!InRange(tiles.rows, 1, MAX_GRID_CELLS))
-        return reader.Stop(rowsLine, Say("row count %d is outside 1…%d", tiles.rows, MAX_GRID_CELLS));
-    if (!InRange(tiles.columns, 1, MAX_GRID_CELLS))
-        return reader.Stop(columnsLine,
-                           Say("column count %d is outside 1…%d", tiles.columns, MAX_GRID_CELLS));
+    GridSize size;
+    const bool sized = ReadGridSize(reader, "the tile type count", &size);
+    tiles.rows = size.rows;
+    tiles.columns = size.columns;
+    if (!sized) return false;
+    const int32_t typeCount = size.types;
     if (!InRange(typeCount, 1, MAP_MAX_TYPES))
-        return reader.Stop(typesLine, Say("tile type count %d is outside 1…%d", typeCount, MAP_MAX_TYPES));
+        return reader.Stop(size.typesLine,
+                           Say("tile type count %d is outside 1…%d", typeCount, MAP_MAX_TYPES));
     reader.SkipLine();
     tiles.types.resize(static_cast<size_t>(typeCount));
     for (int32_t type = 0; type < typeCount; ++type)
@@ -126,7 +125,9 @@ bool ReadTiles(Reader& reader, TilesMap& tiles) {
     for (int32_t row = 0; row < tiles.rows; ++row) {
         for (int32_t column = 0; column < tiles.columns; ++column) {
             int32_t type = 0, line = 0;
-            if (!reader.Int(&type, &line, "the tile type of row %d, column %d", row, column)) return false;
+            if (!reader.Int(&type, &line,
+                            [row, column] { return Say("the tile type of row %d, column %d", row, column); }))
+                return false;
             if (!InRange(type, 0, typeCount - 1)) {
                 if (!reader.Problem(line, Say("tile type %d is outside 0…%d", type, typeCount - 1)))
                     return false;
