@@ -171,7 +171,7 @@ bool MapLoader::ParseAgents(std::string_view text, const char* path, const Floor
 }
 
 bool MapLoader::BuildAgents(World& world, const AgentsMap& agents, AgentFactory buildAgent, const char* path,
-                            std::vector<MapProblem>* problems) {
+                            std::vector<MapProblem>* problems, std::vector<LoadedAgent>* loaded) {
     // In file order, with the World current (a kind may file shots in it); the first agent
     // becomes the player's agent as soon as it is built.
     for (size_t index = 0; index < agents.entries.size(); ++index) {
@@ -187,6 +187,7 @@ bool MapLoader::BuildAgents(World& world, const AgentsMap& agents, AgentFactory 
             return false;
         }
         world.Adopt(agent);
+        if (loaded != nullptr) loaded->push_back(LoadedAgent{static_cast<int32_t>(index), entry.kind, agent});
         if (index == 0) playerAgent = agent;
         world.AddAgent(agent);
         world.PlaceInCells(agent);

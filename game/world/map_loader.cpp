@@ -37,7 +37,8 @@ bool MapLoader::Build(World& world, const TilesMap& tiles, const AgentsMap& agen
     World* const previousWorld = currentWorld;
     currentWorld = &world;
     BuildTiles(world, tiles, options.pictureStandIn);
-    if (!BuildAgents(world, agents, options.buildAgent, agentsPath, problems)) {
+    if (options.loaded != nullptr) options.loaded->clear();
+    if (!BuildAgents(world, agents, options.buildAgent, agentsPath, problems, options.loaded)) {
         // Nothing of an agent was built yet: only the tiles go again.
         world.Clear();
         playerAgent = previousPlayer;
@@ -72,10 +73,12 @@ void ShowMapError(const MapProblem& problem) {
     debugLog.Write("World::Load: Map Error:", (text + "\n").c_str());
 }
 
-bool World::Load(const char* tilesPath, const char* agentsPath, const char* visionPath) {
+bool World::Load(const char* tilesPath, const char* agentsPath, const char* visionPath,
+                 std::vector<LoadedAgent>* loaded) {
     std::vector<MapProblem> problems;
-    if (MapLoader::Load(*this, tilesPath, agentsPath, visionPath, MapLoader::GameOptions(), &problems))
-        return true;
+    MapLoader::Options options = MapLoader::GameOptions();
+    options.loaded = loaded;
+    if (MapLoader::Load(*this, tilesPath, agentsPath, visionPath, options, &problems)) return true;
     if (!problems.empty()) ShowMapError(problems.front());
     return false;
 }

@@ -105,6 +105,13 @@ struct VisionMap {
     bool complete = false;          // every value was read
 };
 
+// An agent the agents file built: its entry's position in the file and its kind code.
+struct LoadedAgent {
+    int32_t index;  // the entry's position in the agents file, from 0
+    int32_t kind;   // AgentKind
+    Agent* agent;   // owned by the World it was built into
+};
+
 // Builds the agent of an entry's kind code, or null when the code names no kind.
 using AgentFactory = Agent* (*)(int32_t kind, int32_t id, int32_t team, float x, float y, int32_t state,
                                 int32_t direction, float sightRange, float fieldOfView, float awarenessRadius,
@@ -116,6 +123,8 @@ public:
         AgentFactory buildAgent;          // the kinds table; tests may pass their own
         Image* pictureStandIn = nullptr;  // when set, every frame shows it instead of loading its file
         bool collectAll = false;          // go on after problems that leave the reading in step
+        // When set, receives every agent built, in file order (emptied when the build fails).
+        std::vector<LoadedAgent>* loaded = nullptr;
     };
     static Options GameOptions();
 
@@ -149,9 +158,10 @@ public:
 
     // The three steps of Build, for the single-file loaders of the World.
     static void BuildTiles(World& world, const TilesMap& tiles, Image* pictureStandIn);
-    // False, having built nothing, when the first entry builds no agent.
+    // False, having built nothing, when the first entry builds no agent. Each agent built is
+    // appended to `loaded` when it is given.
     static bool BuildAgents(World& world, const AgentsMap& agents, AgentFactory buildAgent, const char* path,
-                            std::vector<MapProblem>* problems);
+                            std::vector<MapProblem>* problems, std::vector<LoadedAgent>* loaded = nullptr);
     static void BuildVision(World& world, const VisionMap& vision);
 
     // Read, parse and build the three files in that order; no message box.

@@ -14,6 +14,7 @@
 
 class Agent;
 class Projectile;
+struct LoadedAgent;
 
 constexpr int32_t CELL_SIZE = 64;       // pixels, square
 constexpr int32_t MAX_GRID_CELLS = 50;  // rows and columns alike
@@ -166,8 +167,10 @@ public:
     // checked before anything is built. False, with one "Map Error" box naming the file and
     // line, when a file is missing or breaks a rule; the World is then left empty, and
     // playerAgent and currentWorld as they were. On success the World is current and
-    // playerAgent is the first entry's agent.
-    bool Load(const char* tilesPath, const char* agentsPath, const char* visionPath);
+    // playerAgent is the first entry's agent; `loaded`, when given, receives every agent
+    // built with its entry's position and kind.
+    bool Load(const char* tilesPath, const char* agentsPath, const char* visionPath,
+              std::vector<LoadedAgent>* loaded = nullptr);
     // One file each, into the World as it stands (Load uses none of them: it checks all three
     // files before it builds anything). Each reads and checks its whole file first; a broken
     // one shows the box and changes nothing. The agents are placed on the grid LoadTiles
