@@ -56,7 +56,6 @@ void Level::Release() {
     player = target = nullptr;
     lastInControl = nullptr;
     loadedAgents.clear();
-    squadTeam = -1;
     builtBoard.reset();
     builtWorld.reset();
 }
@@ -80,8 +79,6 @@ bool Level::LoadFromFiles(const char* tilesPath, const char* agentsPath, const c
     builtBoard = std::make_unique<EventBoard>(currentWorld);
     eventBoard = builtBoard.get();
     SaveGlobals();
-    squadTeam = playerAgent != nullptr ? playerAgent->Team() : -1;
-    builtWorld->SetSquadTeam(squadTeam);
     ResetPlayState();
     return true;
 }
@@ -91,6 +88,8 @@ void Level::ResetPlayState() {
     lastInControl = playerAgent;
     Hero::shotCounter = 0;
 }
+
+int32_t Level::SquadTeam() const { return builtWorld != nullptr ? builtWorld->SquadTeam() : -1; }
 
 const LoadedAgent* Level::Find(const Agent* agent) const {
     if (agent == nullptr) return nullptr;
@@ -138,7 +137,7 @@ void Level::Update() {
 
 void Level::NoteControlPassed(const Agent* before, ControlPass reason) {
     if (playerAgent == before || playerAgent == nullptr) return;
-    const bool toSquad = playerAgent->Team() == squadTeam;
+    const bool toSquad = playerAgent->Team() == SquadTeam();
     controlLine.Show(ControlPassedLine(reason, toSquad), toSquad);
 }
 

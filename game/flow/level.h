@@ -74,10 +74,8 @@ public:
     const std::vector<LoadedAgent>& LoadedAgents() const { return loadedAgents; }
     // The load record of an agent of this level; null for none or another level's.
     const LoadedAgent* Find(const Agent* agent) const;
-    // The team of the player's agent when the level was loaded (the first entry of the
-    // agents file); -1 when the load built no agent. T hands control to other teams, but the
-    // squad stays this one.
-    int32_t SquadTeam() const { return squadTeam; }
+    // The squad team of the World this level built (World::SquadTeam); -1 without one.
+    int32_t SquadTeam() const;
     // Whether the monsters or the squad are all dead (level_end.cpp).
     LevelOutcome Outcome() const;
     // The line saying that control passed to another unit, while it is shown.
@@ -106,7 +104,6 @@ private:
     std::unique_ptr<World> builtWorld;
     std::unique_ptr<EventBoard> builtBoard;
     std::vector<LoadedAgent> loadedAgents;  // in agents-file order
-    int32_t squadTeam = -1;                 // see SquadTeam
     std::vector<Agent*> agentPass;          // this frame's agent list, reused to spare allocations
     std::vector<Projectile*> shotPass;      // likewise for the shots
 };

@@ -53,7 +53,7 @@ TextBoxRect DrawOutcomeBanner(const OutcomeBanner& banner) {
     return DrawTextBox(lines, 2, (PLAY_LEFT + PLAY_RIGHT + 1) / 2, top, banner.colour);
 }
 
-LevelOutcome Level::Outcome() const { return OutcomeOf(loadedAgents, squadTeam); }
+LevelOutcome Level::Outcome() const { return OutcomeOf(loadedAgents, SquadTeam()); }
 
 // Over the World, under the display's border and panels.
 void GameLevel::DrawOverlay() {

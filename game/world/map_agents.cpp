@@ -188,7 +188,10 @@ bool MapLoader::BuildAgents(World& world, const AgentsMap& agents, AgentFactory 
         }
         world.Adopt(agent);
         if (loaded != nullptr) loaded->push_back(LoadedAgent{static_cast<int32_t>(index), entry.kind, agent});
-        if (index == 0) playerAgent = agent;
+        if (index == 0) {
+            playerAgent = agent;
+            world.SetSquadTeam(agent->Team());
+        }
         world.AddAgent(agent);
         world.PlaceInCells(agent);
     }

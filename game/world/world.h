@@ -218,8 +218,9 @@ public:
     // Player control: the next living agent of the player's team, or of the next team.
     void SelectNextAgent();
     void SelectNextTeam();
-    // The team the player leads as its own squad (the level records its first agent's);
-    // the ring under the player's unit is green on it and red on any other.
+    // The team the player leads as its own squad: the loader sets it to the team of the
+    // agents file's first entry. T hands control to other teams, but the squad stays this
+    // one; the ring under the player's unit is green on it and red on any other.
     int32_t SquadTeam() const { return squadTeam; }
     void SetSquadTeam(int32_t team) { squadTeam = team; }
 

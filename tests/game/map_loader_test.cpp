@@ -908,6 +908,34 @@ TEST_F(WorldLoad, AgentsGetTheObjectCountAsIdTheFirstBecomesThePlayerAndEachIsFi
     EXPECT_TRUE(Boxes().empty());
 }
 
+// The loader hands back each agent it built with its entry's position and kind (an entry
+// that builds nothing keeps its place), and the first entry's team becomes the squad.
+TEST_F(WorldLoad, EachBuiltAgentIsHandedBackWithItsEntryAndTheFirstEntrysTeamIsTheSquad) {
+    std::string text = Replace(Replace(AGENTS, "2\n", "3\n"), "0 0 0.5 0.5", "0 1 0.5 0.5");
+    text = Replace(text, "lizard\n", "kind nine\n9 1 1.5 0.5 0 4 200 1.0 80 5.5\nlizard\n");
+    const std::string tiles = Write("tiles.txt", TILES), agents = Write("agents.txt", text),
+                      vision = Write("vision.txt", VISION);
+    std::vector<LoadedAgent> loaded = {LoadedAgent{7, 7, nullptr}};  // replaced, not added to
+    MapLoader::Options options = MapLoader::GameOptions();
+    options.buildAgent = BuildTestAgent;
+    Image standIn;
+    options.pictureStandIn = &standIn;
+    options.loaded = &loaded;
+    World world;
+    std::vector<MapProblem> problems;
+    ASSERT_TRUE(MapLoader::Load(world, tiles.c_str(), agents.c_str(), vision.c_str(), options, &problems))
+        << Problems(problems);
+    ASSERT_EQ(loaded.size(), 2u);
+    EXPECT_EQ(loaded[0].index, 0);
+    EXPECT_EQ(loaded[0].kind, 0);
+    EXPECT_EQ(loaded[0].agent, playerAgent);
+    EXPECT_EQ(loaded[1].index, 2);
+    EXPECT_EQ(loaded[1].kind, 1);
+    ASSERT_NE(world.Agents(), nullptr);
+    EXPECT_EQ(loaded[1].agent, world.Agents()->object) << "the lizard was built last";
+    EXPECT_EQ(world.SquadTeam(), 1);
+}
+
 TEST_F(WorldLoad, GameKindsTableBuildsTheHeroAsThePlayer) {
     if (Zorva.status != INIT_DONE) Zorva.Initialize(0, 1024, 768);
     ASSERT_EQ(Zorva.status, INIT_DONE);
