@@ -178,7 +178,7 @@ bool MapLoader::BuildAgents(World& world, const AgentsMap& agents, AgentFactory 
         const AgentEntry& entry = agents.entries[index];
         Agent* agent = buildAgent == nullptr
                            ? nullptr
-                           : buildAgent(entry.kind, world.objectCount, entry.team, entry.x, entry.y,
+                           : buildAgent(entry.kind, world.ObjectCount(), entry.team, entry.x, entry.y,
                                         entry.state, entry.direction, entry.sightRange, entry.fieldOfView,
                                         entry.awarenessRadius, entry.attackDamage);
         if (agent == nullptr) {

@@ -204,21 +204,21 @@ void MapLoader::BuildTiles(World& world, const TilesMap& tiles, Image* pictureSt
     const std::vector<std::unique_ptr<Animation>> animations =
         BuildTileAnimations(world, tiles, pictureStandIn);
     world.SetGrid(tiles.rows, tiles.columns);
-    for (int32_t row = 0; row < world.rows; ++row) {
-        for (int32_t column = 0; column < world.columns; ++column) {
+    for (int32_t row = 0; row < world.Rows(); ++row) {
+        for (int32_t column = 0; column < world.Columns(); ++column) {
             const uint8_t number = tiles.grid[static_cast<size_t>(row * tiles.columns + column)];
             const TileType& type = tiles.types[number];
             const int32_t x = CELL_SIZE * column, y = CELL_SIZE * row;
             if (type.isObject == 0) {
-                world.cells[row][column].Set(x, y, type.walkable, new Animation(animations[number].get()));
+                world.GetCell(row, column).Set(x, y, type.walkable, new Animation(animations[number].get()));
                 continue;
             }
-            world.cells[row][column].Set(x, y, tiles.types[0].walkable, new Animation(animations[0].get()));
+            world.GetCell(row, column).Set(x, y, tiles.types[0].walkable, new Animation(animations[0].get()));
             const float centreX = static_cast<float>(x + CELL_SIZE / 2),
                         centreY = static_cast<float>(y + CELL_SIZE / 2);
             const float half = static_cast<float>(CELL_SIZE / 2);
             TileObject* object =
-                new TileObject(world.objectCount, OBJECT_TILE, centreX, centreY,
+                new TileObject(world.ObjectCount(), OBJECT_TILE, centreX, centreY,
                                new Box(centreX - half, centreX + half, centreY - half, centreY + half),
                                new Animation(animations[number].get()));
             world.Adopt(object);

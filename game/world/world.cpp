@@ -158,6 +158,7 @@ void World::Clear() {
     heightPx = widthPx = rows = columns = 0;
     visionCells.clear();
     activeTeam = 0;
+    squadTeam = 0;
     objectCount = agentCount = shotCount = 0;
     showSightDebug = false;
     shadowsOn = true;

@@ -163,6 +163,11 @@ public:
     Image* AdoptPicture(std::unique_ptr<Image> picture);
     size_t PictureCount() const { return pictures.size(); }
 
+    // Back to a new World's state: destroys the adopted objects, the pictures and the vision
+    // blocks, frees every list node and empties the cells. Clears playerAgent and shownTarget
+    // when they point at an adopted object, and currentWorld when it is this World.
+    void Clear();
+
     // Map files into a new World: tiles, then agents, then vision. All three are read and
     // checked before anything is built. False, with one "Map Error" box naming the file and
     // line, when a file is missing or breaks a rule; the World is then left empty, and
@@ -171,13 +176,6 @@ public:
     // built with its entry's position and kind.
     bool Load(const char* tilesPath, const char* agentsPath, const char* visionPath,
               std::vector<LoadedAgent>* loaded = nullptr);
-    // One file each, into the World as it stands (Load uses none of them: it checks all three
-    // files before it builds anything). Each reads and checks its whole file first; a broken
-    // one shows the box and changes nothing. The agents are placed on the grid LoadTiles
-    // made (their positions are checked against it) and are built by the kinds table.
-    bool LoadTiles(const char* path);
-    bool LoadAgents(const char* path);
-    bool LoadVision(const char* path);
 
     // The grid size (each cut to 0 … 50) with the pixel sizes, and every used cell's corner
     // at (64 · column, 64 · row). Ground, walkable flags and lists stay as they are.
@@ -230,13 +228,6 @@ public:
     void DrawShadows();
 
 private:
-    friend class MapLoader;
-
-    // Back to a new World's state: destroys the adopted objects and the vision blocks, frees
-    // every list node and empties the cells. Clears playerAgent and shownTarget when they
-    // point at an adopted object, and currentWorld when it is this World.
-    void Clear();
-
     int32_t heightPx = 0;    // rows · 64
     int32_t widthPx = 0;     // columns · 64
     int32_t rows = 0;        // grid height in cells, 0 … 50

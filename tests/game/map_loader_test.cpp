@@ -737,24 +737,17 @@ TEST(AcceptedMaps, BlanksAndTabsAfterAPictureNameAreDropped) {
     EXPECT_EQ(tiles.types[0].frames[0].picture, longest);
 }
 
-// The floor plan of a World built from tiles is the floor plan of those tiles: the game's
-// single-file loader and the whole-level loader judge agents by the same cells.
-TEST(FloorPlans, WorldAndTilesGiveTheSamePlan) {
+// A tile object blocks its cell whatever the ground under it; ground that is not walkable
+// blocks too.
+TEST(FloorPlans, TilesGiveOpenBlockedAndObjectCells) {
     // A third type, a wall: not walkable and no object, at row 1, column 2.
     const std::string text = Replace(Replace(Replace(TILES, "0 1 0\n", "0 1 2\n"), "2 3 2", "2 3 3"),
                                      "grid\n", "wall\n0 1 0\n0 0 64 64 1 0\nw.tif\ngrid\n");
-    TilesMap tiles;
-    std::vector<MapProblem> problems;
-    ASSERT_TRUE(MapLoader::ParseTiles(text, TILES_PATH, &tiles, &problems)) << Problems(problems);
-    Image standIn;
-    World world;
-    MapLoader::BuildTiles(world, tiles, &standIn);
-    const FloorPlan fromTiles = MapLoader::FloorPlanOf(tiles), fromWorld = MapLoader::FloorPlanOf(world);
-    EXPECT_EQ(fromWorld.rows, 2);
-    EXPECT_EQ(fromWorld.columns, 3);
-    EXPECT_EQ(fromWorld.cells, fromTiles.cells);
-    EXPECT_EQ(fromTiles.cells, (std::vector<uint8_t>{FLOOR_OPEN, FLOOR_OPEN, FLOOR_OBJECT, FLOOR_OPEN,
-                                                     FLOOR_OBJECT, FLOOR_BLOCKED}));
+    const FloorPlan floor = FloorOf(text);
+    EXPECT_EQ(floor.rows, 2);
+    EXPECT_EQ(floor.columns, 3);
+    EXPECT_EQ(floor.cells, (std::vector<uint8_t>{FLOOR_OPEN, FLOOR_OPEN, FLOOR_OBJECT, FLOOR_OPEN,
+                                                 FLOOR_OBJECT, FLOOR_BLOCKED}));
 }
 
 // --- World::Load: files on disk and the one box -------------------------------------------
@@ -835,7 +828,7 @@ TEST_F(WorldLoad, FileLargerThanTheLimitIsRefusedBeforeReading) {
 }
 
 // The game refuses what the map checker refuses: an agent that could never move is a Map
-// Error of its line, both when the level loads whole and when the agents file loads alone.
+// Error of its line.
 TEST_F(WorldLoad, AgentOnATileObjectIsOneBoxAndNothingIsBuilt) {
     const std::string tiles = Write("tiles.txt", TILES);
     const std::string agents = Write("agents.txt", Replace(AGENTS, "2.5 1.5", "1.5 1.5"));
@@ -848,15 +841,6 @@ TEST_F(WorldLoad, AgentOnATileObjectIsOneBoxAndNothingIsBuilt) {
               agents + ":5: agent entry 1 stands on row 1, column 1, which holds a tile object");
     EXPECT_EQ(world.Rows(), 0);
     EXPECT_EQ(world.Agents(), nullptr);
-
-    platform::HeadlessBackend().ClearMessageBoxes();
-    World stepwise;
-    ASSERT_TRUE(stepwise.LoadTiles(tiles.c_str()));
-    EXPECT_FALSE(stepwise.LoadAgents(agents.c_str()));
-    ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text,
-              agents + ":5: agent entry 1 stands on row 1, column 1, which holds a tile object");
-    EXPECT_EQ(stepwise.Agents(), nullptr);
 }
 
 // --- Agents built by a kinds table ----------------------------------------------------------
@@ -949,28 +933,6 @@ TEST_F(WorldLoad, GameKindsTableBuildsTheHeroAsThePlayer) {
     EXPECT_EQ(playerAgent->PositionX(), 32.0f);
     EXPECT_EQ(world.Agents() != nullptr, true);
     EXPECT_TRUE(Boxes().empty()) << Boxes()[0].text;
-}
-
-TEST_F(WorldLoad, SingleFileLoadersBuildStepByStepAndABrokenFileChangesNothing) {
-    if (Zorva.status != INIT_DONE) Zorva.Initialize(0, 1024, 768);
-    const std::string tiles = Write("tiles.txt", TILES);
-    const std::string agents = Write("agents.txt", AGENTS);
-    const std::string vision = Write("vision.txt", VISION);
-    const std::string broken = Write("broken.txt", Replace(VISION, "0 0 0 0 1\n", "0 0 0 0 5\n"));
-    World world;
-    ASSERT_TRUE(world.LoadTiles(tiles.c_str()));
-    EXPECT_EQ(world.Rows(), 2);
-    EXPECT_EQ(world.ObjectCount(), 2);
-    ASSERT_TRUE(world.LoadAgents(agents.c_str()));
-    ASSERT_NE(playerAgent, nullptr);
-    EXPECT_EQ(playerAgent->Id(), 2) << "after the two tile objects";
-    EXPECT_FALSE(world.LoadVision(broken.c_str()));
-    ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, broken + ":8: block type 5 is outside 0…2");
-    EXPECT_EQ(world.VisionBlocks(), nullptr);
-    ASSERT_TRUE(world.LoadVision(vision.c_str()));
-    ASSERT_NE(world.VisionBlocks(), nullptr);
-    EXPECT_EQ(world.VisionBlocks()->object->TopLeft().x, 256.0f);
 }
 
 }  // namespace
