@@ -15,6 +15,12 @@ extern PixelFormat pixelFormat;
 // Fills pixelFormat from the three channel masks.
 void SetPixelFormat(uint32_t redMask, uint32_t greenMask, uint32_t blueMask);
 
+// A colour as 8-bit components, as the engine's colour operations take it (lines, circles,
+// pixels, filled rectangles and text), whatever the display's format.
+struct Rgb8 {
+    int red, green, blue;  // 0 … 255
+};
+
 // A word from channel values already in their channels' widths.
 inline uint16_t MakePixel(int r, int g, int b) {
     return static_cast<uint16_t>((r << pixelFormat.redShift) + (g << pixelFormat.greenShift) +

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "game/world/display_colour.h"
+#include "engine/pixelformat.h"
 
 class Agent;
 

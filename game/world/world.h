@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/image.h"
+#include "engine/pixelformat.h"
 #include "game/geometry.h"
 #include "game/world/animation.h"
 
@@ -18,6 +19,15 @@ struct LoadedAgent;
 
 constexpr int32_t CELL_SIZE = 64;       // pixels, square
 constexpr int32_t MAX_GRID_CELLS = 50;  // rows and columns alike
+
+// The ring on the ground under the player's unit: green while it is of the squad's team,
+// red while the player drives another team.
+constexpr Rgb8 CONTROL_RING_SQUAD = {64, 232, 88};
+constexpr Rgb8 CONTROL_RING_OTHER = {255, 72, 64};
+// The dark circles inside and outside it, which keep it visible on any ground. Not black:
+// black on the play area means a sight shadow.
+constexpr Rgb8 CONTROL_RING_EDGE = {24, 28, 24};
+constexpr int CONTROL_RING_RADIUS = 20;  // pixels: a little wider than a unit's body
 
 enum ObjectKind : int32_t {
     OBJECT_TILE = 0,   // scenery standing on a cell (and the beast's puddles)

@@ -8,7 +8,6 @@
 #include "game/agents/agent.h"
 #include "game/current.h"
 #include "game/geometry.h"
-#include "game/world/display_colour.h"
 #include "game/world/line_of_sight.h"
 #include "game/world/viewport.h"
 #include "game/world/world.h"
@@ -96,12 +95,12 @@ void DrawControlRing(const Agent& agent, int32_t squadTeam) {
     const Viewport& viewport = *currentViewport;
     const int32_t x = agent.X() - viewport.ViewX() + viewport.ScreenX();
     const int32_t y = agent.Y() - viewport.ViewY() + viewport.ScreenY();
-    const LineColour ring = ForLines(agent.Team() == squadTeam ? CONTROL_RING_SQUAD : CONTROL_RING_OTHER);
-    const LineColour edge = ForLines(CONTROL_RING_EDGE);
-    Zorva.DrawCircle(x, y, CONTROL_RING_RADIUS - 1, edge.r, edge.g, edge.b);
-    Zorva.DrawCircle(x, y, CONTROL_RING_RADIUS, ring.r, ring.g, ring.b);
-    Zorva.DrawCircle(x, y, CONTROL_RING_RADIUS + 1, ring.r, ring.g, ring.b);
-    Zorva.DrawCircle(x, y, CONTROL_RING_RADIUS + 2, edge.r, edge.g, edge.b);
+    const Rgb8 ring = agent.Team() == squadTeam ? CONTROL_RING_SQUAD : CONTROL_RING_OTHER;
+    const Rgb8 edge = CONTROL_RING_EDGE;
+    Zorva.DrawCircle(x, y, CONTROL_RING_RADIUS - 1, edge.red, edge.green, edge.blue);
+    Zorva.DrawCircle(x, y, CONTROL_RING_RADIUS, ring.red, ring.green, ring.blue);
+    Zorva.DrawCircle(x, y, CONTROL_RING_RADIUS + 1, ring.red, ring.green, ring.blue);
+    Zorva.DrawCircle(x, y, CONTROL_RING_RADIUS + 2, edge.red, edge.green, edge.blue);
 }
 
 }  // namespace
