@@ -3,20 +3,16 @@
 // Read as a ratio to BM_FrameCopy from the same run (scripts/bench); the counters say what
 // the crowd was doing.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/platform/headless/headless.h"
-#include "engine/rundir.h"
-#include "engine/winDX.h"
+#include "bench/bench_level.h"
 #include "game/agents/agent.h"
 #include "game/agents/agent_kinds.h"
 #include "game/agents/projectile.h"
 #include "game/current.h"
-#include "game/world/map_loader.h"
 #include "game/world/world.h"
 
 namespace {
@@ -79,17 +75,7 @@ struct Level {
 };
 
 bool Build(Level& level) {
-    std::vector<MapProblem> problems;
-    TilesMap tiles;
-    AgentsMap agents;
-    VisionMap vision;
-    const MapLoader::Options options{BuildOrHero, nullptr, false};
-    if (!MapLoader::ParseTiles(TilesText(), "tiles-Bench.txt", &tiles, &problems) ||
-        !MapLoader::ParseAgents(AgentsText(), "agents-Bench.txt", MapLoader::FloorPlanOf(tiles), &agents,
-                                &problems) ||
-        !MapLoader::ParseVision(VisionText(), "vision-Bench.txt", &vision, &problems) ||
-        !MapLoader::Build(*level.world, tiles, agents, vision, options, "agents-Bench.txt", &problems))
-        return false;
+    if (!bench::BuildLevel(*level.world, TilesText(), AgentsText(), VisionText(), BuildOrHero)) return false;
     currentWorld = level.world.get();
     playerAgent = nullptr;  // every agent acts alone
     for (int i = 0; i < SHOTS; ++i) {
@@ -141,16 +127,7 @@ Level* Prepared(benchmark::State& state) {
     static int frame = 0;
     if (level != nullptr) return level;
     // The agents load their pictures and sounds from the run directory.
-    if (!HoldsAssets(".") && chdir(ZORVA_RUN_DIR) != 0) {
-        state.SkipWithError("no run directory with the game's files");
-        return nullptr;
-    }
-    if (Zorva.status != INIT_DONE) {
-        platform::HeadlessConfig config;
-        config.printMessageBoxes = false;
-        platform::HeadlessBackend().Reset(config);
-        Zorva.Initialize(0, 1024, 768);
-    }
+    if (!bench::StartEngine(state)) return nullptr;
     level = new Level();
     if (!Build(*level)) {
         state.SkipWithError("the level does not build");

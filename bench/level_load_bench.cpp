@@ -1,10 +1,10 @@
 // Loading a full-size level (50 × 50 cells, 25 tile types, 25 agent entries, 25 vision block
 // types) through the map loader, against only reading its three files into memory. Pictures
-// are left out (every frame shows one stand-in picture): they are loaded once per tile type
-// and measured by the TIFF benchmarks; so are the kinds' own pictures and sounds (a bare
-// agent stands in for every kind). Read BM_LoadLevel as a multiple of BM_ReadFiles from the
-// same run (scripts/bench prints it); destroying the World is not timed, and the heap keeps
-// its pages from one load to the next.
+// are left out (every frame shows one stand-in picture): a level decodes each picture once
+// (tiles_memory_bench and the TIFF benchmarks measure them), and so are the kinds' own
+// pictures and sounds (a bare agent stands in for every kind). Read BM_LoadLevel as a multiple of
+// BM_ReadFiles from the same run (scripts/bench prints it); destroying the World is not timed, and the heap
+// keeps its pages from one load to the next.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>

@@ -6,7 +6,6 @@
 // apart on the same map, as the game asks them (walking the cells the segment crosses) and
 // by clipping every block whose box meets the segment's.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -14,15 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/headless/headless.h"
-#include "engine/rundir.h"
-#include "engine/winDX.h"
+#include "bench/bench_level.h"
 #include "game/agents/agent.h"
 #include "game/agents/agent_kinds.h"
 #include "game/agents/projectile.h"
 #include "game/current.h"
 #include "game/world/line_of_sight.h"
-#include "game/world/map_loader.h"
 #include "game/world/world.h"
 
 namespace {
@@ -152,28 +148,10 @@ Agent* BuildOrHero(int32_t kind, int32_t id, int32_t team, float x, float y, int
 Level* Prepared(benchmark::State& state) {
     static Level* level = nullptr;
     if (level != nullptr) return level;
-    if (!HoldsAssets(".") && chdir(ZORVA_RUN_DIR) != 0) {
-        state.SkipWithError("no run directory with the game's files");
-        return nullptr;
-    }
-    if (Zorva.status != INIT_DONE) {
-        platform::HeadlessConfig config;
-        config.printMessageBoxes = false;
-        platform::HeadlessBackend().Reset(config);
-        Zorva.Initialize(0, 1024, 768);
-    }
+    if (!bench::StartEngine(state)) return nullptr;
     auto built = std::make_unique<Level>();
     const std::vector<bool> wall = WallCells();
-    std::vector<MapProblem> problems;
-    TilesMap tiles;
-    AgentsMap agents;
-    VisionMap vision;
-    const MapLoader::Options options{BuildOrHero, nullptr, false};
-    if (!MapLoader::ParseTiles(TilesText(wall), "tiles-Sight.txt", &tiles, &problems) ||
-        !MapLoader::ParseAgents(AgentsText(), "agents-Sight.txt", MapLoader::FloorPlanOf(tiles), &agents,
-                                &problems) ||
-        !MapLoader::ParseVision(VisionText(wall), "vision-Sight.txt", &vision, &problems) ||
-        !MapLoader::Build(*built->world, tiles, agents, vision, options, "agents-Sight.txt", &problems)) {
+    if (!bench::BuildLevel(*built->world, TilesText(wall), AgentsText(), VisionText(wall), BuildOrHero)) {
         state.SkipWithError("the level does not build");
         return nullptr;
     }

@@ -451,9 +451,6 @@ void CircleRoutine(int centreX, int centreY, int radius, uint16_t colour) {
 
 // --- checks shared by the WinDX operations -------------------------------------------
 
-// Fixed 5-5-5 packing of channel values in 5-bit units, whatever the display's format.
-uint16_t FixedColour(int r, int g, int b) { return static_cast<uint16_t>(r * 1024 + g * 32 + b); }
-
 // A missing image or one of another purpose: status 33 and the error box.
 bool HasPurpose(const Image* image, int purpose) {
     if (image != nullptr && image->purpose == purpose) return true;
@@ -525,25 +522,24 @@ int WinDX::DrawTiled(int offsetX, int offsetY, const Image* image) {
 }
 
 int WinDX::DrawLine(int x1, int y1, int x2, int y2, int r, int g, int b) {
-    if (pixels != nullptr && routines.line != nullptr) routines.line(x1, y1, x2, y2, FixedColour(r, g, b));
+    if (pixels != nullptr && routines.line != nullptr) routines.line(x1, y1, x2, y2, DisplayColour(r, g, b));
     return 1;
 }
 
 int WinDX::DrawCircle(int centreX, int centreY, int radius, int r, int g, int b) {
     if (pixels != nullptr && routines.circle != nullptr)
-        routines.circle(centreX, centreY, radius, FixedColour(r, g, b));
+        routines.circle(centreX, centreY, radius, DisplayColour(r, g, b));
     return 1;
 }
 
 int WinDX::DrawPixel(int x, int y, int r, int g, int b) {
-    if (pixels != nullptr && routines.pixel != nullptr) routines.pixel(x, y, FixedColour(r, g, b));
+    if (pixels != nullptr && routines.pixel != nullptr) routines.pixel(x, y, DisplayColour(r, g, b));
     return 1;
 }
 
 void WinDX::FillRectangle(int x1, int y1, int x2, int y2, int r, int g, int b) {
     if (pixels == nullptr) return;
-    // 8-bit components cut to the same fixed 5-5-5 packing.
-    uint16_t colour = static_cast<uint16_t>(((r >> 3) << 10) + ((g >> 3) << 5) + (b >> 3));
+    const uint16_t colour = DisplayColour(r, g, b);
     int left = std::max(x1, 0), right = std::min(x2, rowLength - 1);
     int top = std::max(y1, 0), bottom = std::min(y2, height - 1);
     if (left > right) return;  // nothing of the rectangle lies on the surface
@@ -570,6 +566,11 @@ void WinDX::SetTextRGB(int r, int g, int b) {
     textGreen = g & 0xFF;
     textBlue = b & 0xFF;
     textColour = textRed + 256 * textGreen + 65536 * textBlue;
+}
+
+int WinDX::TextWidth(const char* text) {
+    if (backSurface == nullptr || text == nullptr) return 0;
+    return std::max(platform::Current().MeasureSurfaceText(backSurface, text), 0);
 }
 
 int WinDX::DrawText(int x, int y, const char* text) {

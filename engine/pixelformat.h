@@ -15,8 +15,22 @@ extern PixelFormat pixelFormat;
 // Fills pixelFormat from the three channel masks.
 void SetPixelFormat(uint32_t redMask, uint32_t greenMask, uint32_t blueMask);
 
+// A colour as 8-bit components, as the engine's colour operations take it (lines, circles,
+// pixels, filled rectangles and text), whatever the display's format.
+struct Rgb8 {
+    int red, green, blue;  // 0 … 255
+};
+
 // A word from channel values already in their channels' widths.
 inline uint16_t MakePixel(int r, int g, int b) {
     return static_cast<uint16_t>((r << pixelFormat.redShift) + (g << pixelFormat.greenShift) +
                                  (b << pixelFormat.blueShift));
 }
+
+// The display word of a colour given as 8-bit components (each taken modulo 256), every
+// component cut to its channel's width in the display's format (5-6-5 or 5-5-5).
+inline uint16_t DisplayColour(int r, int g, int b) {
+    return MakePixel((r & 0xFF) >> (8 - pixelFormat.redWidth), (g & 0xFF) >> (8 - pixelFormat.greenWidth),
+                     (b & 0xFF) >> (8 - pixelFormat.blueWidth));
+}
+inline uint16_t DisplayColour(Rgb8 colour) { return DisplayColour(colour.red, colour.green, colour.blue); }

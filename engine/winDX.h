@@ -89,6 +89,8 @@ public:
     int DrawAlpha(int x, int y, const Image* image);
     int DrawAdd(int x, int y, const Image* image);
     int DrawTiled(int offsetX, int offsetY, const Image* image);
+    // Lines, circles, pixels and filled rectangles take their colour as 8-bit components
+    // (0 … 255), packed for the display's format.
     int DrawLine(int x1, int y1, int x2, int y2, int r, int g, int b);
     int DrawCircle(int centreX, int centreY, int radius, int r, int g, int b);
     int DrawPixel(int x, int y, int r, int g, int b);
@@ -97,6 +99,10 @@ public:
     void SetClip(int left, int top, int right, int bottom);
     void SetTextRGB(int r, int g, int b);
     int DrawText(int x, int y, const char* text);
+    // How wide DrawText shows the text on the back surface in white over black: the column
+    // after the rightmost pixel it changes when drawn at x = 0. 0 for an empty text, or when
+    // it cannot be measured (no surface, no font).
+    int TextWidth(const char* text);
 
     // --- sound (sound.cpp) ----------------------------------------------------------
     bool StartSound();

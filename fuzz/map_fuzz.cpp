@@ -1,8 +1,9 @@
 // libFuzzer target for the three map readers: an input is the tiles, agents and vision text
 // separated by NUL bytes (missing parts are empty). Each goes through its parse core in the
 // game's mode and in the map checker's; whatever the game's mode accepts must keep every
-// limit of the format; sound data is then built into a World, once with no agents and once
-// with a kinds table that builds nothing, which empties the World again.
+// limit of the format (the frames of a tile type and the agent entries among them); sound
+// data is then built into a World, once with no agents and once with a kinds table that
+// builds nothing, which empties the World again.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -25,12 +26,18 @@ Agent* BuildNothing(int32_t, int32_t, int32_t, float, float, int32_t, int32_t, f
 // Every value of accepted tiles and agents lies within the format's limits, and every agent
 // that is built stands on open floor.
 void CheckLimits(const TilesMap& tiles, const AgentsMap& agents, bool agentsOk) {
-    for (const TileType& type : tiles.types)
+    if (tiles.types.empty() || tiles.types.size() > static_cast<size_t>(MAP_MAX_TYPES)) __builtin_trap();
+    for (const TileType& type : tiles.types) {
+        // Every cell copies its type's frames: their number is bounded.
+        if (type.frames.empty() || type.frames.size() > static_cast<size_t>(MAP_MAX_FRAMES)) __builtin_trap();
         for (const TileFrame& frame : type.frames)
             if (frame.mode < 0 || frame.mode > MAP_MAX_MODE || frame.pictureRefused) __builtin_trap();
+    }
     for (const uint8_t number : tiles.grid)
         if (number >= tiles.types.size()) __builtin_trap();
     if (!agentsOk) return;
+    if (agents.entries.empty() || agents.entries.size() > static_cast<size_t>(MAP_MAX_AGENTS))
+        __builtin_trap();
     const FloorPlan floor = MapLoader::FloorPlanOf(tiles);
     for (const AgentEntry& entry : agents.entries) {
         if (entry.direction < DIR_NORTH_WEST || entry.direction > DIR_SOUTH_EAST) __builtin_trap();

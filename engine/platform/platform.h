@@ -149,6 +149,9 @@ public:
     // cannot take text (the caller logs it).
     virtual bool DrawSurfaceText(Surface* surface, int x, int y, const char* text,
                                  uint32_t colour) = 0;
+    // How wide the text shows when drawn in white over black on the surface: the column
+    // after the rightmost pixel it changes when drawn at x = 0. -1 when it cannot be measured.
+    virtual int MeasureSurfaceText(Surface* surface, const char* text) = 0;
 
     // --- audio ----------------------------------------------------------------------
     // Opens the default output device (stereo, signed 16 bits) and starts calling

@@ -1,7 +1,8 @@
 // Every global object with a constructor lives here, so that C++ constructs them in the
 // order the program relies on: the run directory first (so that files load from beside the
 // program), then the engine object, the levels, the menu and its crosshair and music, and
-// the debug log last, which therefore truncates debug.txt after the others were made.
+// the debug log last. Lines written before the log is constructed are skipped; it opens
+// and empties debug.txt only when its first line is written.
 #include "game/flow/globals.h"
 
 #include "engine/debuglog.h"

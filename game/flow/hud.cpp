@@ -4,7 +4,6 @@
 #include "game/flow/hud.h"
 
 #include <algorithm>
-#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -58,47 +57,13 @@ namespace {
 constexpr int BOX_PAD_X = 18, BOX_PAD_Y = 10;  // from the frame to the text
 constexpr int LINE_HEIGHT = 17;                // the engine's 14-pixel font, ascent to descent
 constexpr int LINE_GAP = 6;
-constexpr int MEASURE_ROWS = LINE_HEIGHT + 4;  // the strip a text is measured in
 constexpr TextColour BOX_BACKING = {14, 16, 22};
 
 void SetTextColour(TextColour colour) { Zorva.SetTextRGB(colour.red, colour.green, colour.blue); }
 
-// A filled rectangle, inclusive, one line per row: the engine's own rectangle fill packs its
-// colour for 5-5-5 displays only.
+// A filled rectangle, inclusive.
 void FillBox(const TextBoxRect& box, TextColour colour) {
-    const LineColour line = ForLines(colour);
-    for (int y = box.top; y <= box.bottom; ++y)
-        Zorva.DrawLine(box.left, y, box.right, y, line.r, line.g, line.b);
-}
-
-// Draws the text into the top rows of the back buffer, in white on black, and returns the
-// column after its rightmost drawn pixel; the rows are put back as they were.
-int MeasureByDrawing(const char* text) {
-    const int rows = std::min(MEASURE_ROWS, static_cast<int>(Zorva.height));
-    const size_t rowPixels = static_cast<size_t>(Zorva.rowLength);
-    if (rows <= 0 || rowPixels == 0) return 0;
-    std::vector<uint16_t> kept(rowPixels * static_cast<size_t>(rows));
-    for (int y = 0; y < rows; ++y) {
-        uint16_t* row = Zorva.pixels + Zorva.rowStart[y];
-        std::copy(row, row + rowPixels, kept.begin() + static_cast<std::ptrdiff_t>(rowPixels * y));
-        std::memset(row, 0, rowPixels * sizeof(uint16_t));
-    }
-    Zorva.SetTextRGB(255, 255, 255);
-    Zorva.DrawText(0, 0, text);
-    int width = 0;
-    for (int y = 0; y < rows; ++y) {
-        const uint16_t* row = Zorva.pixels + Zorva.rowStart[y];
-        for (int x = static_cast<int>(rowPixels) - 1; x >= width; --x)
-            if (row[x] != 0) {
-                width = x + 1;
-                break;
-            }
-    }
-    for (int y = 0; y < rows; ++y)
-        std::copy(kept.begin() + static_cast<std::ptrdiff_t>(rowPixels * y),
-                  kept.begin() + static_cast<std::ptrdiff_t>(rowPixels * (y + 1)),
-                  Zorva.pixels + Zorva.rowStart[y]);
-    return width;
+    Zorva.FillRectangle(box.left, box.top, box.right, box.bottom, colour.red, colour.green, colour.blue);
 }
 
 }  // namespace
@@ -109,8 +74,8 @@ int HudTextWidth(const char* text) {
     static std::map<std::string, int> measured;
     const auto known = measured.find(text);
     if (known != measured.end()) return known->second;
-    const int width = MeasureByDrawing(text);
-    // Nothing drawn means the text could not be drawn this time (a lost surface): try again.
+    const int width = Zorva.TextWidth(text);
+    // Nothing measured means the text could not be measured this time (a lost surface): try again.
     if (width > 0) measured.emplace(text, width);
     return width;
 }

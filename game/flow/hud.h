@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
+#include "engine/pixelformat.h"
 #include "game/flow/notice.h"
-#include "game/world/display_colour.h"
 
 class Agent;
 

@@ -3,17 +3,12 @@
 // heads-up display's parts of GameLevel live in hud.cpp.
 #include "game/flow/level.h"
 
-#include <algorithm>
-#include <string>
-
 #include "engine/winDX.h"
 #include "game/agents/agent.h"
-#include "game/agents/agent_kinds.h"
 #include "game/agents/event_board.h"
 #include "game/agents/projectile.h"
 #include "game/current.h"
 #include "game/input/controls.h"
-#include "game/world/map_loader.h"
 #include "game/world/viewport.h"
 #include "game/world/world.h"
 
@@ -60,7 +55,6 @@ void Level::Release() {
     player = target = nullptr;
     lastInControl = lastStruck = nullptr;
     loadedAgents.clear();
-    squadTeam = -1;
     builtBoard.reset();
     builtWorld.reset();
 }
@@ -72,7 +66,7 @@ bool Level::LoadFromFiles(const char* tilesPath, const char* agentsPath, const c
     playerAgent = nullptr;
     auto built = std::make_unique<World>();
     currentWorld = built.get();
-    if (!built->Load(tilesPath, agentsPath, visionPath)) {
+    if (!built->Load(tilesPath, agentsPath, visionPath, &loadedAgents)) {
         // The loader has shown its "Map Error" box. Nothing of the half-built World stays,
         // and no global points into it.
         currentWorld = nullptr;
@@ -84,9 +78,6 @@ bool Level::LoadFromFiles(const char* tilesPath, const char* agentsPath, const c
     builtBoard = std::make_unique<EventBoard>(currentWorld);
     eventBoard = builtBoard.get();
     SaveGlobals();
-    RecordLoadOrder(agentsPath);
-    squadTeam = playerAgent != nullptr ? playerAgent->Team() : -1;
-    builtWorld->SetSquadTeam(squadTeam);
     ResetPlayState();
     return true;
 }
@@ -97,34 +88,7 @@ void Level::ResetPlayState() {
     lastStruck = nullptr;
 }
 
-// Right after loading, the agent list holds every agent the file built, newest first. The
-// file's entries give each its position and kind: an entry whose kind has no class built
-// nothing and is passed over. (Should the file not read the same again, the agents keep
-// their build order, numbered from 0, of unknown kind.)
-void Level::RecordLoadOrder(const char* agentsPath) {
-    std::vector<Agent*> built;
-    for (AgentNode* node = builtWorld->Agents(); node != nullptr; node = node->next)
-        built.push_back(node->object);
-    std::reverse(built.begin(), built.end());
-
-    std::string text;
-    std::vector<MapProblem> problems;
-    AgentsMap entries;
-    loadedAgents.clear();
-    size_t next = 0;
-    if (MapLoader::ReadFile(agentsPath, &text, &problems) &&
-        MapLoader::ParseAgents(text, agentsPath, FloorPlan{}, &entries, &problems)) {
-        for (size_t i = 0; i < entries.entries.size() && next < built.size(); ++i) {
-            const int32_t kind = entries.entries[i].kind;
-            if (kind < KIND_HERO || kind > KIND_STONE) continue;
-            loadedAgents.push_back(LoadedAgent{static_cast<int32_t>(i), kind, built[next++]});
-        }
-    }
-    if (next == built.size() && loadedAgents.size() == built.size()) return;
-    loadedAgents.clear();
-    for (size_t i = 0; i < built.size(); ++i)
-        loadedAgents.push_back(LoadedAgent{static_cast<int32_t>(i), -1, built[i]});
-}
+int32_t Level::SquadTeam() const { return builtWorld != nullptr ? builtWorld->SquadTeam() : -1; }
 
 const LoadedAgent* Level::Find(const Agent* agent) const {
     if (agent == nullptr) return nullptr;
@@ -178,7 +142,7 @@ void Level::Update() {
 
 void Level::NoteControlPassed(const Agent* before, ControlPass reason) {
     if (playerAgent == before || playerAgent == nullptr) return;
-    const bool toSquad = playerAgent->Team() == squadTeam;
+    const bool toSquad = playerAgent->Team() == SquadTeam();
     controlLine.Show(ControlPassedLine(reason, toSquad), CONTROL_LINE_FRAMES,
                      toSquad ? CONTROL_SQUAD_COLOUR : CONTROL_OTHER_COLOUR);
 }

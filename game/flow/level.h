@@ -11,6 +11,7 @@
 #include "engine/image.h"
 #include "engine/wav.h"
 #include "game/flow/hud.h"
+#include "game/world/map_loader.h"
 
 class World;
 class Viewport;
@@ -19,13 +20,6 @@ class Agent;
 class EventBoard;
 class Projectile;
 enum LevelOutcome : int32_t;
-
-// An agent the agents file built: its entry's position in the file and its kind code.
-struct LoadedAgent {
-    int32_t index;  // the entry's position in the agents file, from 0
-    int32_t kind;   // AgentKind
-    Agent* agent;   // owned by the level's World
-};
 
 // Frames a held R, T, B or V waits before it acts again.
 constexpr int32_t TOGGLE_COOLDOWN = 10;
@@ -75,15 +69,13 @@ public:
     Agent* GetPlayer() const { return player; }
     Agent* GetTarget() const { return target; }
     EventBoard* GetBoard() const { return board; }
-    // The agents the agents file built, in file order, the dead ones too. Recorded by every
-    // load: the World's agent list only keeps the living, newest first.
+    // The agents the agents file built, in file order, the dead ones too, as the loader
+    // built them: the World's agent list only keeps the living, newest first.
     const std::vector<LoadedAgent>& LoadedAgents() const { return loadedAgents; }
     // The load record of an agent of this level; null for none or another level's.
     const LoadedAgent* Find(const Agent* agent) const;
-    // The team of the player's agent when the level was loaded (the first entry of the
-    // agents file); -1 when the load built no agent. T hands control to other teams, but the
-    // squad stays this one.
-    int32_t SquadTeam() const { return squadTeam; }
+    // The squad team of the World this level built (World::SquadTeam); -1 without one.
+    int32_t SquadTeam() const;
     // Whether the monsters or the squad are all dead (level_end.cpp).
     LevelOutcome Outcome() const;
     // The line saying that control passed to another unit, while it is shown.
@@ -106,7 +98,6 @@ protected:
 
 private:
     void Release();
-    void RecordLoadOrder(const char* agentsPath);
     void UpdateAgents();
     void UpdateShots();
 
@@ -114,7 +105,6 @@ private:
     std::unique_ptr<World> builtWorld;
     std::unique_ptr<EventBoard> builtBoard;
     std::vector<LoadedAgent> loadedAgents;  // in agents-file order
-    int32_t squadTeam = -1;                 // see SquadTeam
     std::vector<Agent*> agentPass;          // this frame's agent list, reused to spare allocations
     std::vector<Projectile*> shotPass;      // likewise for the shots
 };

@@ -65,7 +65,7 @@ TextBoxRect DrawOutcomeBanner(const OutcomeBanner& banner, int top, const std::v
                        banner.colour);
 }
 
-LevelOutcome Level::Outcome() const { return OutcomeOf(loadedAgents, squadTeam); }
+LevelOutcome Level::Outcome() const { return OutcomeOf(loadedAgents, SquadTeam()); }
 
 // Over the World, under the display's border and panels. The banner, once the level is
 // over, is the one line shown: the control line and the desktop keys' notice give way to it.

@@ -58,9 +58,7 @@ int32_t Choose(int32_t index) {
 
 // A rectangle filled in the display's format, inclusive, clipped to the screen.
 void Fill(int left, int top, int right, int bottom, Colour colour) {
-    const uint16_t word =
-        MakePixel(colour.red >> (8 - pixelFormat.redWidth), colour.green >> (8 - pixelFormat.greenWidth),
-                  colour.blue >> (8 - pixelFormat.blueWidth));
+    const uint16_t word = DisplayColour(colour.red, colour.green, colour.blue);
     left = std::max(left, 0), top = std::max(top, 0);
     right = std::min(right, Zorva.rowLength - 1), bottom = std::min(bottom, Zorva.height - 1);
     for (int y = top; y <= bottom; ++y)

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "game/world/display_colour.h"
+#include "engine/pixelformat.h"
 
 constexpr int NOTICE_TEXT_BYTES = 512;
 // Frames the game runs in a second: the frame gate opens every thirtieth of a second.

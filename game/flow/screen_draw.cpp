@@ -12,10 +12,7 @@ namespace {
 int VisibleWidth() { return std::min(SCREEN_WIDTH, static_cast<int>(Zorva.rowLength)); }
 int VisibleHeight() { return std::min(SCREEN_HEIGHT, static_cast<int>(Zorva.height)); }
 
-uint16_t WordOf(TextColour colour) {
-    return MakePixel(colour.red >> (8 - pixelFormat.redWidth), colour.green >> (8 - pixelFormat.greenWidth),
-                     colour.blue >> (8 - pixelFormat.blueWidth));
-}
+uint16_t WordOf(TextColour colour) { return DisplayColour(colour); }
 
 }  // namespace
 

@@ -26,10 +26,6 @@ AnimationFrame::~AnimationFrame() {
     }
 }
 
-namespace {
-
-// The image purpose a frame's picture is prepared for. A mode outside the table gets no
-// purpose: the picture is only converted to the display format and Draw skips it.
 int PurposeOf(int mode) {
     switch (mode) {
         case MODE_PLAIN:
@@ -42,6 +38,8 @@ int PurposeOf(int mode) {
             return DRAW_NONE;
     }
 }
+
+namespace {
 
 void DeleteSequence(AnimationFrame* frame) {
     while (frame != nullptr) {
@@ -59,9 +57,15 @@ Animation::Animation(Animation* source) {
         source->Reset();
         // Stepping never repeats the loop, so the walk meets every frame once: the start
         // frames, then the loop frames, then the end frames.
+        // Each copy is linked behind the last one of its sequence: a tile type's frames are
+        // copied into every cell, and walking each list to its end would be quadratic.
+        AnimationFrame* last[3] = {nullptr, nullptr, nullptr};
         for (AnimationFrame* frame = source->current; frame != nullptr; frame = source->current) {
-            AddFrame(source->state, frame->x, frame->y, frame->width, frame->height, frame->image, nullptr,
-                     frame->duration, frame->mode);
+            AnimationFrame* copy = new AnimationFrame(frame->x, frame->y, frame->width, frame->height,
+                                                      frame->image, frame->duration, frame->mode);
+            AnimationFrame*& tail = last[source->state];
+            (tail != nullptr ? tail->next : First(source->state)) = copy;
+            tail = copy;
             source->Step();
         }
         source->Reset();

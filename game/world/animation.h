@@ -18,6 +18,10 @@ enum DrawMode : int32_t {
     MODE_ALPHA = 2,   // DrawAlpha, loaded as DRAW_ALPHA
 };
 
+// The image purpose a frame's picture is prepared for (DRAW_NONE for a mode outside the
+// table: the picture is only converted to the display format and Draw skips it).
+int PurposeOf(int mode);
+
 // The three sequences of an animation, in play order.
 enum AnimationSequence : int32_t {
     SEQUENCE_START = 0,  // played once, first

@@ -69,7 +69,7 @@ uint16_t Shade(uint16_t word, float light, float white) {
     return shaded != 0 ? shaded : MakePixel(1, 1, 1);
 }
 
-uint16_t Rgb(int red, int green, int blue) { return DisplayWord(red, green, blue); }
+uint16_t Rgb(int red, int green, int blue) { return DisplayColour(red, green, blue); }
 
 bool IsMaskedWords(const Image* picture) {
     return picture != nullptr && picture->pixels != nullptr && (picture->format & FORMAT_16BIT) != 0 &&
@@ -153,11 +153,6 @@ const AnimationFrame* PictureFrameOf(const Agent& agent) {
 FightEffects* CurrentEffects() { return currentWorld != nullptr ? &currentWorld->Effects() : nullptr; }
 
 }  // namespace
-
-uint16_t DisplayWord(int red, int green, int blue) {
-    const PixelFormat& f = pixelFormat;
-    return MakePixel(red >> (8 - f.redWidth), green >> (8 - f.greenWidth), blue >> (8 - f.blueWidth));
-}
 
 // --- the hooks -------------------------------------------------------------------------------
 

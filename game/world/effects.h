@@ -105,9 +105,6 @@ private:
     Image stain;  // the mark under remains
 };
 
-// The display word nearest an 8-bit colour.
-uint16_t DisplayWord(int red, int green, int blue);
-
 // The thin bar over an agent that is below full health: its screen rectangle's top-left
 // corner and width are given; the bar shows the health left in green, yellow or red.
 void DrawHealthBar(int32_t left, int32_t top, int32_t width, int32_t health, int32_t maxHealth,

@@ -21,16 +21,28 @@ struct EntryValues {
 };
 
 bool ReadEntryValues(Reader& reader, int index, AgentEntry* entry, EntryValues* v) {
-    return reader.Int(&entry->kind, &v->lines[0], "the kind of agent entry %d", index) &&
-           reader.Int(&entry->team, &v->lines[1], "the team of agent entry %d", index) &&
-           reader.Float(&v->cellX, &v->lines[2], "the x position of agent entry %d", index) &&
-           reader.Float(&v->cellY, &v->lines[3], "the y position of agent entry %d", index) &&
-           reader.Int(&entry->state, &v->lines[4], "the state of agent entry %d", index) &&
-           reader.Int(&entry->direction, &v->lines[5], "the direction of agent entry %d", index) &&
-           reader.Int(&v->sight, &v->lines[6], "the sight range of agent entry %d", index) &&
-           reader.Float(&entry->fieldOfView, &v->lines[7], "the field of view of agent entry %d", index) &&
-           reader.Int(&v->awareness, &v->lines[8], "the awareness radius of agent entry %d", index) &&
-           reader.Float(&entry->attackDamage, &v->lines[9], "the attack damage of agent entry %d", index);
+    auto of = [index](const char* what) {
+        return [what, index] { return Say("%s of agent entry %d", what, index); };
+    };
+    return reader.Int(&entry->kind, &v->lines[0], of("the kind")) &&
+           reader.Int(&entry->team, &v->lines[1], of("the team")) &&
+           reader.Float(&v->cellX, &v->lines[2], of("the x position")) &&
+           reader.Float(&v->cellY, &v->lines[3], of("the y position")) &&
+           reader.Int(&entry->state, &v->lines[4], of("the state")) &&
+           reader.Int(&entry->direction, &v->lines[5], of("the direction")) &&
+           reader.Int(&v->sight, &v->lines[6], of("the sight range")) &&
+           reader.Float(&entry->fieldOfView, &v->lines[7], of("the field of view")) &&
+           reader.Int(&v->awareness, &v->lines[8], of("the awareness radius")) &&
+           reader.Float(&entry->attackDamage, &v->lines[9], of("the attack damage"));
+}
+
+// A position in cells as world pixels, as the agent constructors take it (worked out in
+// double precision, so a value far beyond the grid does not overflow on the way).
+float CellsToPixels(float cells) { return static_cast<float>(static_cast<double>(cells) * CELL_SIZE); }
+
+// The problem of a first entry whose kind builds no agent: the file then has no player's agent.
+std::string NoPlayerAgent(int32_t kind) {
+    return Say("the first entry is the player's agent, but its kind %d builds no agent", kind);
 }
 
 // The position: a finite number of cells inside the grid and, for an entry that builds an
@@ -51,8 +63,8 @@ bool CheckPosition(Reader& reader, int index, const AgentEntry& entry, const Ent
     }
     if (floor.rows == 0 || !InRange(entry.kind, KIND_HERO, KIND_STONE)) return true;
     // The cell of the reference point as the World finds it: pixels truncated, then cells.
-    const int32_t row = static_cast<int32_t>(static_cast<float>(v.cellY * 64.0)) / CELL_SIZE;
-    const int32_t column = static_cast<int32_t>(static_cast<float>(v.cellX * 64.0)) / CELL_SIZE;
+    const int32_t row = static_cast<int32_t>(CellsToPixels(v.cellY)) / CELL_SIZE;
+    const int32_t column = static_cast<int32_t>(CellsToPixels(v.cellX)) / CELL_SIZE;
     const FloorCell cell = floor.At(row, column);
     if (cell == FLOOR_OBJECT)
         return reader.Problem(
@@ -105,13 +117,11 @@ bool ReadAgentEntry(Reader& reader, int index, const FloorPlan& floor, AgentEntr
     entry->sightRange = static_cast<float>(v.sight);
     entry->awarenessRadius = static_cast<float>(v.awareness);
     // Positions in cells become world pixels.
-    entry->x = std::isfinite(v.cellX) ? static_cast<float>(v.cellX * 64.0) : 0.0f;
-    entry->y = std::isfinite(v.cellY) ? static_cast<float>(v.cellY * 64.0) : 0.0f;
+    entry->x = std::isfinite(v.cellX) ? CellsToPixels(v.cellX) : 0.0f;
+    entry->y = std::isfinite(v.cellY) ? CellsToPixels(v.cellY) : 0.0f;
 
     if (index == 0 && !InRange(entry->kind, KIND_HERO, KIND_STONE) &&
-        !reader.Problem(
-            v.lines[0],
-            Say("the first entry is the player's agent, but its kind %d builds no agent", entry->kind)))
+        !reader.Problem(v.lines[0], NoPlayerAgent(entry->kind)))
         return false;
     return CheckPosition(reader, index, *entry, v, floor) && CheckValues(reader, *entry, v);
 }
@@ -122,9 +132,9 @@ bool ReadAgents(Reader& reader, const FloorPlan& floor, AgentsMap& agents) {
     if (!reader.CheckEncoding()) return false;
     int32_t count = 0, line = 0;
     if (!reader.Int(&count, &line, "the agent count")) return false;
-    if (!InRange(count, 1, MAP_MAX_TYPES))
+    if (!InRange(count, 1, MAP_MAX_AGENTS))
         return reader.Stop(line, Say("agent count %d is outside 1…%d (the first entry is the player's agent)",
-                                     count, MAP_MAX_TYPES));
+                                     count, MAP_MAX_AGENTS));
     reader.SkipLine();
     agents.entries.resize(static_cast<size_t>(count));
     for (int32_t index = 0; index < count; ++index)
@@ -137,10 +147,13 @@ bool ReadAgents(Reader& reader, const FloorPlan& floor, AgentsMap& agents) {
         reader.SkipLine();  // label line
         int32_t whole = 0;
         float fraction = 0;
-        if (!reader.Int(&whole, &line, "value 1 of extra record %d", record)) return false;
+        auto valueOf = [record](int value) {
+            return [value, record] { return Say("value %d of extra record %d", value, record); };
+        };
+        if (!reader.Int(&whole, &line, valueOf(1))) return false;
         for (int value = 2; value <= 7; ++value)
-            if (!reader.Float(&fraction, &line, "value %d of extra record %d", value, record)) return false;
-        if (!reader.Int(&whole, &line, "value 8 of extra record %d", record)) return false;
+            if (!reader.Float(&fraction, &line, valueOf(value))) return false;
+        if (!reader.Int(&whole, &line, valueOf(8))) return false;
         reader.SkipLine();
     }
     reader.ExpectEnd(extraCount > 0 ? "are the agent count and the extra record count right?"
@@ -158,26 +171,27 @@ bool MapLoader::ParseAgents(std::string_view text, const char* path, const Floor
 }
 
 bool MapLoader::BuildAgents(World& world, const AgentsMap& agents, AgentFactory buildAgent, const char* path,
-                            std::vector<MapProblem>* problems) {
+                            std::vector<MapProblem>* problems, std::vector<LoadedAgent>* loaded) {
     // In file order, with the World current (a kind may file shots in it); the first agent
     // becomes the player's agent as soon as it is built.
     for (size_t index = 0; index < agents.entries.size(); ++index) {
         const AgentEntry& entry = agents.entries[index];
         Agent* agent = buildAgent == nullptr
                            ? nullptr
-                           : buildAgent(entry.kind, world.objectCount, entry.team, entry.x, entry.y,
+                           : buildAgent(entry.kind, world.ObjectCount(), entry.team, entry.x, entry.y,
                                         entry.state, entry.direction, entry.sightRange, entry.fieldOfView,
                                         entry.awarenessRadius, entry.attackDamage);
         if (agent == nullptr) {
             if (index > 0) continue;  // a kind without a class: the entry is skipped
-            problems->push_back(MapProblem{
-                path, entry.line,
-                Say("the first entry is the player's agent, but its kind %d builds no agent", entry.kind),
-                false});
+            problems->push_back(MapProblem{path, entry.line, NoPlayerAgent(entry.kind), false});
             return false;
         }
         world.Adopt(agent);
-        if (index == 0) playerAgent = agent;
+        if (loaded != nullptr) loaded->push_back(LoadedAgent{static_cast<int32_t>(index), entry.kind, agent});
+        if (index == 0) {
+            playerAgent = agent;
+            world.SetSquadTeam(agent->Team());
+        }
         world.AddAgent(agent);
         world.PlaceInCells(agent);
     }

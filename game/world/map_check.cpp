@@ -1,6 +1,7 @@
 #include "game/world/map_check.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <set>
 
@@ -10,9 +11,13 @@
 
 namespace {
 
-std::string Say(const char* format, int a, int b, int c = 0, int d = 0) {
+// printf into a std::string; the compiler checks each literal format against its numbers.
+__attribute__((format(printf, 1, 2))) std::string Say(const char* format, ...) {
     char buffer[256];
-    std::snprintf(buffer, sizeof buffer, format, a, b, c, d);
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
     return buffer;
 }
 

@@ -27,8 +27,10 @@ struct MapProblem {
 };
 
 // The limits of the format; a value outside them is a problem of the file.
-constexpr int32_t MAP_MAX_TYPES = 25;                       // tile types, agent entries, vision block types
+constexpr int32_t MAP_MAX_TYPES = 25;                       // tile types, vision block types
+constexpr int32_t MAP_MAX_AGENTS = 25;                      // agent entries
 constexpr int32_t MAP_MAX_NAME = 99;                        // characters of a picture file name
+constexpr int32_t MAP_MAX_FRAMES = 256;                     // of a tile type; each of its cells copies them
 constexpr int32_t MAP_MAX_FRAME_SIDE = 4096;                // frame width and height, pixels
 constexpr int32_t MAP_MAX_OFFSET = 4096;                    // |frame x| and |frame y|, pixels
 constexpr int32_t MAP_MAX_DURATION = 100000;                // frame duration, game frames
@@ -67,7 +69,7 @@ struct TilesMap {
 // One agent entry, with the values its constructor takes (position already in pixels).
 struct AgentEntry {
     int32_t kind, team;
-    float x, y;  // world pixels: the file's cells × 64
+    float x, y;  // world pixels: the file's cells × CELL_SIZE
     int32_t state, direction;
     float sightRange, fieldOfView, awarenessRadius, attackDamage;
     int32_t line;  // of the entry's first value
@@ -103,59 +105,70 @@ struct VisionMap {
     bool complete = false;          // every value was read
 };
 
+// An agent the agents file built: its entry's position in the file and its kind code.
+struct LoadedAgent {
+    int32_t index;  // the entry's position in the agents file, from 0
+    int32_t kind;   // AgentKind
+    Agent* agent;   // owned by the World it was built into
+};
+
 // Builds the agent of an entry's kind code, or null when the code names no kind.
 using AgentFactory = Agent* (*)(int32_t kind, int32_t id, int32_t team, float x, float y, int32_t state,
                                 int32_t direction, float sightRange, float fieldOfView, float awarenessRadius,
                                 float attackDamage);
 
-class MapLoader {
-public:
-    struct Options {
-        AgentFactory buildAgent;          // the kinds table; tests may pass their own
-        Image* pictureStandIn = nullptr;  // when set, every frame shows it instead of loading its file
-        bool collectAll = false;          // go on after problems that leave the reading in step
-    };
-    static Options GameOptions();
+// The loader's operations. World::Load, the map checker, the fuzz target, the benchmarks and
+// the tests call them.
+namespace MapLoader {
 
-    // Reads a whole file; false with a problem when it is missing, unreadable or too large.
-    static bool ReadFile(const char* path, std::string* text, std::vector<MapProblem>* problems);
-    // True for a regular file, or a path where nothing is: never a folder, FIFO or device.
-    static bool IsPlainFileOrMissing(const char* path);
-
-    // Parse cores: text in, checked data out. On a problem, append it and return false;
-    // with collectAll, the reading goes on past problems of single values to report them
-    // all (one per line), and the map receives what was read (see its `complete`). The agents
-    // parser checks each position against a floor plan; an empty one skips those checks.
-    static bool ParseTiles(std::string_view text, const char* path, TilesMap* map,
-                           std::vector<MapProblem>* problems, bool collectAll = false);
-    static bool ParseAgents(std::string_view text, const char* path, const FloorPlan& floor, AgentsMap* map,
-                            std::vector<MapProblem>* problems, bool collectAll = false);
-    static bool ParseVision(std::string_view text, const char* path, VisionMap* map,
-                            std::vector<MapProblem>* problems, bool collectAll = false);
-
-    // Fills an empty World from checked data: the cells and tile objects, the agents (the
-    // first entry's agent becomes playerAgent), the vision blocks. The World is current
-    // while its agents are built. False, with the World emptied and playerAgent and
-    // currentWorld as they were, when the first entry builds no agent.
-    static bool Build(World& world, const TilesMap& tiles, const AgentsMap& agents, const VisionMap& vision,
-                      const Options& options, const char* agentsPath, std::vector<MapProblem>* problems);
-
-    // The floor plan of a tiles map, and of the tiles built into a World (for its single-file
-    // loader), by the same rule.
-    static FloorPlan FloorPlanOf(const TilesMap& tiles);
-    static FloorPlan FloorPlanOf(const World& world);
-
-    // The three steps of Build, for the single-file loaders of the World.
-    static void BuildTiles(World& world, const TilesMap& tiles, Image* pictureStandIn);
-    // False, having built nothing, when the first entry builds no agent.
-    static bool BuildAgents(World& world, const AgentsMap& agents, AgentFactory buildAgent, const char* path,
-                            std::vector<MapProblem>* problems);
-    static void BuildVision(World& world, const VisionMap& vision);
-
-    // Read, parse and build the three files in that order; no message box.
-    static bool Load(World& world, const char* tilesPath, const char* agentsPath, const char* visionPath,
-                     const Options& options, std::vector<MapProblem>* problems);
+struct Options {
+    AgentFactory buildAgent;          // the kinds table; tests may pass their own
+    Image* pictureStandIn = nullptr;  // when set, every frame shows it instead of loading its file
+    bool collectAll = false;          // go on after problems that leave the reading in step
+    // When set, receives every agent built, in file order (emptied when the build fails).
+    std::vector<LoadedAgent>* loaded = nullptr;
 };
+Options GameOptions();
+
+// Reads a whole file; false with a problem when it is missing, unreadable or too large.
+bool ReadFile(const char* path, std::string* text, std::vector<MapProblem>* problems);
+// True for a regular file, or a path where nothing is: never a folder, FIFO or device.
+bool IsPlainFileOrMissing(const char* path);
+
+// Parse cores: text in, checked data out. On a problem, append it and return false; with
+// collectAll, the reading goes on past problems of single values to report them all (one
+// per line), and the map receives what was read (see its `complete`). The agents parser
+// checks each position against a floor plan; an empty one skips those checks.
+bool ParseTiles(std::string_view text, const char* path, TilesMap* map, std::vector<MapProblem>* problems,
+                bool collectAll = false);
+bool ParseAgents(std::string_view text, const char* path, const FloorPlan& floor, AgentsMap* map,
+                 std::vector<MapProblem>* problems, bool collectAll = false);
+bool ParseVision(std::string_view text, const char* path, VisionMap* map, std::vector<MapProblem>* problems,
+                 bool collectAll = false);
+
+// Fills an empty World from checked data: the cells and tile objects, the agents (the first
+// entry's agent becomes playerAgent), the vision blocks. The World is current while its
+// agents are built. False, with the World emptied and playerAgent and currentWorld as they
+// were, when the first entry builds no agent.
+bool Build(World& world, const TilesMap& tiles, const AgentsMap& agents, const VisionMap& vision,
+           const Options& options, const char* agentsPath, std::vector<MapProblem>* problems);
+
+// Where the agents of a tiles map may stand.
+FloorPlan FloorPlanOf(const TilesMap& tiles);
+
+// The three steps of Build.
+void BuildTiles(World& world, const TilesMap& tiles, Image* pictureStandIn);
+// False, having built nothing, when the first entry builds no agent. Each agent built is
+// appended to `loaded` when it is given.
+bool BuildAgents(World& world, const AgentsMap& agents, AgentFactory buildAgent, const char* path,
+                 std::vector<MapProblem>* problems, std::vector<LoadedAgent>* loaded = nullptr);
+void BuildVision(World& world, const VisionMap& vision);
+
+// Read, parse and build the three files in that order; no message box.
+bool Load(World& world, const char* tilesPath, const char* agentsPath, const char* visionPath,
+          const Options& options, std::vector<MapProblem>* problems);
+
+}  // namespace MapLoader
 
 // The one "Map Error" box for a problem (and its debug log line).
 void ShowMapError(const MapProblem& problem);

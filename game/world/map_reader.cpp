@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "engine/file.h"
+#include "game/world/world.h"
 
 namespace map_reading {
 
@@ -127,25 +128,6 @@ bool Reader::CheckEncoding() {
     return Stop(1, "the file is UTF-16; save it as plain text");
 }
 
-bool Reader::Int(int32_t* value, int32_t* line, const char* what, int a, int b) {
-    std::string_view token;
-    if (!text.Token(&token, line)) return Ended(what, a, b);
-    *value = TokenToInt(token);
-    return true;
-}
-
-bool Reader::Float(float* value, int32_t* line, const char* what, int a, int b) {
-    std::string_view token;
-    if (!text.Token(&token, line)) return Ended(what, a, b);
-    *value = TokenToFloat(token);
-    return true;
-}
-
-bool Reader::Name(std::string_view* name, int32_t* line, const char* what, int a, int b) {
-    if (!text.WholeLine(name, line)) return Ended(what, a, b);
-    return true;
-}
-
 bool Reader::ExpectEnd(const char* hint) {
     int32_t line = 0;
     if (!text.MoreAfter(&line)) return true;
@@ -166,10 +148,19 @@ bool Reader::Stop(int32_t line, std::string what) {
     return false;
 }
 
-bool Reader::Ended(const char* what, int a, int b) {
-    char wanted[256];
-    std::snprintf(wanted, sizeof wanted, what, a, b);
-    return Stop(text.LastLine(), Say("the file ends before %s", wanted));
+bool Reader::Ended(const std::string& what) { return Stop(text.LastLine(), "the file ends before " + what); }
+
+bool ReadGridSize(Reader& reader, const char* typesName, GridSize* size) {
+    if (!reader.Int(&size->rows, &size->rowsLine, "the row count") ||
+        !reader.Int(&size->columns, &size->columnsLine, "the column count") ||
+        !reader.Int(&size->types, &size->typesLine, typesName))
+        return false;
+    if (!InRange(size->rows, 1, MAX_GRID_CELLS))
+        return reader.Stop(size->rowsLine, Say("row count %d is outside 1…%d", size->rows, MAX_GRID_CELLS));
+    if (!InRange(size->columns, 1, MAX_GRID_CELLS))
+        return reader.Stop(size->columnsLine,
+                           Say("column count %d is outside 1…%d", size->columns, MAX_GRID_CELLS));
+    return true;
 }
 
 }  // namespace map_reading

@@ -15,7 +15,9 @@
 
 namespace map_reading {
 
-// printf into a std::string (the problem texts are short).
+// printf into a std::string (the problem texts are short). The format is always a literal
+// written here: the game library is built to refuse any other (text read from a file never
+// becomes a format).
 std::string Say(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 inline bool InRange(int32_t value, int32_t low, int32_t high) { return value >= low && value <= high; }
@@ -71,10 +73,27 @@ public:
     bool CheckEncoding();
 
     // Each reads one value; at the end of the text it records "the file ends before" what
-    // was wanted (a printf format with up to two numbers) and returns false.
-    bool Int(int32_t* value, int32_t* line, const char* what, int a = 0, int b = 0);
-    bool Float(float* value, int32_t* line, const char* what, int a = 0, int b = 0);
-    bool Name(std::string_view* name, int32_t* line, const char* what, int a = 0, int b = 0);
+    // was wanted and returns false. `what` is the finished text, or a function that gives it:
+    // it is only made when the text has ended.
+    template <typename What>
+    bool Int(int32_t* value, int32_t* line, const What& what) {
+        std::string_view token;
+        if (!text.Token(&token, line)) return Ended(Text(what));
+        *value = TokenToInt(token);
+        return true;
+    }
+    template <typename What>
+    bool Float(float* value, int32_t* line, const What& what) {
+        std::string_view token;
+        if (!text.Token(&token, line)) return Ended(Text(what));
+        *value = TokenToFloat(token);
+        return true;
+    }
+    template <typename What>
+    bool Name(std::string_view* name, int32_t* line, const What& what) {
+        if (!text.WholeLine(name, line)) return Ended(Text(what));
+        return true;
+    }
     void SkipLine() { text.SkipLine(); }
 
     // After the last record the counts call for, only blank lines may follow: anything else
@@ -92,7 +111,12 @@ public:
     bool Refused(int32_t line) const { return failed && line == lastProblemLine; }
 
 private:
-    bool Ended(const char* what, int a, int b);
+    static std::string Text(const char* what) { return what; }
+    template <typename Describe>
+    static std::string Text(const Describe& describe) {
+        return describe();
+    }
+    bool Ended(const std::string& what);
 
     std::string_view raw;
     MapText text;
@@ -102,6 +126,16 @@ private:
     bool failed = false;
     int32_t lastProblemLine = 0;
 };
+
+// The first three numbers of the tiles and vision files: the grid's rows and columns, each
+// checked against 1 … MAX_GRID_CELLS, and the count of types (`typesName` says what it counts;
+// its range is the caller's to check). False, with the problem recorded, when one is missing
+// or the grid size is refused.
+struct GridSize {
+    int32_t rows = 0, columns = 0, types = 0;
+    int32_t rowsLine = 0, columnsLine = 0, typesLine = 0;
+};
+bool ReadGridSize(Reader& reader, const char* typesName, GridSize* size);
 
 // Runs a file's reader over a text; the reader says whether it reached the end of what the
 // file must hold. Hands the map over when the file was sound, and with collectAll also what

@@ -1,9 +1,11 @@
 // The tiles file: its reader with the checks of every value (grid size, tile types, frames,
 // picture names, the grid), the floor plan the agents are checked against, and the build of
 // the cells and tile objects of a World.
-#include <cstdio>
+#include <map>
 #include <memory>
+#include <utility>
 
+#include "engine/image.h"
 #include "game/world/animation.h"
 #include "game/world/map_reader.h"
 #include "game/world/world.h"
@@ -60,17 +62,17 @@ bool ReadFrame(Reader& reader, int type, int index, TileFrame* frame) {
                                &frame->height, &frame->duration, &frame->mode};
     const char* const names[] = {"the x offset", "the y offset", "the width",
                                  "the height",   "the duration", "the mode"};
+    auto ofFrame = [index, type](const char* what) {
+        return [what, index, type] { return Say("%s of frame %d of tile type %d", what, index, type); };
+    };
     int32_t lines[6] = {};
-    for (int i = 0; i < 6; ++i) {
-        char what[96];
-        std::snprintf(what, sizeof what, "%s of frame %%d of tile type %%d", names[i]);
-        if (!reader.Int(values[i], &lines[i], what, index, type)) return false;
-    }
+    for (int i = 0; i < 6; ++i)
+        if (!reader.Int(values[i], &lines[i], ofFrame(names[i]))) return false;
     if (!CheckFrameValues(reader, *frame, lines)) return false;
     reader.SkipLine();
     std::string_view name;
     int32_t line = 0;
-    if (!reader.Name(&name, &line, "the picture name of frame %d of tile type %d", index, type)) return false;
+    if (!reader.Name(&name, &line, ofFrame("the picture name"))) return false;
     frame->picture.assign(name.substr(0, MAP_MAX_NAME + 1));
     frame->pictureLine = line;
     const std::string problem = NameProblem(name);
@@ -82,12 +84,18 @@ bool ReadFrame(Reader& reader, int type, int index, TileFrame* frame) {
 bool ReadTileType(Reader& reader, int type, TileType* tileType) {
     reader.SkipLine();  // label line
     int32_t walkable = 0, frameCount = 0, line = 0, countLine = 0;
-    if (!reader.Int(&walkable, &line, "the walkable flag of tile type %d", type)) return false;
-    if (!reader.Int(&frameCount, &countLine, "the frame count of tile type %d", type)) return false;
-    if (!reader.Int(&tileType->isObject, &line, "the object flag of tile type %d", type)) return false;
+    auto ofType = [type](const char* what) {
+        return [what, type] { return Say("%s of tile type %d", what, type); };
+    };
+    if (!reader.Int(&walkable, &line, ofType("the walkable flag"))) return false;
+    if (!reader.Int(&frameCount, &countLine, ofType("the frame count"))) return false;
+    if (!reader.Int(&tileType->isObject, &line, ofType("the object flag"))) return false;
     tileType->walkable = walkable != 0;
     if (frameCount < 1)
         return reader.Stop(countLine, Say("tile type %d has frame count %d, below 1", type, frameCount));
+    if (frameCount > MAP_MAX_FRAMES)
+        return reader.Stop(countLine, Say("tile type %d has frame count %d, more than %d", type, frameCount,
+                                          MAP_MAX_FRAMES));
     for (int32_t index = 0; index < frameCount; ++index) {
         tileType->frames.emplace_back();
         if (!ReadFrame(reader, type, index, &tileType->frames.back())) return false;
@@ -99,18 +107,15 @@ bool ReadTileType(Reader& reader, int type, TileType* tileType) {
 // (problems of single values may have been reported on the way).
 bool ReadTiles(Reader& reader, TilesMap& tiles) {
     if (!reader.CheckEncoding()) return false;
-    int32_t typeCount = 0, rowsLine = 0, columnsLine = 0, typesLine = 0;
-    if (!reader.Int(&tiles.rows, &rowsLine, "the row count") ||
-        !reader.Int(&tiles.columns, &columnsLine, "the column count") ||
-        !reader.Int(&typeCount, &typesLine, "the tile type count"))
-        return false;
-    if (!InRange(tiles.rows, 1, MAX_GRID_CELLS))
-        return reader.Stop(rowsLine, Say("row count %d is outside 1…%d", tiles.rows, MAX_GRID_CELLS));
-    if (!InRange(tiles.columns, 1, MAX_GRID_CELLS))
-        return reader.Stop(columnsLine,
-                           Say("column count %d is outside 1…%d", tiles.columns, MAX_GRID_CELLS));
+    GridSize size;
+    const bool sized = ReadGridSize(reader, "the tile type count", &size);
+    tiles.rows = size.rows;
+    tiles.columns = size.columns;
+    if (!sized) return false;
+    const int32_t typeCount = size.types;
     if (!InRange(typeCount, 1, MAP_MAX_TYPES))
-        return reader.Stop(typesLine, Say("tile type count %d is outside 1…%d", typeCount, MAP_MAX_TYPES));
+        return reader.Stop(size.typesLine,
+                           Say("tile type count %d is outside 1…%d", typeCount, MAP_MAX_TYPES));
     reader.SkipLine();
     tiles.types.resize(static_cast<size_t>(typeCount));
     for (int32_t type = 0; type < typeCount; ++type)
@@ -120,7 +125,9 @@ bool ReadTiles(Reader& reader, TilesMap& tiles) {
     for (int32_t row = 0; row < tiles.rows; ++row) {
         for (int32_t column = 0; column < tiles.columns; ++column) {
             int32_t type = 0, line = 0;
-            if (!reader.Int(&type, &line, "the tile type of row %d, column %d", row, column)) return false;
+            if (!reader.Int(&type, &line,
+                            [row, column] { return Say("the tile type of row %d, column %d", row, column); }))
+                return false;
             if (!InRange(type, 0, typeCount - 1)) {
                 if (!reader.Problem(line, Say("tile type %d is outside 0…%d", type, typeCount - 1)))
                     return false;
@@ -135,19 +142,28 @@ bool ReadTiles(Reader& reader, TilesMap& tiles) {
 
 // One animation per tile type, every frame in the loop sequence; an object type exactly 1
 // is drawn relative to the cell's centre, so its offsets move up and left by half a cell.
-std::vector<std::unique_ptr<Animation>> BuildTileAnimations(const TilesMap& tiles, Image* standIn) {
+// Each picture is decoded once for each draw mode that shows it, however many frames name
+// it, and kept by the World: the frames and their copies in the cells all point at it.
+std::vector<std::unique_ptr<Animation>> BuildTileAnimations(World& world, const TilesMap& tiles,
+                                                            Image* standIn) {
+    std::map<std::pair<std::string, int32_t>, Image*> decoded;
+    auto picture = [&](const TileFrame& frame) {
+        if (standIn != nullptr) return standIn;
+        Image*& image = decoded[{frame.picture, frame.mode}];
+        if (image == nullptr) {
+            auto loaded = std::make_unique<Image>();
+            loaded->Load(frame.picture.c_str(), PurposeOf(frame.mode));
+            image = world.AdoptPicture(std::move(loaded));
+        }
+        return image;
+    };
     std::vector<std::unique_ptr<Animation>> animations;
     for (const TileType& type : tiles.types) {
         auto animation = std::make_unique<Animation>();
         const int32_t shift = type.isObject == 1 ? CELL_SIZE / 2 : 0;
-        for (const TileFrame& frame : type.frames) {
-            if (standIn != nullptr)
-                animation->AddFrame(SEQUENCE_LOOP, frame.x - shift, frame.y - shift, frame.width,
-                                    frame.height, standIn, nullptr, frame.duration, frame.mode);
-            else
-                animation->AddLoopFrame(frame.x - shift, frame.y - shift, frame.width, frame.height,
-                                        frame.picture.c_str(), frame.duration, frame.mode);
-        }
+        for (const TileFrame& frame : type.frames)
+            animation->AddFrame(SEQUENCE_LOOP, frame.x - shift, frame.y - shift, frame.width, frame.height,
+                                picture(frame), nullptr, frame.duration, frame.mode);
         animation->Reset();
         animations.push_back(std::move(animation));
     }
@@ -185,23 +201,24 @@ FloorPlan MapLoader::FloorPlanOf(const TilesMap& tiles) {
 void MapLoader::BuildTiles(World& world, const TilesMap& tiles, Image* pictureStandIn) {
     // Every cell's ground is its own copy of its type's animation; an object tile stands on
     // type 0's ground with a whole-cell collision box.
-    const std::vector<std::unique_ptr<Animation>> animations = BuildTileAnimations(tiles, pictureStandIn);
+    const std::vector<std::unique_ptr<Animation>> animations =
+        BuildTileAnimations(world, tiles, pictureStandIn);
     world.SetGrid(tiles.rows, tiles.columns);
-    for (int32_t row = 0; row < world.rows; ++row) {
-        for (int32_t column = 0; column < world.columns; ++column) {
+    for (int32_t row = 0; row < world.Rows(); ++row) {
+        for (int32_t column = 0; column < world.Columns(); ++column) {
             const uint8_t number = tiles.grid[static_cast<size_t>(row * tiles.columns + column)];
             const TileType& type = tiles.types[number];
             const int32_t x = CELL_SIZE * column, y = CELL_SIZE * row;
             if (type.isObject == 0) {
-                world.cells[row][column].Set(x, y, type.walkable, new Animation(animations[number].get()));
+                world.GetCell(row, column).Set(x, y, type.walkable, new Animation(animations[number].get()));
                 continue;
             }
-            world.cells[row][column].Set(x, y, tiles.types[0].walkable, new Animation(animations[0].get()));
+            world.GetCell(row, column).Set(x, y, tiles.types[0].walkable, new Animation(animations[0].get()));
             const float centreX = static_cast<float>(x + CELL_SIZE / 2),
                         centreY = static_cast<float>(y + CELL_SIZE / 2);
             const float half = static_cast<float>(CELL_SIZE / 2);
             TileObject* object =
-                new TileObject(world.objectCount, OBJECT_TILE, centreX, centreY,
+                new TileObject(world.ObjectCount(), OBJECT_TILE, centreX, centreY,
                                new Box(centreX - half, centreX + half, centreY - half, centreY + half),
                                new Animation(animations[number].get()));
             world.Adopt(object);

@@ -11,26 +11,26 @@ namespace {
 // (problems of single values may have been reported on the way).
 bool ReadVision(Reader& reader, VisionMap& vision) {
     if (!reader.CheckEncoding()) return false;
-    int32_t typeCount = 0, columnsLine = 0, typesLine = 0;
-    if (!reader.Int(&vision.rows, &vision.sizeLine, "the row count") ||
-        !reader.Int(&vision.columns, &columnsLine, "the column count") ||
-        !reader.Int(&typeCount, &typesLine, "the block type count"))
-        return false;
-    if (!InRange(vision.rows, 1, MAX_GRID_CELLS))
-        return reader.Stop(vision.sizeLine, Say("row count %d is outside 1…%d", vision.rows, MAX_GRID_CELLS));
-    if (!InRange(vision.columns, 1, MAX_GRID_CELLS))
-        return reader.Stop(columnsLine,
-                           Say("column count %d is outside 1…%d", vision.columns, MAX_GRID_CELLS));
+    GridSize size;
+    const bool sized = ReadGridSize(reader, "the block type count", &size);
+    vision.rows = size.rows;
+    vision.columns = size.columns;
+    vision.sizeLine = size.rowsLine;
+    if (!sized) return false;
+    const int32_t typeCount = size.types;
     if (!InRange(typeCount, 0, MAP_MAX_TYPES))
-        return reader.Stop(typesLine, Say("block type count %d is outside 0…%d", typeCount, MAP_MAX_TYPES));
+        return reader.Stop(size.typesLine,
+                           Say("block type count %d is outside 0…%d", typeCount, MAP_MAX_TYPES));
     reader.SkipLine();
     // Block sizes in cells, for types 1 … typeCount (slot 0 unused).
     int32_t heights[MAP_MAX_TYPES + 1] = {}, widths[MAP_MAX_TYPES + 1] = {};
     for (int32_t type = 1; type <= typeCount; ++type) {
         reader.SkipLine();  // label line
         int32_t heightLine = 0, widthLine = 0;
-        if (!reader.Int(&heights[type], &heightLine, "the height of block type %d", type) ||
-            !reader.Int(&widths[type], &widthLine, "the width of block type %d", type))
+        if (!reader.Int(&heights[type], &heightLine,
+                        [type] { return Say("the height of block type %d", type); }) ||
+            !reader.Int(&widths[type], &widthLine,
+                        [type] { return Say("the width of block type %d", type); }))
             return false;
         reader.SkipLine();
         // A size out of range is reported and then taken as 1, so that reading on for more
@@ -52,7 +52,9 @@ bool ReadVision(Reader& reader, VisionMap& vision) {
     for (int32_t row = 0; row < vision.rows; ++row) {
         for (int32_t column = 0; column < vision.columns; ++column) {
             int32_t type = 0, line = 0;
-            if (!reader.Int(&type, &line, "the block of row %d, column %d", row, column)) return false;
+            if (!reader.Int(&type, &line,
+                            [row, column] { return Say("the block of row %d, column %d", row, column); }))
+                return false;
             if (!InRange(type, 0, typeCount)) {
                 if (!reader.Problem(line, Say("block type %d is outside 0…%d", type, typeCount)))
                     return false;

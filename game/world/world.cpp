@@ -160,9 +160,11 @@ void World::Clear() {
     }
     for (Cell(&row)[MAX_GRID_CELLS] : cells)
         for (Cell& cell : row) cell.Clear();
+    pictures.clear();  // nothing that shows them is left
     heightPx = widthPx = rows = columns = 0;
     visionCells.clear();
     activeTeam = 0;
+    squadTeam = 0;
     objectCount = agentCount = shotCount = 0;
     showSightDebug = false;
     shadowsOn = true;
@@ -194,6 +196,11 @@ void World::RemoveObject(WorldObject* object) { Unlink(objects, object); }
 
 void World::Adopt(WorldObject* object) {
     if (object != nullptr) adopted.emplace_back(object);
+}
+
+Image* World::AdoptPicture(std::unique_ptr<Image> picture) {
+    pictures.push_back(std::move(picture));
+    return pictures.back().get();
 }
 
 void World::SetGrid(int32_t newRows, int32_t newColumns) {

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/image.h"
+#include "engine/pixelformat.h"
 #include "game/geometry.h"
 #include "game/world/animation.h"
 #include "game/world/effects.h"
@@ -15,9 +17,19 @@
 class Agent;
 class Projectile;
 class ShadowMask;
+struct LoadedAgent;
 
 constexpr int32_t CELL_SIZE = 64;       // pixels, square
 constexpr int32_t MAX_GRID_CELLS = 50;  // rows and columns alike
+
+// The ring on the ground under the player's unit: green while it is of the squad's team,
+// red while the player drives another team.
+constexpr Rgb8 CONTROL_RING_SQUAD = {64, 232, 88};
+constexpr Rgb8 CONTROL_RING_OTHER = {255, 72, 64};
+// The dark circles inside and outside it, which keep it visible on any ground. Not black:
+// black on the play area means a sight shadow.
+constexpr Rgb8 CONTROL_RING_EDGE = {24, 28, 24};
+constexpr int CONTROL_RING_RADIUS = 20;  // pixels: a little wider than a unit's body
 
 enum ObjectKind : int32_t {
     OBJECT_TILE = 0,   // scenery standing on a cell (and the beast's puddles)
@@ -161,20 +173,24 @@ public:
     // The World destroys the object when it is destroyed itself. The loader hands over the
     // tile objects and agents it builds; an agent owns its shots and puddles.
     void Adopt(WorldObject* object);
+    // The World keeps a picture its tiles show until it is cleared: the tiles build decodes
+    // each picture once and every frame and cell showing it points at this one copy.
+    Image* AdoptPicture(std::unique_ptr<Image> picture);
+    size_t PictureCount() const { return pictures.size(); }
+
+    // Back to a new World's state: destroys the adopted objects, the pictures and the vision
+    // blocks, frees every list node and empties the cells. Clears playerAgent and shownTarget
+    // when they point at an adopted object, and currentWorld when it is this World.
+    void Clear();
 
     // Map files into a new World: tiles, then agents, then vision. All three are read and
     // checked before anything is built. False, with one "Map Error" box naming the file and
     // line, when a file is missing or breaks a rule; the World is then left empty, and
     // playerAgent and currentWorld as they were. On success the World is current and
-    // playerAgent is the first entry's agent.
-    bool Load(const char* tilesPath, const char* agentsPath, const char* visionPath);
-    // One file each, into the World as it stands (Load uses none of them: it checks all three
-    // files before it builds anything). Each reads and checks its whole file first; a broken
-    // one shows the box and changes nothing. The agents are placed on the grid LoadTiles
-    // made (their positions are checked against it) and are built by the kinds table.
-    bool LoadTiles(const char* path);
-    bool LoadAgents(const char* path);
-    bool LoadVision(const char* path);
+    // playerAgent is the first entry's agent; `loaded`, when given, receives every agent
+    // built with its entry's position and kind.
+    bool Load(const char* tilesPath, const char* agentsPath, const char* visionPath,
+              std::vector<LoadedAgent>* loaded = nullptr);
 
     // The grid size (each cut to 0 … 50) with the pixel sizes, and every used cell's corner
     // at (64 · column, 64 · row). Ground, walkable flags and lists stay as they are.
@@ -215,8 +231,9 @@ public:
     // Player control: the next living agent of the player's team, or of the next team.
     void SelectNextAgent();
     void SelectNextTeam();
-    // The team the player leads as its own squad (the level records its first agent's);
-    // the ring under the player's unit is green on it and red on any other.
+    // The team the player leads as its own squad: the loader sets it to the team of the
+    // agents file's first entry. T hands control to other teams, but the squad stays this
+    // one; the ring under the player's unit is green on it and red on any other.
     int32_t SquadTeam() const { return squadTeam; }
     void SetSquadTeam(int32_t team) { squadTeam = team; }
 
@@ -233,13 +250,6 @@ public:
     FightEffects& Effects() { return effects; }
 
 private:
-    friend class MapLoader;
-
-    // Back to a new World's state: destroys the adopted objects and the vision blocks, frees
-    // every list node and empties the cells. Clears playerAgent and shownTarget when they
-    // point at an adopted object, and currentWorld when it is this World.
-    void Clear();
-
     int32_t heightPx = 0;    // rows · 64
     int32_t widthPx = 0;     // columns · 64
     int32_t rows = 0;        // grid height in cells, 0 … 50
@@ -259,6 +269,7 @@ private:
     bool shadowsOn = true;        // draw the vision shadows
 
     std::vector<std::unique_ptr<WorldObject>> adopted;  // destroyed with the World
+    std::vector<std::unique_ptr<Image>> pictures;       // the tiles' pictures, freed with the World
 
     // The vision blocks by the grid's cells (line_of_sight.cpp): each block is filed as it is
     // added, and every block again when the grid changes.

@@ -11,7 +11,6 @@
 #include "game/agents/agent.h"
 #include "game/current.h"
 #include "game/geometry.h"
-#include "game/world/display_colour.h"
 #include "game/world/effects.h"
 #include "game/world/line_of_sight.h"
 #include "game/world/shadows.h"
@@ -142,21 +141,17 @@ void DrawSightOverlay(const Agent& agent, const Viewport& viewport) {
 // The ring on the ground under the player's unit, drawn just before its sprite so that the
 // sprite stands on it: bright green while the player leads the squad's team, red while it
 // drives another, between two dark circles.
-LineColour RingColour(const Agent& agent, int32_t squadTeam) {
-    return ForLines(agent.Team() == squadTeam ? CONTROL_RING_SQUAD : CONTROL_RING_OTHER);
-}
-
 void DrawControlRing(const Agent& agent, int32_t squadTeam) {
     if (currentViewport == nullptr) return;
     const Viewport& viewport = *currentViewport;
     const int32_t x = agent.X() - viewport.ViewX() + viewport.ScreenX();
     const int32_t y = agent.Y() - viewport.ViewY() + viewport.ScreenY();
-    const LineColour ring = RingColour(agent, squadTeam);
-    const LineColour edge = ForLines(CONTROL_RING_EDGE);
-    Zorva.DrawCircle(x, y, CONTROL_RING_RADIUS - 1, edge.r, edge.g, edge.b);
-    Zorva.DrawCircle(x, y, CONTROL_RING_RADIUS, ring.r, ring.g, ring.b);
-    Zorva.DrawCircle(x, y, CONTROL_RING_RADIUS + 1, ring.r, ring.g, ring.b);
-    Zorva.DrawCircle(x, y, CONTROL_RING_RADIUS + 2, edge.r, edge.g, edge.b);
+    const Rgb8 ring = agent.Team() == squadTeam ? CONTROL_RING_SQUAD : CONTROL_RING_OTHER;
+    const Rgb8 edge = CONTROL_RING_EDGE;
+    Zorva.DrawCircle(x, y, CONTROL_RING_RADIUS - 1, edge.red, edge.green, edge.blue);
+    Zorva.DrawCircle(x, y, CONTROL_RING_RADIUS, ring.red, ring.green, ring.blue);
+    Zorva.DrawCircle(x, y, CONTROL_RING_RADIUS + 1, ring.red, ring.green, ring.blue);
+    Zorva.DrawCircle(x, y, CONTROL_RING_RADIUS + 2, edge.red, edge.green, edge.blue);
 }
 
 // Over whatever stands on the player's unit: its ring again and the outline of its picture in
@@ -166,7 +161,7 @@ void DrawCoveredUnit(const Agent& agent, int32_t squadTeam, const Viewport& view
     const AnimationFrame* frame = agent.CurrentFrame();
     if (frame == nullptr || frame->image == nullptr) return;
     const Rgb8 ring = agent.Team() == squadTeam ? CONTROL_RING_SQUAD : CONTROL_RING_OTHER;
-    const uint16_t word = DisplayWord(ring.red, ring.green, ring.blue);
+    const uint16_t word = DisplayColour(ring.red, ring.green, ring.blue);
     DrawPictureOutline(*frame->image, agent.X() - view.ViewX() + view.ScreenX() + frame->x,
                        agent.Y() - view.ViewY() + view.ScreenY() + frame->y, word, view);
 }

@@ -126,10 +126,18 @@ TEST_F(MapCheckWritten, PictureNamesLeadingToAFifoAreNeverOpened) {
     std::filesystem::remove(fifo);
 }
 
-// The game and the checker refuse the same line with the same words: each level of a game
-// folder breaks one rule, the game shows one Map Error box per level at its start, and the
-// checker's first line on that level's folder names the same line.
-TEST(MapCheckAndGame, RefuseTheSameLine) {
+// A level folder's file, broken by replacing text of the Good fixture's.
+struct Broken {
+    const char* level;
+    const char* file;  // which of the three files holds the fault
+    std::string from, to;
+    std::string expected;  // "FILE:LINE: problem" after the folder
+};
+
+// The game and the checker refuse the same line with the same words: each broken level of a
+// game folder (the others are the Good fixture) shows one Map Error box at the game's start,
+// and the checker's only line on that level's folder names the same line.
+void ExpectTheGameAndTheCheckerRefuseAlike(const std::vector<Broken>& broken) {
     namespace fs = std::filesystem;
     const fs::path root = fs::temp_directory_path() / ("zorva-mapcheck-game-" + std::to_string(getpid()));
     fs::remove_all(root);
@@ -144,50 +152,59 @@ TEST(MapCheckAndGame, RefuseTheSameLine) {
         return all.str();
     };
     const std::string good = FIXTURES + "Good/";
-    struct Broken {
-        const char* level;
-        const char* file;  // which of the three files holds the fault
-        std::string from, to;
-        std::string expected;  // "FILE:LINE: problem" after the folder
-    };
-    const std::vector<Broken> levels = {
+    for (const char* level : {"Training", "Beast", "Stone"}) {
+        const fs::path folder = root / "Maps" / level;
+        fs::create_directory(folder);
+        for (const char* file : {"tiles", "agents", "vision"}) {
+            std::string text = read(good + file + "-Good.txt");
+            for (const Broken& fault : broken) {
+                if (std::string(fault.level) != level || std::string(fault.file) != file) continue;
+                const size_t at = text.find(fault.from);
+                ASSERT_NE(at, std::string::npos) << fault.from;
+                text.replace(at, fault.from.size(), fault.to);
+            }
+            std::ofstream(folder / (std::string(file) + "-" + level + ".txt"), std::ios::binary) << text;
+        }
+    }
+    const e2e::ProcessRun game =
+        e2e::RunCommand("cd '" + root.string() + "' && " + ZORVA_HEADLESS + " --uncapped --frames 2");
+    for (const Broken& fault : broken) {
+        const std::string box =
+            std::string("MESSAGEBOX Map Error | Maps\\") + fault.level + "\\" + fault.expected;
+        EXPECT_NE(game.output.find(box), std::string::npos) << box << "\n" << game.output;
+        const e2e::ProcessRun check = MapCheck((root / "Maps" / fault.level).string());
+        EXPECT_EQ(check.output,
+                  (root / "Maps" / fault.level).string() + "/" + fault.expected + "\n1 problem\n");
+    }
+    size_t boxes = 0;
+    for (size_t at = game.output.find("MESSAGEBOX"); at != std::string::npos;
+         at = game.output.find("MESSAGEBOX", at + 1))
+        ++boxes;
+    EXPECT_EQ(boxes, broken.size()) << game.output;
+    fs::remove_all(root);
+}
+
+TEST(MapCheckAndGame, RefuseTheSameLine) {
+    ExpectTheGameAndTheCheckerRefuseAlike({
         {"Training", "agents", "0 0 1.5 1.5 0 8", "0 0 1.5 1.5 0 0",
          "agents-Training.txt:3: direction 0 is outside 1…8"},
         {"Beast", "agents", "5 1 6.5 4.5", "5 1 4.5 1.5",
          "agents-Beast.txt:7: agent entry 2 stands on row 1, column 4, which holds a tile object"},
         {"Stone", "tiles", "0 1 0\n0 0 64 64 1 0", "0 1 0\n0 0 64 64 1 7",
          "tiles-Stone.txt:8: frame draw mode 7 is outside 0…2 (0 plain, 1 masked, 2 alpha)"},
-    };
-    for (const Broken& broken : levels) {
-        const fs::path folder = root / "Maps" / broken.level;
-        fs::create_directory(folder);
-        for (const char* file : {"tiles", "agents", "vision"}) {
-            std::string text = read(good + file + "-Good.txt");
-            if (std::string(file) == broken.file) {
-                const size_t at = text.find(broken.from);
-                ASSERT_NE(at, std::string::npos) << broken.from;
-                text.replace(at, broken.from.size(), broken.to);
-            }
-            std::ofstream(folder / (std::string(file) + "-" + broken.level + ".txt"), std::ios::binary)
-                << text;
-        }
-    }
-    const e2e::ProcessRun game =
-        e2e::RunCommand("cd '" + root.string() + "' && " + ZORVA_HEADLESS + " --uncapped --frames 2");
-    for (const Broken& broken : levels) {
-        const std::string box =
-            std::string("MESSAGEBOX Map Error | Maps\\") + broken.level + "\\" + broken.expected;
-        EXPECT_NE(game.output.find(box), std::string::npos) << box << "\n" << game.output;
-        const e2e::ProcessRun check = MapCheck((root / "Maps" / broken.level).string());
-        EXPECT_EQ(check.output,
-                  (root / "Maps" / broken.level).string() + "/" + broken.expected + "\n1 problem\n");
-    }
-    size_t boxes = 0;
-    for (size_t at = game.output.find("MESSAGEBOX"); at != std::string::npos;
-         at = game.output.find("MESSAGEBOX", at + 1))
-        ++boxes;
-    EXPECT_EQ(boxes, levels.size()) << game.output;
-    fs::remove_all(root);
+    });
+}
+
+// A tile type of 3,000 frames, each showing the grass: every cell would hold 3,000 frames.
+// Both refuse its frame count before reading a frame.
+TEST(MapCheckAndGame, RefuseATileTypeOfThreeThousandFrames) {
+    const std::string frame = "0 0 64 64 1 0\nImages\\Tiles\\grass.tif\n";
+    std::string frames = "1 3000 0\n";
+    for (int i = 0; i < 3000; ++i) frames += frame;
+    ExpectTheGameAndTheCheckerRefuseAlike({
+        {"Training", "tiles", "1 1 0\n" + frame, frames,
+         "tiles-Training.txt:3: tile type 0 has frame count 3000, more than 256"},
+    });
 }
 
 }  // namespace

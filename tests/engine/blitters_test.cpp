@@ -671,9 +671,9 @@ TEST_P(LineTest, PlotsTheBresenhamPointsInsideTheScreen) {
     auto [format555, c] = GetParam();
     StartScreen(format555, 1024, 768);
     Zorva.ClearScreen();
-    EXPECT_EQ(Zorva.DrawLine(c.x1, c.y1, c.x2, c.y2, 3, 2, 1), 1);
-    // r·1024 + g·32 + b whatever the display's format.
-    EXPECT_EQ(Plotted(3 * 1024 + 2 * 32 + 1), c.expected);
+    EXPECT_EQ(Zorva.DrawLine(c.x1, c.y1, c.x2, c.y2, 255, 128, 8), 1);
+    // Each component cut to its channel's width: 31, 16 or 32, and 1, packed for the display.
+    EXPECT_EQ(Plotted(format555 ? (31 << 10) | (16 << 5) | 1 : (31 << 11) | (32 << 5) | 1), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -694,20 +694,23 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(std::get<0>(info.param) ? "555_" : "565_") + std::get<1>(info.param).label;
     });
 
-TEST(Line, ColourIsTruncatedTo16Bits) {
+// Components are taken modulo 256, as the text colour's are.
+TEST(Line, ComponentsAreTakenModulo256) {
     StartScreen(false, 64, 48);
     Zorva.ClearScreen();
-    Zorva.DrawLine(1, 1, 3, 1, 31, 0, 0);
-    Zorva.DrawLine(1, 2, 3, 2, 64 + 1, 0, 0);  // 65·1024 = 65,536 + 1,024
-    EXPECT_EQ(At(2, 1), 0x7C00);
-    EXPECT_EQ(At(2, 2), 0x0400);
+    Zorva.DrawLine(1, 1, 3, 1, 255, 0, 0);
+    Zorva.DrawLine(1, 2, 3, 2, 256 + 8, 0, 0);
+    Zorva.DrawLine(1, 3, 3, 3, 0, -1, 0);  // 255
+    EXPECT_EQ(At(2, 1), 0xF800);
+    EXPECT_EQ(At(2, 2), 0x0800);
+    EXPECT_EQ(At(2, 3), 0x07E0);
 }
 
 TEST(Line, OnASmallerSurfaceStopsAtItsEdge) {
     StartScreen(false, 64, 48);
     Zorva.ClearScreen();
-    Zorva.DrawLine(1, 10, 100, 10, 0, 0, 1);
-    Zorva.DrawLine(10, 1, 10, 100, 0, 0, 1);
+    Zorva.DrawLine(1, 10, 100, 10, 0, 0, 8);
+    Zorva.DrawLine(10, 1, 10, 100, 0, 0, 8);
     Points expected = Row(10, 1, 63);
     for (int y = 1; y < 48; ++y) expected.insert({10, y});
     EXPECT_EQ(Plotted(1), expected);
@@ -738,8 +741,8 @@ TEST_P(CircleTest, PlotsTheMidpointCircleInsideTheScreen) {
     const CircleCase& c = GetParam();
     StartScreen(false, 1024, 768);
     Zorva.ClearScreen();
-    EXPECT_EQ(Zorva.DrawCircle(c.cx, c.cy, c.radius, 1, 1, 1), 1);
-    EXPECT_EQ(Plotted(1024 + 32 + 1), c.expected);
+    EXPECT_EQ(Zorva.DrawCircle(c.cx, c.cy, c.radius, 8, 4, 8), 1);
+    EXPECT_EQ(Plotted((1 << 11) | (1 << 5) | 1), c.expected);  // 5-6-5: 8 >> 3, 4 >> 2, 8 >> 3
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CircleTest,
@@ -754,8 +757,8 @@ TEST(Pixel, SetsTheWordAndSkipsPointsOffTheSurface) {
     StartScreen(true);
     Zorva.ClearScreen();
     const int points[][2] = {{0, 0}, {W - 1, H - 1}, {-1, 0}, {0, -1}, {W, 0}, {0, H}, {-100000, 5}};
-    for (const auto& p : points) EXPECT_EQ(Zorva.DrawPixel(p[0], p[1], 1, 2, 3), 1);
-    EXPECT_EQ(Plotted(1024 + 64 + 3), (Points{{0, 0}, {W - 1, H - 1}}));
+    for (const auto& p : points) EXPECT_EQ(Zorva.DrawPixel(p[0], p[1], 8, 16, 24), 1);
+    EXPECT_EQ(Plotted((1 << 10) | (2 << 5) | 3), (Points{{0, 0}, {W - 1, H - 1}}));  // 5-5-5
 }
 
 struct RectangleCase {
@@ -772,12 +775,12 @@ TEST_P(RectangleTest, FillsTheInclusiveRectangleOnTheSurface) {
     const RectangleCase& c = GetParam();
     StartScreen(false);
     Zorva.ClearScreen();
-    // (255 >> 3) << 10, (8 >> 3) << 5, 16 >> 3.
+    // 5-6-5: (255 >> 3) << 11, (8 >> 2) << 5, 16 >> 3.
     Zorva.FillRectangle(c.x1, c.y1, c.x2, c.y2, 255, 8, 16);
     Points expected;
     for (int y = c.top; y <= c.bottom; ++y)
         for (int x = c.left; x <= c.right; ++x) expected.insert({x, y});
-    EXPECT_EQ(Plotted((31 << 10) | (1 << 5) | 2), expected);
+    EXPECT_EQ(Plotted((31 << 11) | (2 << 5) | 2), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RectangleTest,

@@ -221,6 +221,38 @@ TEST_P(HeadlessText, DrawsIntoTheBackSurfaceInItsFormat) {
     EXPECT_FALSE(backend.DrawSurfaceText(back, 100, 50, "Score", 0x00FF00));
 }
 
+// A text's width is where its drawing in white over black ends: the column after the
+// rightmost pixel DrawText changes at x = 0. Measuring leaves the back buffer alone.
+TEST_P(HeadlessText, TextWidthIsWhereDrawingInWhiteOnBlackEnds) {
+    platform::HeadlessConfig config;
+    config.format555 = GetParam();
+    harness::FreshEngine(config);
+    ASSERT_TRUE(Zorva.Initialize(0, 1024, 768));
+    ASSERT_TRUE(Zorva.LockBackBuffer());
+    Zorva.SetTextRGB(255, 255, 255);
+    for (const char* text :
+         {"Escape for a moment", "a \u2014 b", "i", "W", "..", "You lead your squad again"}) {
+        Zorva.ClearScreen();
+        const int width = Zorva.TextWidth(text);
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 1024; ++x)
+                ASSERT_EQ(Zorva.pixels[Zorva.rowStart[y] + x], 0) << "measuring drew";
+        ASSERT_EQ(Zorva.DrawText(0, 0, text), 1);
+        int drawnEnd = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 1023; x >= drawnEnd; --x)
+                if (Zorva.pixels[Zorva.rowStart[y] + x] != 0) {
+                    drawnEnd = x + 1;
+                    break;
+                }
+        EXPECT_GT(width, 0) << text;
+        EXPECT_EQ(width, drawnEnd) << text;
+    }
+    EXPECT_EQ(Zorva.TextWidth(""), 0);
+    EXPECT_LT(Zorva.TextWidth("W"), Zorva.TextWidth("WW"));
+    Zorva.UnlockBackBuffer();
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, HeadlessText, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "rgb555" : "rgb565"; });
 

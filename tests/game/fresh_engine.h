@@ -1,11 +1,18 @@
 // The start of every game test fixture that needs the engine: Zorva rebuilt as at
-// construction and the headless backend reset, its message boxes recorded but not printed.
+// construction and the headless backend reset, its message boxes recorded but not printed;
+// and the end of the fixtures that build a World of their own.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
 #include <new>
 
 #include "engine/platform/headless/headless.h"
 #include "engine/winDX.h"
+#include "game/current.h"
+#include "game/world/world.h"
 
 namespace game_test {
 
@@ -16,6 +23,21 @@ inline platform::HeadlessPlatform& RestartEngine(platform::HeadlessConfig config
     platform::HeadlessPlatform& backend = platform::HeadlessBackend();
     backend.Reset(config);
     return backend;
+}
+
+// Fails the test for every message box the engine showed, then destroys the fixture's World
+// and clears the current-level globals and the held keys, so nothing of it reaches the next
+// test.
+inline void EndWorldTest(std::unique_ptr<World>& world) {
+    for (const platform::RecordedBox& box : platform::HeadlessBackend().MessageBoxes())
+        ADD_FAILURE() << "message box: " << box.caption << " | " << box.text;
+    world.reset();
+    currentWorld = nullptr;
+    playerAgent = nullptr;
+    shownTarget = nullptr;
+    currentControls = nullptr;
+    currentViewport = nullptr;
+    std::memset(Zorva.keyStates, 0, sizeof Zorva.keyStates);
 }
 
 }  // namespace game_test

@@ -321,6 +321,35 @@ TEST_F(MapBuild, EveryCellHasItsOwnGroundSharingTheTypesPicture) {
     EXPECT_EQ(platform::HeadlessBackend().MessageBoxes().size(), 0u);
 }
 
+// Frames of two types naming one picture with one mode show one decoded copy; the same
+// picture drawn masked is a second copy, prepared for its own purpose. A second World
+// decodes its own: each World keeps its pictures and frees them with itself.
+TEST_F(MapBuild, EachPictureIsDecodedOncePerModeAndSharedByFramesCellsAndTypes) {
+    tiles.types[0].frames.push_back(tiles.types[0].frames[0]);            // grass again, plain
+    tiles.types[1].frames[0].picture = tiles.types[0].frames[0].picture;  // the tree shows grass, masked
+    tiles.types[1].frames.push_back(tiles.types[1].frames[0]);
+    tiles.types[1].frames.back().mode = MODE_PLAIN;  // and grass plain once more
+    World world;
+    ASSERT_TRUE(Build(world, nullptr));
+    EXPECT_EQ(world.PictureCount(), 2u);
+    Animation* ground = world.GetCell(0, 0).Ground();
+    const Image* plain = ground->CurrentFrame()->image;
+    ASSERT_NE(ground->CurrentFrame()->next, nullptr);
+    EXPECT_EQ(ground->CurrentFrame()->next->image, plain);
+    EXPECT_EQ(world.GetCell(1, 2).Ground()->CurrentFrame()->image, plain);
+    EXPECT_EQ(plain->purpose, DRAW_PLAIN);
+    const AnimationFrame* tree = world.Objects()->object->GetAnimation()->CurrentFrame();
+    EXPECT_NE(tree->image, plain);
+    EXPECT_EQ(tree->image->purpose, DRAW_MASKED);
+    ASSERT_NE(tree->next, nullptr);
+    EXPECT_EQ(tree->next->image, plain);
+
+    World other;
+    ASSERT_TRUE(Build(other, nullptr));
+    EXPECT_EQ(other.PictureCount(), 2u);
+    EXPECT_NE(other.GetCell(0, 0).Ground()->CurrentFrame()->image, plain);
+}
+
 TEST_F(MapBuild, VisionBlocksEndUpInReverseReadingOrder) {
     World world;
     ASSERT_TRUE(Build(world, &standIn));
@@ -433,6 +462,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Tiles: frames.
         BrokenCase{"NoFrames", TILES_FILE, Replace(TILES, "1 1 0", "1 0 0"),
                    T + "3: tile type 0 has frame count 0, below 1"},
+        BrokenCase{"TooManyFrames", TILES_FILE, Replace(TILES, "1 1 0", "1 257 0"),
+                   T + "3: tile type 0 has frame count 257, more than 256"},
         BrokenCase{"ZeroWidth", TILES_FILE, Replace(TILES, "0 0 64 64 5 0", "0 0 0 64 5 0"),
                    T + "4: frame width 0 is outside 1…4096"},
         BrokenCase{"TallFrame", TILES_FILE, Replace(TILES, "0 0 64 64 3 1", "0 0 64 4097 3 1"),
@@ -469,6 +500,9 @@ INSTANTIATE_TEST_SUITE_P(
                    T + "11: tile type -1 is outside 0…1"},
         BrokenCase{"GridCutShort", TILES_FILE, Replace(TILES, "0 1 0\n", "0 1\n"),
                    T + "12: the file ends before the tile type of row 1, column 2"},
+        BrokenCase{"FrameCutShort", TILES_FILE,
+                   std::string(TILES).substr(0, std::string(TILES).find("3 1\n") + 2),
+                   T + "8: the file ends before the mode of frame 0 of tile type 1"},
         BrokenCase{"NameMissing", TILES_FILE, "2 3 2\nground\n1 1 0\n0 0 64 64 5 0\n",
                    T + "4: the file ends before the picture name of frame 0 of tile type 0"},
         BrokenCase{"RowAfterTheGrid", TILES_FILE, TILES + std::string("\n0 0 0\n"),
@@ -703,24 +737,17 @@ TEST(AcceptedMaps, BlanksAndTabsAfterAPictureNameAreDropped) {
     EXPECT_EQ(tiles.types[0].frames[0].picture, longest);
 }
 
-// The floor plan of a World built from tiles is the floor plan of those tiles: the game's
-// single-file loader and the whole-level loader judge agents by the same cells.
-TEST(FloorPlans, WorldAndTilesGiveTheSamePlan) {
+// A tile object blocks its cell whatever the ground under it; ground that is not walkable
+// blocks too.
+TEST(FloorPlans, TilesGiveOpenBlockedAndObjectCells) {
     // A third type, a wall: not walkable and no object, at row 1, column 2.
     const std::string text = Replace(Replace(Replace(TILES, "0 1 0\n", "0 1 2\n"), "2 3 2", "2 3 3"),
                                      "grid\n", "wall\n0 1 0\n0 0 64 64 1 0\nw.tif\ngrid\n");
-    TilesMap tiles;
-    std::vector<MapProblem> problems;
-    ASSERT_TRUE(MapLoader::ParseTiles(text, TILES_PATH, &tiles, &problems)) << Problems(problems);
-    Image standIn;
-    World world;
-    MapLoader::BuildTiles(world, tiles, &standIn);
-    const FloorPlan fromTiles = MapLoader::FloorPlanOf(tiles), fromWorld = MapLoader::FloorPlanOf(world);
-    EXPECT_EQ(fromWorld.rows, 2);
-    EXPECT_EQ(fromWorld.columns, 3);
-    EXPECT_EQ(fromWorld.cells, fromTiles.cells);
-    EXPECT_EQ(fromTiles.cells, (std::vector<uint8_t>{FLOOR_OPEN, FLOOR_OPEN, FLOOR_OBJECT, FLOOR_OPEN,
-                                                     FLOOR_OBJECT, FLOOR_BLOCKED}));
+    const FloorPlan floor = FloorOf(text);
+    EXPECT_EQ(floor.rows, 2);
+    EXPECT_EQ(floor.columns, 3);
+    EXPECT_EQ(floor.cells, (std::vector<uint8_t>{FLOOR_OPEN, FLOOR_OPEN, FLOOR_OBJECT, FLOOR_OPEN,
+                                                 FLOOR_OBJECT, FLOOR_BLOCKED}));
 }
 
 // --- World::Load: files on disk and the one box -------------------------------------------
@@ -801,7 +828,7 @@ TEST_F(WorldLoad, FileLargerThanTheLimitIsRefusedBeforeReading) {
 }
 
 // The game refuses what the map checker refuses: an agent that could never move is a Map
-// Error of its line, both when the level loads whole and when the agents file loads alone.
+// Error of its line.
 TEST_F(WorldLoad, AgentOnATileObjectIsOneBoxAndNothingIsBuilt) {
     const std::string tiles = Write("tiles.txt", TILES);
     const std::string agents = Write("agents.txt", Replace(AGENTS, "2.5 1.5", "1.5 1.5"));
@@ -814,15 +841,6 @@ TEST_F(WorldLoad, AgentOnATileObjectIsOneBoxAndNothingIsBuilt) {
               agents + ":5: agent entry 1 stands on row 1, column 1, which holds a tile object");
     EXPECT_EQ(world.Rows(), 0);
     EXPECT_EQ(world.Agents(), nullptr);
-
-    platform::HeadlessBackend().ClearMessageBoxes();
-    World stepwise;
-    ASSERT_TRUE(stepwise.LoadTiles(tiles.c_str()));
-    EXPECT_FALSE(stepwise.LoadAgents(agents.c_str()));
-    ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text,
-              agents + ":5: agent entry 1 stands on row 1, column 1, which holds a tile object");
-    EXPECT_EQ(stepwise.Agents(), nullptr);
 }
 
 // --- Agents built by a kinds table ----------------------------------------------------------
@@ -874,6 +892,34 @@ TEST_F(WorldLoad, AgentsGetTheObjectCountAsIdTheFirstBecomesThePlayerAndEachIsFi
     EXPECT_TRUE(Boxes().empty());
 }
 
+// The loader hands back each agent it built with its entry's position and kind (an entry
+// that builds nothing keeps its place), and the first entry's team becomes the squad.
+TEST_F(WorldLoad, EachBuiltAgentIsHandedBackWithItsEntryAndTheFirstEntrysTeamIsTheSquad) {
+    std::string text = Replace(Replace(AGENTS, "2\n", "3\n"), "0 0 0.5 0.5", "0 1 0.5 0.5");
+    text = Replace(text, "lizard\n", "kind nine\n9 1 1.5 0.5 0 4 200 1.0 80 5.5\nlizard\n");
+    const std::string tiles = Write("tiles.txt", TILES), agents = Write("agents.txt", text),
+                      vision = Write("vision.txt", VISION);
+    std::vector<LoadedAgent> loaded = {LoadedAgent{7, 7, nullptr}};  // replaced, not added to
+    MapLoader::Options options = MapLoader::GameOptions();
+    options.buildAgent = BuildTestAgent;
+    Image standIn;
+    options.pictureStandIn = &standIn;
+    options.loaded = &loaded;
+    World world;
+    std::vector<MapProblem> problems;
+    ASSERT_TRUE(MapLoader::Load(world, tiles.c_str(), agents.c_str(), vision.c_str(), options, &problems))
+        << Problems(problems);
+    ASSERT_EQ(loaded.size(), 2u);
+    EXPECT_EQ(loaded[0].index, 0);
+    EXPECT_EQ(loaded[0].kind, 0);
+    EXPECT_EQ(loaded[0].agent, playerAgent);
+    EXPECT_EQ(loaded[1].index, 2);
+    EXPECT_EQ(loaded[1].kind, 1);
+    ASSERT_NE(world.Agents(), nullptr);
+    EXPECT_EQ(loaded[1].agent, world.Agents()->object) << "the lizard was built last";
+    EXPECT_EQ(world.SquadTeam(), 1);
+}
+
 TEST_F(WorldLoad, GameKindsTableBuildsTheHeroAsThePlayer) {
     if (Zorva.status != INIT_DONE) Zorva.Initialize(0, 1024, 768);
     ASSERT_EQ(Zorva.status, INIT_DONE);
@@ -887,28 +933,6 @@ TEST_F(WorldLoad, GameKindsTableBuildsTheHeroAsThePlayer) {
     EXPECT_EQ(playerAgent->PositionX(), 32.0f);
     EXPECT_EQ(world.Agents() != nullptr, true);
     EXPECT_TRUE(Boxes().empty()) << Boxes()[0].text;
-}
-
-TEST_F(WorldLoad, SingleFileLoadersBuildStepByStepAndABrokenFileChangesNothing) {
-    if (Zorva.status != INIT_DONE) Zorva.Initialize(0, 1024, 768);
-    const std::string tiles = Write("tiles.txt", TILES);
-    const std::string agents = Write("agents.txt", AGENTS);
-    const std::string vision = Write("vision.txt", VISION);
-    const std::string broken = Write("broken.txt", Replace(VISION, "0 0 0 0 1\n", "0 0 0 0 5\n"));
-    World world;
-    ASSERT_TRUE(world.LoadTiles(tiles.c_str()));
-    EXPECT_EQ(world.Rows(), 2);
-    EXPECT_EQ(world.ObjectCount(), 2);
-    ASSERT_TRUE(world.LoadAgents(agents.c_str()));
-    ASSERT_NE(playerAgent, nullptr);
-    EXPECT_EQ(playerAgent->Id(), 2) << "after the two tile objects";
-    EXPECT_FALSE(world.LoadVision(broken.c_str()));
-    ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, broken + ":8: block type 5 is outside 0…2");
-    EXPECT_EQ(world.VisionBlocks(), nullptr);
-    ASSERT_TRUE(world.LoadVision(vision.c_str()));
-    ASSERT_NE(world.VisionBlocks(), nullptr);
-    EXPECT_EQ(world.VisionBlocks()->object->TopLeft().x, 256.0f);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 #include "tests/game/monster_world.h"
 
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <new>
 
@@ -39,15 +38,7 @@ void MonsterWorld::SetUp() {
 }
 
 void MonsterWorld::TearDown() {
-    for (const platform::RecordedBox& box : platform::HeadlessBackend().MessageBoxes())
-        ADD_FAILURE() << "message box: " << box.caption << " | " << box.text;
-    world.reset();
-    currentWorld = nullptr;
-    playerAgent = nullptr;
-    shownTarget = nullptr;
-    currentControls = nullptr;
-    currentViewport = nullptr;
-    std::memset(Zorva.keyStates, 0, sizeof Zorva.keyStates);
+    game_test::EndWorldTest(world);
     ReleaseButtons();
     std::remove(agentsPath.c_str());
 }

@@ -4,7 +4,6 @@
 // drawn; once the hero has walked round the wall's south end, both are.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
@@ -56,17 +55,7 @@ protected:
         currentControls = &controls;
     }
 
-    void TearDown() override {
-        for (const platform::RecordedBox& box : platform::HeadlessBackend().MessageBoxes())
-            ADD_FAILURE() << "message box: " << box.caption << " | " << box.text;
-        world.reset();
-        currentWorld = nullptr;
-        playerAgent = nullptr;
-        shownTarget = nullptr;
-        currentControls = nullptr;
-        currentViewport = nullptr;
-        std::memset(Zorva.keyStates, 0, sizeof Zorva.keyStates);
-    }
+    void TearDown() override { game_test::EndWorldTest(world); }
 
     // The arena with the agents of agents-NAME.txt; the first is the player's agent.
     void Load(const std::string& name) {

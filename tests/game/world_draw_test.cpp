@@ -20,7 +20,6 @@
 #include "game/agents/agent.h"
 #include "game/current.h"
 #include "game/world/animation.h"
-#include "game/world/display_colour.h"
 #include "game/world/effects.h"
 #include "game/world/viewport.h"
 #include "game/world/world.h"
@@ -511,7 +510,7 @@ TEST_F(WorldDrawTest, AUnitCoveredByATileObjectKeepsItsOutlineAndRingOnTop) {
     const uint16_t bodyWord = body->Words()[0];
     playerAgent = AddFigure(0, 320, 320, body);  // picture: world 310 … 330 × 280 … 320
     const Rgb8 ring = CONTROL_RING_SQUAD;
-    const uint16_t ringWord = DisplayWord(ring.red, ring.green, ring.blue);
+    const uint16_t ringWord = DisplayColour(ring.red, ring.green, ring.blue);
     Frame();
     Frame();
     EXPECT_EQ(At(310, 300), bodyWord) << "the picture's left edge, uncovered";
@@ -533,8 +532,8 @@ TEST_F(WorldDrawTest, ATracerRunsToWhereTheShotLandsForThreeFramesOffTheShadow) 
     world.AddVisionBlock(new Box(400, 420, 250, 350));
     world.Effects().AddShot(330, 300, 500, 300);
     Frame();
-    EXPECT_EQ(At(380, 300), DisplayWord(255, 250, 210)) << "in the open, before the wall";
-    EXPECT_EQ(At(410, 300), DisplayWord(255, 250, 210)) << "across the wall itself";
+    EXPECT_EQ(At(380, 300), DisplayColour(255, 250, 210)) << "in the open, before the wall";
+    EXPECT_EQ(At(410, 300), DisplayColour(255, 250, 210)) << "across the wall itself";
     EXPECT_EQ(At(460, 300), 0) << "behind the wall";
     EXPECT_EQ(world.Effects().TracerCount(), 1u);
     Frame();
@@ -559,7 +558,7 @@ TEST_F(WorldDrawTest, AHitFlashesAndShowsItsBarADeathLeavesRemainsThatFade) {
     EXPECT_TRUE(world.Effects().IsFlashing(*enemy));
     Frame();
     EXPECT_GT(Brightness(At(420, 310)), Brightness(bodyWord)) << "flashing";
-    EXPECT_EQ(At(420, 330 - 40 - 6 + 1), DisplayWord(72, 220, 80)) << "a green bar: 90 of 100 left";
+    EXPECT_EQ(At(420, 330 - 40 - 6 + 1), DisplayColour(72, 220, 80)) << "a green bar: 90 of 100 left";
     EXPECT_EQ(At(320, 320 - 40 - 6 + 1), GROUND) << "no bar over an unhurt unit";
     for (int i = 0; i < FightEffects::FLASH_FRAMES; ++i) Frame();
     EXPECT_FALSE(world.Effects().IsFlashing(*enemy));

@@ -390,6 +390,13 @@ bool HeadlessPlatform::DrawSurfaceText(Surface* surface, int x, int y, const cha
     return sdl::DrawTextOnto(memory, x, y, text, colour);
 }
 
+int HeadlessPlatform::MeasureSurfaceText(Surface* surface, const char* text) {
+    if (surface == nullptr) return -1;
+    const SurfaceDescription description = static_cast<HeadlessSurface*>(surface)->Describe();
+    return sdl::TextInkWidth(sdl::TextFont(), text, description.redMask, description.greenMask,
+                             description.blueMask);
+}
+
 int HeadlessPlatform::OpenAudio(AudioCallback callback, void* user, int* deviceRate) {
     if (config.noSound || Fails(SOUNDINIT_FAILED)) return -1;
     audioCallback = callback;

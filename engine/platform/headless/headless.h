@@ -119,6 +119,7 @@ public:
     int CopyToFront(Surface* back, int x, int y) override;
     void FrameDone(Surface* back) override;
     bool DrawSurfaceText(Surface* surface, int x, int y, const char* text, uint32_t colour) override;
+    int MeasureSurfaceText(Surface* surface, const char* text) override;
     int OpenAudio(AudioCallback callback, void* user, int* deviceRate) override;
     int SetAudioCooperativeLevel() override;
     void CloseAudio() override;

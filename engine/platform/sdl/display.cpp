@@ -211,4 +211,10 @@ bool SdlPlatform::DrawSurfaceText(Surface* surface, int x, int y, const char* te
     return DrawTextOnto(memory, x, y, text, colour);
 }
 
+int SdlPlatform::MeasureSurfaceText(Surface* surface, const char* text) {
+    if (surface == nullptr) return -1;
+    const SurfaceDescription description = static_cast<SdlSurface*>(surface)->Describe();
+    return TextInkWidth(TextFont(), text, description.redMask, description.greenMask, description.blueMask);
+}
+
 }  // namespace platform::sdl

@@ -117,6 +117,42 @@ inline bool DrawTextWithFont(TTF_Font* font, const TextTarget& target, int x, in
     return true;
 }
 
+// How wide the text shows when drawn in white over black on a target of these channel
+// masks: the column after the rightmost pixel DrawTextWithFont would change at x = 0, or 0
+// when it would change none (a channel moves only where the glyph's coverage reaches one
+// step of it). -1 when there is no font or the text cannot be rendered.
+inline int TextInkWidth(TTF_Font* font, const char* text, uint32_t redMask, uint32_t greenMask,
+                        uint32_t blueMask) {
+    if (font == nullptr || text == nullptr) return -1;
+    if (*text == '\0') return 0;
+    SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, text, SDL_Color{255, 255, 255, 255});
+    if (glyphs == nullptr) return -1;
+    if (glyphs->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(glyphs);
+        if (converted == nullptr) return -1;
+        glyphs = converted;
+    }
+    // The least coverage that lifts white over black by one step in some channel.
+    const text_detail::Channel white[3] = {text_detail::MakeChannel(redMask, 255),
+                                           text_detail::MakeChannel(greenMask, 255),
+                                           text_detail::MakeChannel(blueMask, 255)};
+    uint32_t least = 1;
+    while (least < 256 && text_detail::Blend(0, white, least) == 0) ++least;
+    int width = 0;
+    const auto* source = static_cast<const uint8_t*>(glyphs->pixels);
+    for (int row = 0; row < glyphs->h; ++row) {
+        const auto* in = reinterpret_cast<const uint32_t*>(source + row * glyphs->pitch);
+        for (int column = glyphs->w - 1; column >= width; --column)
+            if ((in[column] >> 24) >= least) {
+                width = column + 1;
+                break;
+            }
+    }
+    SDL_FreeSurface(glyphs);
+    return width;
+}
+
 // The same with the shared font.
 inline bool DrawTextOnto(const TextTarget& target, int x, int y, const char* text, uint32_t colour) {
     return DrawTextWithFont(TextFont(), target, x, y, text, colour);

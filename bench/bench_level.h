@@ -1,0 +1,51 @@
+// What the benchmarks that build a level share: the engine started on the headless backend
+// in the run directory (where the pictures and sounds are read from), and a World built from
+// the texts of its three map files through the game's own loader.
+#pragma once
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/platform/headless/headless.h"
+#include "engine/rundir.h"
+#include "engine/winDX.h"
+#include "game/world/map_loader.h"
+
+namespace bench {
+
+// Works from the run directory and starts the engine once, its boxes kept quiet. False, with
+// the benchmark marked as failed, when there is no run directory with the game's files.
+inline bool StartEngine(benchmark::State& state) {
+    if (!HoldsAssets(".") && chdir(ZORVA_RUN_DIR) != 0) {
+        state.SkipWithError("no run directory with the game's files");
+        return false;
+    }
+    if (Zorva.status != INIT_DONE) {
+        platform::HeadlessConfig config;
+        config.printMessageBoxes = false;
+        platform::HeadlessBackend().Reset(config);
+        Zorva.Initialize(0, 1024, 768);
+    }
+    return true;
+}
+
+// Parses the three texts and builds them into an empty World, the agents by `buildAgent`.
+// False when a text has a problem or the first entry builds no agent.
+inline bool BuildLevel(World& world, const std::string& tilesText, const std::string& agentsText,
+                       const std::string& visionText, AgentFactory buildAgent) {
+    std::vector<MapProblem> problems;
+    TilesMap tiles;
+    AgentsMap agents;
+    VisionMap vision;
+    const MapLoader::Options options{buildAgent, nullptr, false};
+    return MapLoader::ParseTiles(tilesText, "tiles-Bench.txt", &tiles, &problems) &&
+           MapLoader::ParseAgents(agentsText, "agents-Bench.txt", MapLoader::FloorPlanOf(tiles), &agents,
+                                  &problems) &&
+           MapLoader::ParseVision(visionText, "vision-Bench.txt", &vision, &problems) &&
+           MapLoader::Build(world, tiles, agents, vision, options, "agents-Bench.txt", &problems);
+}
+
+}  // namespace bench
