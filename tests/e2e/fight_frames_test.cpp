@@ -174,10 +174,11 @@ struct Fight {
     bool unitHit;        // the monster lands a blow on a unit that lives through it
 };
 
-// The playtests' walks: each brings a lizard to the hero, which shoots it dead.
+// The playtests' walks: each brings a lizard to the hero, which shoots it dead (a lizard
+// biting from the north stops against the hero's head, some 75 pixels above its feet).
 const Fight FIGHTS[] = {
     {"Training", 1,
-     "31 mouse 700 384\n33 key down 87\n88 key up 87\n118 mouse 365 355\n119 button left down\n"
+     "31 mouse 700 384\n33 key down 87\n88 key up 87\n118 mouse 365 306\n119 button left down\n"
      "200 button left up\n",
      true},
     {"Beast", 2,
@@ -185,9 +186,9 @@ const Fight FIGHTS[] = {
      "101 button left down\n200 button left up\n",
      true},
     {"Stone", 3,
-     "31 mouse 384 100\n33 key down 87\n50 key up 87\n66 mouse 399 352\n67 button left down\n"
+     "31 mouse 384 100\n33 key down 87\n50 key up 87\n66 mouse 399 310\n67 button left down\n"
      "200 button left up\n",
-     false},
+     true},
 };
 
 class FightDeaths : public testing::TestWithParam<Fight> {};

@@ -163,7 +163,7 @@ TEST_F(FolderMission, EscapeLeadsToTheSelectWhichListsTheMission) {
     const std::string folder = Mission(root, "Cave", Tiles("Images\\Tiles\\grass.tif"), false);
     const e2e::ProcessRun run = Headless("--frames 40 --level " + folder + " --state 10:" + At("left.json") +
                                              " --state 40:" + At("again.json"),
-                                         "5 key down 27\n6 key up 27\n25 key down 52\n26 key up 52\n");
+                                         "5 key down 27\n6 key up 27\n7 key down 76\n8 key up 76\n25 key down 52\n26 key up 52\n");
     EXPECT_EQ(run.exitStatus, 0) << run.output;
     const e2e::Json left = ReadState(At("left.json")), again = ReadState(At("again.json"));
     EXPECT_EQ(left["game_state"].Int(), 0);

@@ -209,8 +209,12 @@ TEST_F(FolderMissionFlow, PlayersMissionsAreListedByNameWithTheirFirstProblem) {
 
     // Back on the select screen: key 5 does nothing for the greyed Beta, and a choice of it
     // made anyway shows its box and stays on the select screen.
+    // Escape opens the pause menu, and L leaves the mission.
     Zorva.OnChar(27);
     Frame();
+    Zorva.OnKeyDown('L');
+    Frame();
+    Zorva.OnKeyUp('L');
     ASSERT_EQ(menu.GetScreen(), MENU_SELECT);
     Zorva.OnKeyDown(KEY_5);
     EXPECT_EQ(MissionSelectStep(false), -1);
