@@ -10,6 +10,7 @@
 #include "game/flow/level.h"
 #include "game/flow/menu.h"
 #include "game/flow/notice.h"
+#include "game/input/pad_input.h"
 
 const char* const MENU_CURSOR_FILE = "Images\\Interface\\crosshair.tif";
 const char* const MENU_MUSIC_FILE = "Sounds\\Background\\music0.wav";
@@ -160,6 +161,7 @@ void run_frame() {
     if (!FrameGateOpen(static_cast<int32_t>(system.Milliseconds()), last_frame_clock)) return;
     last_frame_clock = static_cast<int32_t>(system.Milliseconds());
 
+    UpdatePad();  // the pad's keys and actions for this frame, before anything reads input
     if (game_state == 0) menu.Update();
     EnterChosenLevel();
     if (const GameLevelEntry* entry = LevelInPlay()) entry->level->Update();

@@ -3,6 +3,7 @@
 
 #include "engine/winDX.h"
 #include "game/current.h"
+#include "game/input/pad_input.h"
 #include "game/world/viewport.h"
 
 namespace {
@@ -51,7 +52,9 @@ void Controls::Clear() {
 // Opposite keys are not resolved here: W and S may both be set, and up-left comes with up
 // and left. GetDirection's order decides.
 void Controls::ReadFlags() {
-    const bool w = Held(KEY_W), a = Held(KEY_A), s = Held(KEY_S), d = Held(KEY_D);
+    const PadActions& pad = PadActionsHeld();  // the game controller's, merged with the keys
+    const bool w = Held(KEY_W) || pad.up, a = Held(KEY_A) || pad.left, s = Held(KEY_S) || pad.down,
+               d = Held(KEY_D) || pad.right;
     upLeft = w && a;
     up = w;
     upRight = w && d;
@@ -65,15 +68,15 @@ void Controls::ReadFlags() {
     const int buttons = Zorva.GetMouseButtons();
     ignoredButtons &= buttons;
     const int counted = buttons & ~ignoredButtons;
-    leftButton = (counted & LEFT_BUTTON_BIT) != 0;
-    rightButton = (counted & RIGHT_BUTTON_BIT) != 0;
-    keyF = Held(KEY_F);
-    keyG = Held(KEY_G);
-    keyH = Held(KEY_H);
-    keyR = Held(KEY_R);
-    keyT = Held(KEY_T);
-    keyB = Held(KEY_B);
-    keyV = Held(KEY_V);
+    leftButton = (counted & LEFT_BUTTON_BIT) != 0 || pad.fire;
+    rightButton = (counted & RIGHT_BUTTON_BIT) != 0 || pad.dodge;
+    keyF = Held(KEY_F) || pad.follow;
+    keyG = Held(KEY_G) || pad.goTo;
+    keyH = Held(KEY_H) || pad.hold;
+    keyR = Held(KEY_R) || pad.nextUnit;
+    keyT = Held(KEY_T) || pad.nextTeam;
+    keyB = Held(KEY_B) || pad.sight;
+    keyV = Held(KEY_V) || pad.shadows;
 }
 
 bool Controls::IsMoving() const {

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/platform/input_script.h"
+#include "engine/platform/pad.h"
 #include "engine/platform/sdl/text.h"
 #include "engine/status.h"
 
@@ -48,6 +49,10 @@ void AddEvents(const ScriptLine& line, std::vector<ScriptEvent>* out) {
         case ScriptLine::CLOCK_HOLD: act(ScriptAction::CLOCK_HOLD); break;
         case ScriptLine::CLOCK_JUMP: act(ScriptAction::CLOCK_JUMP); break;
         case ScriptLine::LOSE_SURFACES: act(ScriptAction::LOSE_SURFACES); break;
+        case ScriptLine::PAD_CONNECT: add(MSG_PAD_CONNECT, 0, 0); break;
+        case ScriptLine::PAD_DISCONNECT: add(MSG_PAD_DISCONNECT, 0, 0); break;
+        case ScriptLine::PAD_BUTTON: add(MSG_PAD_BUTTON, line.code, line.down ? 1 : 0); break;
+        case ScriptLine::PAD_AXIS: add(MSG_PAD_AXIS, line.code, PackAxis(line.x)); break;
     }
 }
 

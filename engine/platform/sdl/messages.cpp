@@ -123,8 +123,12 @@ void SdlPlatform::TranslateEvent(const SDL_Event& event) {
             texture = nullptr;
             shownOnce = false;
             break;
-        default:
+        default: {
+            std::vector<Message> padMessages;
+            if (pads.Translate(event, &padMessages))
+                for (const Message& padMessage : padMessages) Post(padMessage.type, padMessage.wparam, padMessage.lparam);
             break;
+        }
     }
 }
 
