@@ -63,6 +63,7 @@ void DrawFrame() {
         return;
     }
     menu.Draw();
+    DrawPadHighlight();
     Zorva.DrawMasked(Zorva.GetMouseX() - CURSOR_HOTSPOT, Zorva.GetMouseY() - CURSOR_HOTSPOT, &menu_cursor);
 }
 

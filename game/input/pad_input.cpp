@@ -12,6 +12,7 @@
 #include "game/flow/game.h"
 #include "game/flow/globals.h"
 #include "game/flow/menu.h"
+#include "game/world/display_colour.h"
 #include "game/world/viewport.h"
 #include "game/world/world.h"
 
@@ -41,6 +42,9 @@ constexpr float FULL_TRAVEL = 32767.0f;
 constexpr int SCREEN_WIDTH = 1024, SCREEN_HEIGHT = 768;
 constexpr uint16_t RUMBLE_STRENGTH = 0xA000;
 constexpr uint32_t RUMBLE_MS = 150;
+// The level select's highlight: a gold frame this many pixels wide around the mission.
+constexpr int HIGHLIGHT_WIDTH = 3;
+constexpr int HIGHLIGHT_RED = 250, HIGHLIGHT_GREEN = 196, HIGHLIGHT_BLUE = 48;
 
 // What the mapping remembers between frames.
 struct PadMemory {
@@ -261,3 +265,17 @@ void UpdatePad() {
 }
 
 const PadActions& PadActionsHeld() { return memory.actions; }
+
+void DrawPadHighlight() {
+    if (memory.highlight < 0 || game_state != 0 || menu.GetScreen() != MENU_SELECT) return;
+    const MenuRegion& r = Menu::REGIONS[memory.highlight];
+    const LineColour gold = ForLines(HIGHLIGHT_RED, HIGHLIGHT_GREEN, HIGHLIGHT_BLUE);
+    for (int ring = 0; ring < HIGHLIGHT_WIDTH; ++ring) {
+        const int left = r.left - 2 - ring, top = r.top - 2 - ring, right = r.right + 2 + ring,
+                  bottom = r.bottom + 2 + ring;
+        Zorva.DrawLine(left, top, right, top, gold.r, gold.g, gold.b);
+        Zorva.DrawLine(right, top, right, bottom, gold.r, gold.g, gold.b);
+        Zorva.DrawLine(right, bottom, left, bottom, gold.r, gold.g, gold.b);
+        Zorva.DrawLine(left, bottom, left, top, gold.r, gold.g, gold.b);
+    }
+}

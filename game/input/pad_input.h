@@ -64,5 +64,8 @@ StickKeys StickDirection(int x, int y, int deadzonePercent);
 constexpr float AIM_REACH = 250.0f;  // pixels
 bool StickAim(int x, int y, int deadzonePercent, float* dx, float* dy);
 
+// Once per frame, before the menu or level reads input.
 void UpdatePad();
 const PadActions& PadActionsHeld();
+// Draws the level select's highlight, once the pad has shown it; nothing elsewhere.
+void DrawPadHighlight();

@@ -1,38 +1,19 @@
 // SDL's controller events as pad messages, for the one pad that plays.
 #include "engine/platform/sdl/gamepad.h"
 
-#include "engine/platform/pad.h"
-
 namespace platform::sdl {
 
 namespace {
 
-// SDL's button of each PadButton, in the same order.
-constexpr SDL_GameControllerButton SDL_BUTTONS[PAD_BUTTON_COUNT] = {SDL_CONTROLLER_BUTTON_A,
-                                                                    SDL_CONTROLLER_BUTTON_B,
-                                                                    SDL_CONTROLLER_BUTTON_X,
-                                                                    SDL_CONTROLLER_BUTTON_Y,
-                                                                    SDL_CONTROLLER_BUTTON_BACK,
-                                                                    SDL_CONTROLLER_BUTTON_START,
-                                                                    SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
-                                                                    SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
-                                                                    SDL_CONTROLLER_BUTTON_DPAD_UP,
-                                                                    SDL_CONTROLLER_BUTTON_DPAD_DOWN,
-                                                                    SDL_CONTROLLER_BUTTON_DPAD_LEFT,
-                                                                    SDL_CONTROLLER_BUTTON_DPAD_RIGHT};
-constexpr SDL_GameControllerAxis SDL_AXES[PAD_AXIS_COUNT] = {
-    SDL_CONTROLLER_AXIS_LEFTX,  SDL_CONTROLLER_AXIS_LEFTY,       SDL_CONTROLLER_AXIS_RIGHTX,
-    SDL_CONTROLLER_AXIS_RIGHTY, SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_CONTROLLER_AXIS_TRIGGERRIGHT};
-
 int PadButtonOf(Uint8 button) {
     for (int i = 0; i < PAD_BUTTON_COUNT; ++i)
-        if (SDL_BUTTONS[i] == button) return i;
+        if (SDL_PAD_BUTTONS[i] == button) return i;
     return -1;
 }
 
 int PadAxisOf(Uint8 axis) {
     for (int i = 0; i < PAD_AXIS_COUNT; ++i)
-        if (SDL_AXES[i] == axis) return i;
+        if (SDL_PAD_AXES[i] == axis) return i;
     return -1;
 }
 
@@ -60,7 +41,7 @@ void PadReader::OpenDevice(int deviceIndex, std::vector<Message>* out) {
     out->push_back(Message{MSG_PAD_CONNECT, 0, 0});
     // A stick or trigger already off its rest sends no event until it moves: say where it is.
     for (int i = 0; i < PAD_AXIS_COUNT; ++i)
-        if (Sint16 value = SDL_GameControllerGetAxis(pad, SDL_AXES[i]); value != 0)
+        if (Sint16 value = SDL_GameControllerGetAxis(pad, SDL_PAD_AXES[i]); value != 0)
             out->push_back(Message{MSG_PAD_AXIS, static_cast<uint32_t>(i), PackAxis(value)});
 }
 
