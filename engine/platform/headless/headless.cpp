@@ -121,6 +121,8 @@ void HeadlessPlatform::Reset(const HeadlessConfig& newConfig) {
     displayCreated = false;
     framesDone = 0;
     presents = 0;
+    rumbles = 0;
+    lastRumbleMs = 0;
     boxes.clear();
     lastFrame.clear();
     lastFrameWidth = lastFrameHeight = 0;
@@ -173,6 +175,11 @@ void HeadlessPlatform::Apply(const ScriptEvent& event) {
 
 void HeadlessPlatform::LoseSurfaces() {
     for (HeadlessSurface* surface : surfaces) surface->lost = true;
+}
+
+void HeadlessPlatform::RumblePad(uint16_t, uint32_t milliseconds) {
+    ++rumbles;
+    lastRumbleMs = milliseconds;
 }
 
 bool HeadlessPlatform::RegisterWindowClass(const char*) { return !Fails(INITCLASS_FAILED); }
