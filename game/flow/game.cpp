@@ -63,7 +63,7 @@ void DrawFrame() {
         return;
     }
     menu.Draw();
-    DrawPadHighlight();
+    DrawPadHighlight(menu.GetScreen());
     Zorva.DrawMasked(Zorva.GetMouseX() - CURSOR_HOTSPOT, Zorva.GetMouseY() - CURSOR_HOTSPOT, &menu_cursor);
 }
 
@@ -162,7 +162,7 @@ void run_frame() {
     if (!FrameGateOpen(static_cast<int32_t>(system.Milliseconds()), last_frame_clock)) return;
     last_frame_clock = static_cast<int32_t>(system.Milliseconds());
 
-    UpdatePad();  // the pad's keys and actions for this frame, before anything reads input
+    UpdatePad(LevelInPlay() != nullptr, menu.GetScreen());  // the pad's input, before anything reads input
     if (game_state == 0) menu.Update();
     EnterChosenLevel();
     if (const GameLevelEntry* entry = LevelInPlay()) entry->level->Update();

@@ -9,8 +9,6 @@
 #include "engine/winDX.h"
 #include "game/agents/agent.h"
 #include "game/current.h"
-#include "game/flow/game.h"
-#include "game/flow/globals.h"
 #include "game/flow/menu.h"
 #include "game/world/display_colour.h"
 #include "game/world/viewport.h"
@@ -141,7 +139,7 @@ void ShowHighlight() {
         platform::PackPoint((region.left + region.right) / 2, (region.top + region.bottom) / 2));
 }
 
-void MenuFrame(const PadSettings& settings) {
+void MenuFrame(const PadSettings& settings, int32_t menuScreen) {
     memory.actions = PadActions{};
     const StickKeys stick = StickDirection(gamePad.axes[platform::PAD_LEFTX],
                                            gamePad.axes[platform::PAD_LEFTY], settings.deadzone);
@@ -156,7 +154,7 @@ void MenuFrame(const PadSettings& settings) {
     const bool go = ButtonHeld(PAD_A) || ButtonHeld(platform::PAD_START);
     if (ButtonPressed(PAD_B)) PressEscape();
 
-    if (game_state != 0 || menu.GetScreen() != MENU_SELECT) {
+    if (menuScreen != MENU_SELECT) {
         memory.highlight = -1;
         PadHoldKey(KEY_SPACE, go);
         PadHoldKey(KEY_ENTER, go);
@@ -237,10 +235,9 @@ bool StickAim(int x, int y, int deadzonePercent, float* dx, float* dy) {
     return true;
 }
 
-void UpdatePad() {
+void UpdatePad(bool inLevel, int32_t menuScreen) {
     PadReleaseKeys();
     const PadSettings settings = ReadPadSettings(UserSettings().Values().controls);
-    const bool inLevel = GameLevelFor(game_state) != nullptr;
     if (inLevel != memory.wasInLevel)
         for (int b = 0; b < platform::PAD_BUTTON_COUNT; ++b) memory.ignored[b] = gamePad.buttons[b];
     for (int b = 0; b < platform::PAD_BUTTON_COUNT; ++b)
@@ -257,7 +254,7 @@ void UpdatePad() {
     } else if (inLevel) {
         LevelFrame(settings);
     } else {
-        MenuFrame(settings);
+        MenuFrame(settings, menuScreen);
     }
     memory.lastStick = StickDirection(gamePad.axes[platform::PAD_LEFTX], gamePad.axes[platform::PAD_LEFTY],
                                       settings.deadzone);
@@ -266,8 +263,8 @@ void UpdatePad() {
 
 const PadActions& PadActionsHeld() { return memory.actions; }
 
-void DrawPadHighlight() {
-    if (memory.highlight < 0 || game_state != 0 || menu.GetScreen() != MENU_SELECT) return;
+void DrawPadHighlight(int32_t menuScreen) {
+    if (memory.highlight < 0 || menuScreen != MENU_SELECT) return;
     const MenuRegion& r = Menu::REGIONS[memory.highlight];
     const LineColour gold = ForLines(HIGHLIGHT_RED, HIGHLIGHT_GREEN, HIGHLIGHT_BLUE);
     for (int ring = 0; ring < HIGHLIGHT_WIDTH; ++ring) {

@@ -7,6 +7,7 @@
 // Bindings come from the `pad_ACTION = BUTTON` settings, the dead zone from `pad_deadzone`.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -64,8 +65,9 @@ StickKeys StickDirection(int x, int y, int deadzonePercent);
 constexpr float AIM_REACH = 250.0f;  // pixels
 bool StickAim(int x, int y, int deadzonePercent, float* dx, float* dy);
 
-// Once per frame, before the menu or level reads input.
-void UpdatePad();
+// Once per frame, before the menu or level reads input: in a level, or on the menu's screen
+// (a MenuScreen code).
+void UpdatePad(bool inLevel, int32_t menuScreen);
 const PadActions& PadActionsHeld();
-// Draws the level select's highlight, once the pad has shown it; nothing elsewhere.
-void DrawPadHighlight();
+// Draws the level select's highlight on that screen, once the pad has shown it.
+void DrawPadHighlight(int32_t menuScreen);

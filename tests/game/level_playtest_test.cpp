@@ -22,8 +22,8 @@
 #include "game/agents/agent.h"
 #include "game/current.h"
 #include "game/flow/level.h"
-#include "game/flow/globals.h"
 #include "game/flow/level_end.h"
+#include "game/flow/menu.h"
 #include "game/input/controls.h"
 #include "game/input/pad_input.h"
 #include "game/world/viewport.h"
@@ -77,16 +77,14 @@ public:
         // A mouse button held when the level starts counts only after a release.
         Send(platform::MSG_LBUTTONUP);
         if (pad) {
-            game_state = 1;  // the pad's mapping plays a level only while one is in play
             Send(platform::MSG_PAD_CONNECT);
         }
     }
     ~LevelRun() {
         Release();
         if (pad) {
-            game_state = 0;
             Send(platform::MSG_PAD_DISCONNECT);
-            UpdatePad();
+            UpdatePad(false, MENU_TITLE);
         }
     }
     LevelRun(const LevelRun&) = delete;
@@ -287,7 +285,7 @@ private:
         if (playerAgent != nullptr)
             currentViewport->CenterOn(playerAgent->X(), playerAgent->Y(), world->WidthPx(),
                                       world->HeightPx());
-        if (pad) UpdatePad();
+        if (pad) UpdatePad(true, MENU_PLAYING);
         game.Update();
         for (AgentNode* node = world->Agents(); node != nullptr; node = node->next) node->object->Animate();
     }

@@ -14,7 +14,7 @@
 #include "engine/settings.h"
 #include "engine/winDX.h"
 #include "game/current.h"
-#include "game/flow/globals.h"
+#include "game/flow/menu.h"
 #include "game/input/controls.h"
 #include "game/world/viewport.h"
 #include "game/world/world.h"
@@ -172,34 +172,31 @@ void Button(int button, bool down) {
 }
 
 // A level's globals made by hand: a unit at (500, 400) of the world, a viewport showing
-// world (100, 100) at screen (64, 64), the level's controls, and game_state in a level.
+// world (100, 100) at screen (64, 64), and the level's controls.
 class PadInLevelTest : public testing::Test {
 protected:
     void SetUp() override {
-        saved = {currentViewport, currentControls, playerAgent, game_state};
+        saved = {currentViewport, currentControls, playerAgent};
         std::memset(Zorva.keyStates, 0, sizeof Zorva.keyStates);
         Send(platform::MSG_LBUTTONUP);
         Send(platform::MSG_MOUSEMOVE, 0, platform::PackPoint(10, 10));
         currentViewport = &viewport;
         currentControls = &controls;
         playerAgent = &unit;
-        game_state = 1;
         Send(platform::MSG_PAD_CONNECT);
         Frame();
     }
     void TearDown() override {
         Send(platform::MSG_PAD_DISCONNECT);
-        game_state = 0;
-        UpdatePad();  // out of the level: forgets the pad's actions
+        UpdatePad(false, MENU_TITLE);  // out of the level: forgets the pad's actions
         while (Zorva.ReadChar() != 0) {
         }
         currentViewport = saved.viewport;
         currentControls = saved.controls;
         playerAgent = saved.player;
-        game_state = saved.state;
     }
     void Frame() {
-        UpdatePad();
+        UpdatePad(true, MENU_PLAYING);
         controls.Update();
     }
 
@@ -207,7 +204,6 @@ protected:
         Viewport* viewport;
         Controls* controls;
         Agent* player;
-        int32_t state;
     } saved{};
     Viewport viewport{100, 100, 64, 64, 640, 640};
     Controls controls{0};
