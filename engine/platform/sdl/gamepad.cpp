@@ -39,7 +39,11 @@ void PadReader::OpenDevice(int deviceIndex, std::vector<Message>* out) {
     playing = pad;
     playingId = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
     out->push_back(Message{MSG_PAD_CONNECT, 0, 0});
-    // A stick or trigger already off its rest sends no event until it moves: say where it is.
+    // A button already held or a stick or trigger already off its rest sends no event until
+    // it changes: say how they stand.
+    for (int i = 0; i < PAD_BUTTON_COUNT; ++i)
+        if (SDL_GameControllerGetButton(pad, SDL_PAD_BUTTONS[i]) != 0)
+            out->push_back(Message{MSG_PAD_BUTTON, static_cast<uint32_t>(i), 1});
     for (int i = 0; i < PAD_AXIS_COUNT; ++i)
         if (Sint16 value = SDL_GameControllerGetAxis(pad, SDL_PAD_AXES[i]); value != 0)
             out->push_back(Message{MSG_PAD_AXIS, static_cast<uint32_t>(i), PackAxis(value)});

@@ -187,13 +187,15 @@ void SyntheticInput::WorkPad(const ScriptLine& line) {
             return;
         case ScriptLine::PAD_BUTTON:
             if (pad != nullptr)
-                SDL_JoystickSetVirtualButton(pad, SDL_PAD_BUTTONS[line.code], line.down ? SDL_PRESSED : SDL_RELEASED);
+                SDL_JoystickSetVirtualButton(pad, SDL_PAD_BUTTONS[line.code],
+                                             line.down ? SDL_PRESSED : SDL_RELEASED);
             return;
         case ScriptLine::PAD_AXIS: {
             if (pad == nullptr) return;
             const bool trigger = line.code == PAD_LEFTTRIGGER || line.code == PAD_RIGHTTRIGGER;
             const int value = trigger ? std::max(0, line.x) * 2 - 32767 : line.x;
-            SDL_JoystickSetVirtualAxis(pad, SDL_PAD_AXES[line.code], static_cast<Sint16>(std::clamp(value, -32768, 32767)));
+            SDL_JoystickSetVirtualAxis(pad, SDL_PAD_AXES[line.code],
+                                       static_cast<Sint16>(std::clamp(value, -32768, 32767)));
             return;
         }
         default:
