@@ -153,6 +153,7 @@ void MenuFrame(const PadSettings& settings, int32_t menuScreen) {
     PadHoldKey(KEY_RIGHT, right);
     const bool go = ButtonHeld(PAD_A) || ButtonHeld(platform::PAD_START);
     if (ButtonPressed(PAD_B)) PressEscape();
+    if (ControlHeld(settings.bindings[PAD_SCREENSHOT], settings.deadzone)) PadHoldKey(KEY_F12, true);
 
     if (menuScreen != MENU_SELECT) {
         memory.highlight = -1;
