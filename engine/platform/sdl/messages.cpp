@@ -124,9 +124,10 @@ void SdlPlatform::TranslateEvent(const SDL_Event& event) {
             shownOnce = false;
             break;
         default: {
+            // The game controller's events (gamepad.h) are input of their own kind.
             std::vector<Message> padMessages;
             if (pads.Translate(event, &padMessages))
-                for (const Message& padMessage : padMessages) Post(padMessage.type, padMessage.wparam, padMessage.lparam);
+                for (const Message& pad : padMessages) Post(pad.type, pad.wparam, pad.lparam);
             break;
         }
     }
