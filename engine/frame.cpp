@@ -4,6 +4,7 @@
 #include "engine/rundir.h"
 #include "engine/settings.h"
 #include "engine/wav.h"
+#include "engine/gamepad.h"
 #include "engine/winDX.h"
 
 using platform::Message;
@@ -117,6 +118,7 @@ void WinDX::WindowProcedure(const Message& message) {
             OnButtonUp();
             break;
         default:
+            TakePadMessage(message.type, message.wparam, message.lparam);
             break;
     }
     system.DefaultWindowProcedure(window, message);

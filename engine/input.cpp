@@ -1,9 +1,13 @@
 // Keyboard and mouse state, fed by the window procedure and polled by the game once per
-// frame. Typed characters wait on a stack: the newest comes out first.
+// frame. Typed characters wait on a stack: the newest comes out first. A key counts as down
+// while the keyboard or the pad mapping (gamepad.h) holds it.
 #include "engine/debuglog.h"
+#include "engine/gamepad.h"
 #include "engine/winDX.h"
 
-uint8_t WinDX::IsKeyDown(int virtualKey) const { return keyStates[virtualKey & 0xFF]; }
+uint8_t WinDX::IsKeyDown(int virtualKey) const {
+    return keyStates[virtualKey & 0xFF] != 0 || PadHoldsKey(virtualKey) ? 1 : 0;
+}
 
 uint8_t WinDX::ReadChar() {
     if (charCount == 0) return 0;

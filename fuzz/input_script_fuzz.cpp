@@ -9,6 +9,7 @@
 
 #include "engine/platform/headless/headless.h"
 #include "engine/platform/input_script.h"
+#include "engine/platform/pad.h"
 
 namespace {
 
@@ -42,6 +43,14 @@ std::string Written(const ScriptLine& event) {
             return line + "clock jump " + std::to_string(event.amount);
         case ScriptLine::LOSE_SURFACES:
             return line + "lose surfaces";
+        case ScriptLine::PAD_CONNECT:
+            return line + "pad connect";
+        case ScriptLine::PAD_DISCONNECT:
+            return line + "pad disconnect";
+        case ScriptLine::PAD_BUTTON:
+            return line + "pad button " + platform::PAD_BUTTON_NAMES[event.code] + " " + updown;
+        case ScriptLine::PAD_AXIS:
+            return line + "pad axis " + platform::PAD_AXIS_NAMES[event.code] + " " + std::to_string(event.x);
     }
     __builtin_trap();
 }
@@ -60,6 +69,10 @@ bool Same(const ScriptLine& a, const ScriptLine& b) {
         case ScriptLine::CLOCK_HOLD:
         case ScriptLine::CLOCK_JUMP:
             return a.amount == b.amount;
+        case ScriptLine::PAD_BUTTON:
+            return a.code == b.code && a.down == b.down;
+        case ScriptLine::PAD_AXIS:
+            return a.code == b.code && a.x == b.x;
         default:
             return true;
     }
@@ -75,7 +88,10 @@ bool CheckLine(const std::string& text) {
         return result == ScriptParse::COMMENT;
     }
     Check(event.frame >= 0);
-    Check(event.kind >= ScriptLine::KEY && event.kind <= ScriptLine::LOSE_SURFACES);
+    Check(event.kind >= ScriptLine::KEY && event.kind <= ScriptLine::PAD_AXIS);
+    if (event.kind == ScriptLine::PAD_BUTTON) Check(event.code < platform::PAD_BUTTON_COUNT);
+    if (event.kind == ScriptLine::PAD_AXIS)
+        Check(event.code < platform::PAD_AXIS_COUNT && event.x >= -32768 && event.x <= 32767);
     if (event.kind == ScriptLine::KEY || event.kind == ScriptLine::CHAR) Check(event.code <= 255);
     if (event.kind == ScriptLine::BUTTON)
         Check(event.button >= ScriptLine::LEFT && event.button <= ScriptLine::MIDDLE);

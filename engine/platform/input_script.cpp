@@ -3,6 +3,8 @@
 
 #include <sstream>
 
+#include "engine/platform/pad.h"
+
 namespace platform {
 
 namespace {
@@ -48,6 +50,33 @@ bool ParseClock(std::istringstream& words, ScriptLine* out) {
     return true;
 }
 
+bool ParsePad(std::istringstream& words, ScriptLine* out) {
+    std::string what, name;
+    if (!(words >> what)) return false;
+    if (what == "connect" || what == "disconnect") {
+        out->kind = what == "connect" ? ScriptLine::PAD_CONNECT : ScriptLine::PAD_DISCONNECT;
+        return true;
+    }
+    if (!(words >> name)) return false;
+    if (what == "button") {
+        std::string direction;
+        const int button = PadButtonNamed(name);
+        out->kind = ScriptLine::PAD_BUTTON;
+        out->code = static_cast<uint32_t>(button);
+        return button >= 0 && (words >> direction) && ParseDirection(direction, &out->down);
+    }
+    if (what == "axis") {
+        long long value = 0;
+        const int axis = PadAxisNamed(name);
+        out->kind = ScriptLine::PAD_AXIS;
+        out->code = static_cast<uint32_t>(axis);
+        if (axis < 0 || !(words >> value) || value < -32768 || value > 32767) return false;
+        out->x = static_cast<int>(value);
+        return true;
+    }
+    return false;
+}
+
 bool ParseEvent(std::istringstream& words, const std::string& kind, ScriptLine* out) {
     if (kind == "key") {
         out->kind = ScriptLine::KEY;
@@ -70,6 +99,7 @@ bool ParseEvent(std::istringstream& words, const std::string& kind, ScriptLine* 
         return true;
     }
     if (kind == "clock") return ParseClock(words, out);
+    if (kind == "pad") return ParsePad(words, out);
     if (kind == "lose") {
         std::string what;
         out->kind = ScriptLine::LOSE_SURFACES;

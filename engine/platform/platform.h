@@ -31,6 +31,12 @@ enum MessageType : uint32_t {
     MSG_MBUTTONDOWN,
     MSG_MBUTTONUP,
     MSG_PAINT,
+    // The game controller (pad.h): the first connected pad plays; another is ignored
+    // until it is the only one left.
+    MSG_PAD_CONNECT,
+    MSG_PAD_DISCONNECT,  // every button of the pad that played counts as released
+    MSG_PAD_BUTTON,      // wparam: PadButton; lparam: 1 pressed, 0 released
+    MSG_PAD_AXIS,        // wparam: PadAxis; lparam: the value's 16 bits (PackAxis)
 };
 
 struct Message {
@@ -162,6 +168,14 @@ public:
     // Held while the game thread changes what the callback reads.
     virtual void LockAudio() = 0;
     virtual void UnlockAudio() = 0;
+
+    // --- game controller ------------------------------------------------------------
+    // Shakes the pad that plays for `milliseconds` at a strength of 0 … 65535; nothing
+    // where there is no pad or it cannot rumble.
+    virtual void RumblePad(uint16_t strength, uint32_t milliseconds) {
+        (void)strength;
+        (void)milliseconds;
+    }
 };
 
 // The backend of this executable.

@@ -23,6 +23,7 @@
 #include "game/flow/progress.h"
 #include "game/input/controls.h"
 #include "game/input/key_bindings.h"
+#include "game/input/pad_input.h"
 
 const char* const MENU_CURSOR_FILE = "Images\\Interface\\crosshair.tif";
 const char* const MENU_MUSIC_FILE = "Sounds\\Background\\music0.wav";
@@ -121,6 +122,7 @@ void DrawFrame() {
         return;
     }
     menu.Draw();
+    DrawPadHighlight(menu.GetScreen());
     DrawMenuCursor();
 }
 
@@ -310,6 +312,9 @@ void run_frame() {
     if (!FrameGateOpen(static_cast<int32_t>(system.Milliseconds()), last_frame_clock)) return;
     last_frame_clock = static_cast<int32_t>(system.Milliseconds());
 
+    // The pad's input, before anything reads input: the pause menu and the options screen
+    // answer it as menus do.
+    UpdatePad(LevelInPlay() != nullptr && !pauseMenu.IsOpen() && !optionsScreen.IsOpen(), menu.GetScreen());
     menuInput.Sample();
     RunScreens();
     // While a key is being chosen on the options screen, every key is the player's answer.

@@ -5,6 +5,7 @@
 #include "engine/winDX.h"
 #include "game/current.h"
 #include "game/input/key_bindings.h"
+#include "game/input/pad_input.h"
 #include "game/world/viewport.h"
 
 namespace {
@@ -37,8 +38,9 @@ void Controls::Clear() {
 void Controls::ReadFlags() {
     const KeyBindings& bound = CurrentBindings();
     auto held = [&bound](KeyAction action) { return Held(static_cast<int>(bound.keys[action])); };
-    const bool w = held(ACTION_MOVE_UP), a = held(ACTION_MOVE_LEFT), s = held(ACTION_MOVE_DOWN),
-               d = held(ACTION_MOVE_RIGHT);
+    const PadActions& pad = PadActionsHeld();  // the game controller's, merged with the keys
+    const bool w = held(ACTION_MOVE_UP) || pad.up, a = held(ACTION_MOVE_LEFT) || pad.left,
+               s = held(ACTION_MOVE_DOWN) || pad.down, d = held(ACTION_MOVE_RIGHT) || pad.right;
     upLeft = w && a;
     up = w;
     upRight = w && d;
@@ -52,15 +54,15 @@ void Controls::ReadFlags() {
     const int buttons = Zorva.GetMouseButtons();
     ignoredButtons &= buttons;
     const int counted = buttons & ~ignoredButtons;
-    leftButton = (counted & bound.buttons[BUTTON_FIRE]) != 0;
-    rightButton = (counted & bound.buttons[BUTTON_DODGE]) != 0;
-    keyF = held(ACTION_FOLLOW);
-    keyG = held(ACTION_GO_TO);
-    keyH = held(ACTION_HOLD);
-    keyR = held(ACTION_NEXT_UNIT);
-    keyT = held(ACTION_NEXT_TEAM);
-    keyB = held(ACTION_SIGHT);
-    keyV = held(ACTION_SHADOWS);
+    leftButton = (counted & bound.buttons[BUTTON_FIRE]) != 0 || pad.fire;
+    rightButton = (counted & bound.buttons[BUTTON_DODGE]) != 0 || pad.dodge;
+    keyF = held(ACTION_FOLLOW) || pad.follow;
+    keyG = held(ACTION_GO_TO) || pad.goTo;
+    keyH = held(ACTION_HOLD) || pad.hold;
+    keyR = held(ACTION_NEXT_UNIT) || pad.nextUnit;
+    keyT = held(ACTION_NEXT_TEAM) || pad.nextTeam;
+    keyB = held(ACTION_SIGHT) || pad.sight;
+    keyV = held(ACTION_SHADOWS) || pad.shadows;
 }
 
 bool Controls::IsMoving() const {

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "engine/platform/pad.h"
+
 namespace {
 
 using platform::ScriptLine;
@@ -55,6 +57,26 @@ TEST(InputScript, EachKindOfLineCarriesItsValues) {
     EXPECT_EQ(jump.kind, ScriptLine::CLOCK_JUMP);
     EXPECT_EQ(jump.amount, 4294967295u);
     EXPECT_EQ(Parsed("8 lose surfaces").kind, ScriptLine::LOSE_SURFACES);
+
+    EXPECT_EQ(Parsed("0 pad connect").kind, ScriptLine::PAD_CONNECT);
+    EXPECT_EQ(Parsed("9 pad disconnect").kind, ScriptLine::PAD_DISCONNECT);
+    ScriptLine pressed = Parsed("3 pad button rightshoulder down");
+    EXPECT_EQ(pressed.kind, ScriptLine::PAD_BUTTON);
+    EXPECT_EQ(pressed.code, static_cast<uint32_t>(platform::PAD_RIGHTSHOULDER));
+    EXPECT_TRUE(pressed.down);
+    EXPECT_FALSE(Parsed("3 pad button dpleft up").down);
+    ScriptLine axis = Parsed("4 pad axis lefttrigger -32768");
+    EXPECT_EQ(axis.kind, ScriptLine::PAD_AXIS);
+    EXPECT_EQ(axis.code, static_cast<uint32_t>(platform::PAD_LEFTTRIGGER));
+    EXPECT_EQ(axis.x, -32768);
+    EXPECT_EQ(Parsed("4 pad axis righty 32767").x, 32767);
+    // Every control by its own name.
+    for (int i = 0; i < platform::PAD_BUTTON_COUNT; ++i)
+        EXPECT_EQ(Parsed(std::string("1 pad button ") + platform::PAD_BUTTON_NAMES[i] + " down").code,
+                  static_cast<uint32_t>(i));
+    for (int i = 0; i < platform::PAD_AXIS_COUNT; ++i)
+        EXPECT_EQ(Parsed(std::string("1 pad axis ") + platform::PAD_AXIS_NAMES[i] + " 0").code,
+                  static_cast<uint32_t>(i));
 }
 
 TEST(InputScript, CommentsAndBlankLinesAreSkipped) {
@@ -67,11 +89,37 @@ TEST(InputScript, CommentsAndBlankLinesAreSkipped) {
 }
 
 TEST(InputScript, MalformedLinesAreRefused) {
-    for (const char* text :
-         {"key down 27", "-1 key down 27", "x key down 27", "2 jump high", "2 key sideways 27", "2 key down 256",
-          "2 key down", "2 key down 27 twice", "2 char 256", "2 char", "2 mouse 5", "2 button left",
-          "2 button top down", "2 button left pressed", "2 clock hold -1", "2 clock jump 4294967296",
-          "2 clock stop 5", "2 lose", "2 lose window"}) {
+    for (const char* text : {"key down 27",
+                             "-1 key down 27",
+                             "x key down 27",
+                             "2 jump high",
+                             "2 key sideways 27",
+                             "2 key down 256",
+                             "2 key down",
+                             "2 key down 27 twice",
+                             "2 char 256",
+                             "2 char",
+                             "2 mouse 5",
+                             "2 button left",
+                             "2 button top down",
+                             "2 button left pressed",
+                             "2 clock hold -1",
+                             "2 clock jump 4294967296",
+                             "2 clock stop 5",
+                             "2 lose",
+                             "2 lose window",
+                             "2 pad",
+                             "2 pad plug",
+                             "2 pad button a",
+                             "2 pad button guide down",
+                             "2 pad button A down",
+                             "2 pad button a pressed",
+                             "2 pad button leftx down",
+                             "2 pad axis leftx",
+                             "2 pad axis leftx 32768",
+                             "2 pad axis lefty -32769",
+                             "2 pad axis a 0",
+                             "2 pad axis leftx half"}) {
         ScriptLine line;
         EXPECT_EQ(platform::ParseScriptLine(text, &line), ScriptParse::BAD) << text;
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/platform/headless/headless.h"
+#include "engine/platform/pad.h"
 #include "engine/platform/sdl/recorder.h"
 #include "tests/engine/harness.h"
 
@@ -63,7 +64,16 @@ INSTANTIATE_TEST_SUITE_P(
                     RecordedCase{"RightUp", {platform::MSG_RBUTTONUP, 0, 0}},
                     RecordedCase{"MiddleDown", {platform::MSG_MBUTTONDOWN, 0, 0}},
                     RecordedCase{"MiddleUp", {platform::MSG_MBUTTONUP, 0, 0}},
-                    RecordedCase{"Close", {platform::MSG_CLOSE, 0, 0}}),
+                    RecordedCase{"Close", {platform::MSG_CLOSE, 0, 0}},
+                    RecordedCase{"PadConnect", {platform::MSG_PAD_CONNECT, 0, 0}},
+                    RecordedCase{"PadDisconnect", {platform::MSG_PAD_DISCONNECT, 0, 0}},
+                    RecordedCase{"PadButtonDown", {platform::MSG_PAD_BUTTON, platform::PAD_DPRIGHT, 1}},
+                    RecordedCase{"PadButtonUp", {platform::MSG_PAD_BUTTON, platform::PAD_A, 0}},
+                    RecordedCase{"PadAxisLowest",
+                                 {platform::MSG_PAD_AXIS, platform::PAD_LEFTY, platform::PackAxis(-32768)}},
+                    RecordedCase{
+                        "PadAxisHighest",
+                        {platform::MSG_PAD_AXIS, platform::PAD_RIGHTTRIGGER, platform::PackAxis(32767)}}),
     [](const testing::TestParamInfo<RecordedCase>& info) { return std::string(info.param.name); });
 
 TEST(Recording, MessagesThatAreNotInputAreLeftOut) {
@@ -71,6 +81,11 @@ TEST(Recording, MessagesThatAreNotInputAreLeftOut) {
          {platform::MSG_QUIT, platform::MSG_SETFOCUS, platform::MSG_KILLFOCUS, platform::MSG_ACTIVATEAPP,
           platform::MSG_MOVE, platform::MSG_PAINT, platform::MSG_DESTROY})
         EXPECT_EQ(platform::sdl::RecordedLine(3, Message{type, 1, 2}), "") << type;
+    // A pad control the game does not know is no line either.
+    EXPECT_EQ(
+        platform::sdl::RecordedLine(3, Message{platform::MSG_PAD_BUTTON, platform::PAD_BUTTON_COUNT, 1}), "");
+    EXPECT_EQ(platform::sdl::RecordedLine(3, Message{platform::MSG_PAD_AXIS, platform::PAD_AXIS_COUNT, 1}),
+              "");
 }
 
 // The recorder writes each line as it comes (a session that crashes keeps its input).

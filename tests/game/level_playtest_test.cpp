@@ -6,9 +6,12 @@
 // level. The levels grow harder from Training to Beast to Stone, in frames and in health
 // lost, alone and with the squad; the stone takes longer to kill than the beast. On every
 // frame no two living agents' bodies overlap and no soldier loses more than 35 health to one
-// blow or more than 50 in 15 frames. The figures are printed.
+// blow or more than 50 in 15 frames. The figures are printed. The same player with a game
+// controller alone (the left stick walks, A has the squad follow, the right stick aims and
+// the right trigger shoots) clears Training.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/gamepad.h"
 #include "engine/platform/headless/headless.h"
 #include "engine/winDX.h"
 #include "game/agents/agent.h"
@@ -26,7 +30,9 @@
 #include "game/current.h"
 #include "game/flow/level.h"
 #include "game/flow/level_end.h"
+#include "game/flow/menu.h"
 #include "game/input/controls.h"
+#include "game/input/pad_input.h"
 #include "game/world/viewport.h"
 #include "game/world/world.h"
 
@@ -69,10 +75,11 @@ struct LevelHeart {
 };
 const LevelHeart HEARTS[] = {{"Training", 4.5f, 2.5f}, {"Beast", 14.5f, 5.5f}, {"Stone", 16.5f, 14.5f}};
 
-// One shipped level loaded into a level of the game, with a simple player at the keys.
+// One shipped level loaded into a level of the game, with a simple player at the keys, or
+// at a game controller alone.
 class LevelRun {
 public:
-    explicit LevelRun(const std::string& level) {
+    explicit LevelRun(const std::string& level, bool pad = false) : pad(pad) {
         if (Zorva.status != INIT_DONE) {
             platform::HeadlessConfig config;
             config.printMessageBoxes = false;
@@ -88,8 +95,17 @@ public:
         squadTeam = game.SquadTeam();
         // A mouse button held when the level starts counts only after a release.
         Send(platform::MSG_LBUTTONUP);
+        if (pad) {
+            Send(platform::MSG_PAD_CONNECT);
+        }
     }
-    ~LevelRun() { Release(); }
+    ~LevelRun() {
+        Release();
+        if (pad) {
+            Send(platform::MSG_PAD_DISCONNECT);
+            UpdatePad(false, MENU_TITLE);
+        }
+    }
     LevelRun(const LevelRun&) = delete;
     LevelRun& operator=(const LevelRun&) = delete;
 
@@ -192,16 +208,31 @@ private:
         }
         if (shootable != nullptr) {
             Keys({});
+            if (pad) Walk(0, 0, false);
             // The middle of the picture it shows.
             const AnimationFrame* shown = shootable->CurrentFrame();
             const float ax = shootable->PositionX() + (shown ? shown->x + shown->width / 2.0f : 0.0f);
             const float ay = shootable->PositionY() + (shown ? shown->y + shown->height / 2.0f : -20.0f);
             AimAt(ax, ay);
-            Send(platform::MSG_LBUTTONDOWN);
+            Fire(true);
         } else {
-            Send(platform::MSG_LBUTTONUP);
+            Fire(false);
             if (nearest != nullptr) WalkTowards(nearest->PositionX(), nearest->PositionY(), true);
         }
+    }
+
+    void Fire(bool down) const {
+        if (pad)
+            Send(platform::MSG_PAD_AXIS, platform::PAD_RIGHTTRIGGER, platform::PackAxis(down ? 32767 : 0));
+        else
+            Send(down ? platform::MSG_LBUTTONDOWN : platform::MSG_LBUTTONUP);
+    }
+
+    // The left stick pushed fully along each direction asked (-1, 0, 1), and A for follow.
+    static void Walk(int x, int y, bool follow) {
+        Send(platform::MSG_PAD_AXIS, platform::PAD_LEFTX, platform::PackAxis(x * 32767));
+        Send(platform::MSG_PAD_AXIS, platform::PAD_LEFTY, platform::PackAxis(y * 32767));
+        Send(platform::MSG_PAD_BUTTON, platform::PAD_A, follow ? 1 : 0);
     }
 
     static void Send(platform::MessageType type, uint32_t wparam = 0, uint32_t lparam = 0) {
@@ -272,6 +303,10 @@ private:
         if (dy > 4) keys.push_back(KEY_S);
         if (dy < -4) keys.push_back(KEY_W);
         if (follow) keys.push_back(KEY_F);
+        if (pad) {
+            Walk(dx > 4 ? 1 : dx < -4 ? -1 : 0, dy > 4 ? 1 : dy < -4 ? -1 : 0, follow);
+            keys.clear();
+        }
         for (int key : {KEY_W, KEY_A, KEY_S, KEY_D, KEY_F})
             Send(platform::MSG_KEYUP, static_cast<uint32_t>(key));
         for (int key : keys) Send(platform::MSG_KEYDOWN, static_cast<uint32_t>(key));
@@ -279,6 +314,18 @@ private:
     }
 
     void AimAt(float wx, float wy) {
+        if (pad) {
+            // The right stick towards the point, deflected as far as the point is (out of the
+            // dead zone at least: the direction is what the shot follows).
+            const float dx = wx - playerAgent->PositionX(), dy = wy - playerAgent->PositionY();
+            const float length = std::max(1.0f, std::sqrt(dx * dx + dy * dy));
+            const float deflection = std::clamp(length / AIM_REACH, 0.3f, 1.0f);
+            Send(platform::MSG_PAD_AXIS, platform::PAD_RIGHTX,
+                 platform::PackAxis(static_cast<int>(std::lround(dx / length * deflection * 32767))));
+            Send(platform::MSG_PAD_AXIS, platform::PAD_RIGHTY,
+                 platform::PackAxis(static_cast<int>(std::lround(dy / length * deflection * 32767))));
+            return;
+        }
         const Viewport& view = *currentViewport;
         const int sx = static_cast<int>(wx) - view.ViewX() + view.ScreenX();
         const int sy = static_cast<int>(wy) - view.ViewY() + view.ScreenY();
@@ -291,6 +338,7 @@ private:
         if (playerAgent != nullptr)
             currentViewport->CenterOn(playerAgent->X(), playerAgent->Y(), world->WidthPx(),
                                       world->HeightPx());
+        if (pad) UpdatePad(true, MENU_PLAYING);
         game.Update();
         for (AgentNode* node = world->Agents(); node != nullptr; node = node->next) node->object->Animate();
         ++frameCount;
@@ -351,6 +399,7 @@ private:
     }
 
     Keep keep;  // first: puts the globals back once the level is gone
+    bool pad;   // the player holds a game controller and nothing else
     GameLevel game;
     bool loaded = false;
     World* world = nullptr;
@@ -450,6 +499,19 @@ TEST(PlaytestLevels, TheLevelsGrowHarderFromTrainingToBeastToStone) {
             EXPECT_GT(stoneFrames, beastFrames);
         }
     }
+}
+
+TEST(PlaytestPad, ThePlayerWithTheSquadClearsTrainingWithTheGameControllerAlone) {
+    LevelRun run("Training", true);
+    ASSERT_TRUE(run.Loaded());
+    const LevelRun::Result result = run.Hunt(CLEAR_FRAMES);
+    std::printf("[ playtest ] Training by pad: outcome %d after %d frames; health left %d, the squad %d\n",
+                static_cast<int>(result.outcome), result.frames, result.playerHealth, result.squadHealth);
+    EXPECT_EQ(result.outcome, LEVEL_CLEAR);
+    EXPECT_EQ(Zorva.keyStates[KEY_W] | Zorva.keyStates[KEY_A] | Zorva.keyStates[KEY_S] |
+                  Zorva.keyStates[KEY_D] | Zorva.keyStates[KEY_F] | Zorva.GetMouseButtons(),
+              0)
+        << "no key or mouse button was used";
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, Playtest, testing::ValuesIn(HEARTS),

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/platform/input_script.h"
+#include "engine/platform/pad.h"
 #include "engine/platform/sdl/text.h"
 #include "engine/status.h"
 
@@ -48,6 +49,10 @@ void AddEvents(const ScriptLine& line, std::vector<ScriptEvent>* out) {
         case ScriptLine::CLOCK_HOLD: act(ScriptAction::CLOCK_HOLD); break;
         case ScriptLine::CLOCK_JUMP: act(ScriptAction::CLOCK_JUMP); break;
         case ScriptLine::LOSE_SURFACES: act(ScriptAction::LOSE_SURFACES); break;
+        case ScriptLine::PAD_CONNECT: add(MSG_PAD_CONNECT, 0, 0); break;
+        case ScriptLine::PAD_DISCONNECT: add(MSG_PAD_DISCONNECT, 0, 0); break;
+        case ScriptLine::PAD_BUTTON: add(MSG_PAD_BUTTON, line.code, line.down ? 1 : 0); break;
+        case ScriptLine::PAD_AXIS: add(MSG_PAD_AXIS, line.code, PackAxis(line.x)); break;
     }
 }
 
@@ -116,6 +121,8 @@ void HeadlessPlatform::Reset(const HeadlessConfig& newConfig) {
     displayCreated = false;
     framesDone = 0;
     presents = 0;
+    rumbles = 0;
+    lastRumbleMs = 0;
     boxes.clear();
     lastFrame.clear();
     lastFrameWidth = lastFrameHeight = 0;
@@ -168,6 +175,11 @@ void HeadlessPlatform::Apply(const ScriptEvent& event) {
 
 void HeadlessPlatform::LoseSurfaces() {
     for (HeadlessSurface* surface : surfaces) surface->lost = true;
+}
+
+void HeadlessPlatform::RumblePad(uint16_t, uint32_t milliseconds) {
+    ++rumbles;
+    lastRumbleMs = milliseconds;
 }
 
 bool HeadlessPlatform::RegisterWindowClass(const char*) { return !Fails(INITCLASS_FAILED); }

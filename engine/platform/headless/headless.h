@@ -87,6 +87,9 @@ public:
     // The caption last set on a window; empty for an unknown window.
     std::string WindowTitle(WindowHandle window) const;
     int Presents() const { return presents; }
+    // Rumbles asked of the pad since the reset, and the length of the last one.
+    int Rumbles() const { return rumbles; }
+    uint32_t LastRumbleMilliseconds() const { return lastRumbleMs; }
 
     // Platform
     bool RegisterWindowClass(const char* className) override;
@@ -125,6 +128,7 @@ public:
     void CloseAudio() override;
     void LockAudio() override {}
     void UnlockAudio() override {}
+    void RumblePad(uint16_t strength, uint32_t milliseconds) override;
 
     int lockFailures = 0;  // read by surfaces
 
@@ -155,6 +159,8 @@ private:
     std::vector<HeadlessSurface*> surfaces;
     int framesDone = 0;
     int presents = 0;
+    int rumbles = 0;
+    uint32_t lastRumbleMs = 0;
     std::vector<RecordedBox> boxes;
     std::vector<uint16_t> lastFrame;
     int lastFrameWidth = 0, lastFrameHeight = 0;

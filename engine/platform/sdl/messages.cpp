@@ -123,8 +123,13 @@ void SdlPlatform::TranslateEvent(const SDL_Event& event) {
             texture = nullptr;
             shownOnce = false;
             break;
-        default:
+        default: {
+            // The game controller's events (gamepad.h) are input of their own kind.
+            std::vector<Message> padMessages;
+            if (pads.Translate(event, &padMessages))
+                for (const Message& pad : padMessages) Post(pad.type, pad.wparam, pad.lparam);
             break;
+        }
     }
 }
 

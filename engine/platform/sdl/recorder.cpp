@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "engine/platform/pad.h"
+
 namespace platform::sdl {
 
 namespace {
@@ -46,6 +48,18 @@ std::string RecordedLine(int frame, const Message& message) {
         }
         case MSG_CLOSE:
             return at + "close";
+        case MSG_PAD_CONNECT:
+            return at + "pad connect";
+        case MSG_PAD_DISCONNECT:
+            return at + "pad disconnect";
+        case MSG_PAD_BUTTON:
+            if (message.wparam >= PAD_BUTTON_COUNT) break;
+            return at + "pad button " + PAD_BUTTON_NAMES[message.wparam] +
+                   (message.lparam != 0 ? " down" : " up");
+        case MSG_PAD_AXIS:
+            if (message.wparam >= PAD_AXIS_COUNT) break;
+            return at + "pad axis " + PAD_AXIS_NAMES[message.wparam] + " " +
+                   std::to_string(UnpackAxis(message.lparam));
         default:
             break;
     }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/platform/platform.h"
+#include "engine/platform/sdl/gamepad.h"
 #include "engine/platform/sdl/keymap.h"
 #include "engine/platform/sdl/recorder.h"
 #include "engine/platform/sdl/synthetic_input.h"
@@ -116,6 +117,9 @@ public:
     void LockAudio() override;
     void UnlockAudio() override;
 
+    // Platform: game controller (gamepad.h)
+    void RumblePad(uint16_t strength, uint32_t milliseconds) override { pads.Rumble(strength, milliseconds); }
+
     // Recording (messages.cpp): frames presented so far, counted as the headless backend
     // counts them, and the recorder that writes each input message handed to the engine.
     int FramesPresented() const { return framesPresented; }
@@ -190,6 +194,7 @@ private:
     InputRecorder* recorder = nullptr;    // not owned; null when not recording
     SyntheticInput* synthetic = nullptr;  // not owned; null but in tests
     TapHold taps;                         // releases of quick taps, held until a frame has been presented
+    PadReader pads;                       // the game controller that plays
 
     // Display.
     SDL_Renderer* renderer = nullptr;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "engine/platform/sdl/gamepad.h"
 #include "engine/platform/sdl/keymap.h"
 
 namespace platform::sdl {
@@ -93,6 +94,13 @@ bool SyntheticInput::AddSteps(const ScriptLine& line, std::vector<Step>* out) {
             e.type = SDL_WINDOWEVENT;
             e.window.event = SDL_WINDOWEVENT_CLOSE;
             break;
+        case ScriptLine::PAD_CONNECT:
+        case ScriptLine::PAD_DISCONNECT:
+        case ScriptLine::PAD_BUTTON:
+        case ScriptLine::PAD_AXIS:
+            step.pad = true;
+            step.line = line;
+            break;
         default:
             return false;
     }
@@ -102,6 +110,10 @@ bool SyntheticInput::AddSteps(const ScriptLine& line, std::vector<Step>* out) {
 
 void SyntheticInput::PushDue(int frames, Uint32 windowId) {
     while (next < steps.size() && steps[next].frame <= frames) {
+        if (steps[next].pad) {
+            WorkPad(steps[next++].line);
+            continue;
+        }
         SDL_Event event = steps[next++].event;
         switch (event.type) {
             case SDL_KEYDOWN:
@@ -130,6 +142,51 @@ void SyntheticInput::PushDue(int frames, Uint32 windowId) {
         }
         event.common.timestamp = SDL_GetTicks();
         SDL_PushEvent(&event);
+    }
+}
+
+// The virtual pad has SDL's controller layout: its buttons and axes are numbered as SDL
+// numbers the controller's, and its triggers travel the joystick's whole range, which the
+// controller layer halves into 0 … 32767.
+void SyntheticInput::WorkPad(const ScriptLine& line) {
+    switch (line.kind) {
+        case ScriptLine::PAD_CONNECT: {
+            if (pad != nullptr) return;
+            SDL_VirtualJoystickDesc desc{};
+            desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+            desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+            desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+            desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+            desc.name = "Zorva synthetic pad";
+            padDevice = SDL_JoystickAttachVirtualEx(&desc);
+            pad = padDevice >= 0 ? SDL_JoystickOpen(padDevice) : nullptr;
+            if (pad == nullptr) return;
+            SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_JOYSTICK_AXIS_MIN);
+            SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, SDL_JOYSTICK_AXIS_MIN);
+            return;
+        }
+        case ScriptLine::PAD_DISCONNECT:
+            if (pad == nullptr) return;
+            SDL_JoystickClose(pad);
+            SDL_JoystickDetachVirtual(padDevice);
+            pad = nullptr;
+            padDevice = -1;
+            return;
+        case ScriptLine::PAD_BUTTON:
+            if (pad != nullptr)
+                SDL_JoystickSetVirtualButton(pad, SDL_PAD_BUTTONS[line.code],
+                                             line.down ? SDL_PRESSED : SDL_RELEASED);
+            return;
+        case ScriptLine::PAD_AXIS: {
+            if (pad == nullptr) return;
+            const bool trigger = line.code == PAD_LEFTTRIGGER || line.code == PAD_RIGHTTRIGGER;
+            const int value = trigger ? std::max(0, line.x) * 2 - 32767 : line.x;
+            SDL_JoystickSetVirtualAxis(pad, SDL_PAD_AXES[line.code],
+                                       static_cast<Sint16>(std::clamp(value, -32768, 32767)));
+            return;
+        }
+        default:
+            return;
     }
 }
 

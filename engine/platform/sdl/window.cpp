@@ -29,6 +29,7 @@ bool SdlPlatform::RegisterWindowClass(const char* className) {
     // A click on the inactive window both activates it and reaches the game.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     videoReady = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (videoReady) pads.Start();  // a game without pads plays on
     return videoReady;
 }
 
@@ -187,6 +188,7 @@ SdlPlatform::AppWindow* SdlPlatform::MainRecord() {
 
 void SdlPlatform::Shutdown() {
     CloseAudio();
+    pads.Stop();
     while (!windows.empty()) DestroyAppWindow(windows.begin()->first);
     for (SdlSurface* surface : surfaces) delete surface;  // the engine has released its own already
     surfaces.clear();
