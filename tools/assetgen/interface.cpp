@@ -104,7 +104,7 @@ void Border(Output& out) {
     hints.bold = false;
     DrawText(c, VIEW_X, 722,
              "W A S D move   mouse aim   left shoot   right dodge   F follow   G go to   H hold", hints);
-    DrawText(c, VIEW_X, 740, "R next unit   T next team   B sight   V shadows   Esc missions", hints);
+    DrawText(c, VIEW_X, 740, "R next unit   T next team   B sight   V shadows   Esc or P pause", hints);
     TextStyle logo = caption;
     logo.size = 22;
     logo.colour = Opaque(236, 170, 70);
