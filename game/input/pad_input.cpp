@@ -20,7 +20,7 @@ namespace {
 using platform::PAD_A;
 using platform::PAD_B;
 
-constexpr const char* ACTION_NAMES[PAD_ACTION_COUNT] = {"fire",    "dodge",     "follow",    "goto",
+constexpr const char* ACTION_NAMES[PAD_ACTION_COUNT] = {"fire",    "dodge",     "follow",    "go_to",
                                                         "hold",    "next_unit", "next_team", "sight",
                                                         "shadows", "pause",     "screenshot"};
 constexpr PadControl DEFAULT_BINDINGS[PAD_ACTION_COUNT] = {{true, platform::PAD_RIGHTTRIGGER},

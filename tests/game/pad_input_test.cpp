@@ -141,7 +141,8 @@ TEST(PadSettings, DefaultsAndRebindingsWithBadValuesKeepingTheDefault) {
     const PadSettings changed = ReadPadSettings({{"pad_fire", "rightshoulder"},
                                                  {"pad_dodge", "a"},
                                                  {"pad_follow", "lefttrigger"},
-                                                 {"pad_goto", "guide"},  // no such control here
+                                                 {"pad_go_to", "y"},
+                                                 {"pad_hold", "guide"},  // no such control here
                                                  {"pad_deadzone", "40"},
                                                  {"rumble", "false"},
                                                  {"key_fire", "Space"}});
@@ -150,7 +151,8 @@ TEST(PadSettings, DefaultsAndRebindingsWithBadValuesKeepingTheDefault) {
     EXPECT_EQ(changed.bindings[PAD_DODGE].index, platform::PAD_A);
     EXPECT_TRUE(changed.bindings[PAD_FOLLOW].trigger);
     EXPECT_EQ(changed.bindings[PAD_FOLLOW].index, platform::PAD_LEFTTRIGGER);
-    EXPECT_EQ(changed.bindings[PAD_GOTO].index, platform::PAD_B);
+    EXPECT_EQ(changed.bindings[PAD_GOTO].index, platform::PAD_Y) << "named as the key setting key_go_to";
+    EXPECT_EQ(changed.bindings[PAD_HOLD].index, defaults.bindings[PAD_HOLD].index);
     EXPECT_EQ(changed.deadzone, 40);
     EXPECT_FALSE(changed.rumble);
 
