@@ -54,7 +54,12 @@ TEST(OptionsScreen, VolumesAndKeysChangedThereAreWrittenToTheSettings) {
            "for i in $(seq 100); do id=$(win); [ -n \"$id\" ] && break; sleep 0.1; done\n"
         << waitFor
         << "wait_for 'key_move_left = I'\n"
-           "sleep 0.5; xdotool mousemove 684 354; sleep 0.3; xdotool key Escape; sleep 0.5\n"
+           // The keys reach the window once the pointer is over it (no window manager).
+           "xdotool mousemove 684 354\n"
+           "for i in $(seq 300); do xdotool getmouselocation | grep -q \"window:$id\\$\" && break; sleep "
+           "0.05; "
+           "done\n"
+           "sleep 0.3; xdotool key Escape; sleep 1\n"
            "xdotool mousedown 1; sleep 0.2; xdotool mouseup 1\n"
            "wait_for 'effects_volume = 30'\n"
            "kill $pid; wait $pid; echo exit=$?\n";
