@@ -9,3 +9,12 @@ constinit Agent* playerAgent = nullptr;
 constinit Agent* shownTarget = nullptr;
 constinit EventBoard* eventBoard = nullptr;
 constinit int32_t last_frame_clock = 0;
+
+void CurrentLevelPointers::Restore() const {
+    currentWorld = world;
+    currentViewport = viewport;
+    currentControls = controls;
+    playerAgent = player;
+    shownTarget = target;
+    eventBoard = board;
+}

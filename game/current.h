@@ -45,3 +45,15 @@ extern EventBoard* eventBoard;
 // Clock reading at the start of the frame being played (milliseconds). Set by run_frame once
 // per frame; the event board stamps and expires its notices with it.
 extern int32_t last_frame_clock;
+
+// The six current-level pointers as they were when this was made; Restore puts them back.
+// Kept across a level load that may fail, and by tests that build and destroy levels.
+struct CurrentLevelPointers {
+    World* world = currentWorld;
+    Viewport* viewport = currentViewport;
+    Controls* controls = currentControls;
+    Agent* player = playerAgent;
+    Agent* target = shownTarget;
+    EventBoard* board = eventBoard;
+    void Restore() const;
+};

@@ -36,29 +36,11 @@ FolderMission& Playing() {
 
 bool f5WasDown = false;
 
-// The six current-level pointers, kept across a load that may fail.
-struct CurrentPointers {
-    World* world = currentWorld;
-    Viewport* viewport = currentViewport;
-    Controls* controls = currentControls;
-    Agent* player = playerAgent;
-    Agent* target = shownTarget;
-    EventBoard* board = eventBoard;
-    void Restore() const {
-        currentWorld = world;
-        currentViewport = viewport;
-        currentControls = controls;
-        playerAgent = player;
-        shownTarget = target;
-        eventBoard = board;
-    }
-};
-
 // A new level loaded from the mission's files, with its pictures and sounds from its folder
 // first; null when the loader refused the files (it has shown why), with the current-level
 // pointers as they were.
 std::unique_ptr<GameLevel> LoadMissionLevel(const MissionListing& mission) {
-    const CurrentPointers before;
+    const CurrentLevelPointers before;
     std::unique_ptr<GameLevel> level;
     {
         const AssetFolderScope assets(mission.folder);

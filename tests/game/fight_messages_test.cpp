@@ -31,16 +31,10 @@ std::string Fixture(const char* name, const char* file) {
 }
 
 struct KeptGlobals {
-    World* world = currentWorld;
-    Viewport* viewport = currentViewport;
-    Controls* controls = currentControls;
-    Agent* player = playerAgent;
-    Agent* target = shownTarget;
-    EventBoard* board = eventBoard;
+    CurrentLevelPointers kept;
     int32_t state = game_state;
     ~KeptGlobals() {
-        currentWorld = world, currentViewport = viewport, currentControls = controls;
-        playerAgent = player, shownTarget = target, eventBoard = board;
+        kept.Restore();
         game_state = state;
     }
 };

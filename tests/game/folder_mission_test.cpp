@@ -47,20 +47,8 @@ std::string Agents(const char* x, const char* y) {
 }
 
 struct KeptGlobals {
-    World* world = currentWorld;
-    Viewport* viewport = currentViewport;
-    Controls* controls = currentControls;
-    Agent* player = playerAgent;
-    Agent* target = shownTarget;
-    EventBoard* board = eventBoard;
-    ~KeptGlobals() {
-        currentWorld = world;
-        currentViewport = viewport;
-        currentControls = controls;
-        playerAgent = player;
-        shownTarget = target;
-        eventBoard = board;
-    }
+    CurrentLevelPointers kept;
+    ~KeptGlobals() { kept.Restore(); }
 };
 
 class FolderMissionFlow : public testing::Test {

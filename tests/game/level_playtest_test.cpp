@@ -57,16 +57,8 @@ bool Overlap(const Box& a, const Box& b) {
 }
 
 struct Keep {
-    World* world = currentWorld;
-    Viewport* viewport = currentViewport;
-    Controls* controls = currentControls;
-    Agent* player = playerAgent;
-    Agent* target = shownTarget;
-    EventBoard* board = eventBoard;
-    ~Keep() {
-        currentWorld = world, currentViewport = viewport, currentControls = controls;
-        playerAgent = player, shownTarget = target, eventBoard = board;
-    }
+    CurrentLevelPointers kept;
+    ~Keep() { kept.Restore(); }
 };
 
 struct LevelHeart {

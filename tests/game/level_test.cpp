@@ -63,20 +63,8 @@ void FreshEngine(bool start) {
 // Keeps the six current-level globals as they were before a test and puts them back after
 // it, whatever levels the test built and destroyed.
 struct KeptGlobals {
-    World* world = currentWorld;
-    Viewport* viewport = currentViewport;
-    Controls* controls = currentControls;
-    Agent* player = playerAgent;
-    Agent* target = shownTarget;
-    EventBoard* board = eventBoard;
-    ~KeptGlobals() {
-        currentWorld = world;
-        currentViewport = viewport;
-        currentControls = controls;
-        playerAgent = player;
-        shownTarget = target;
-        eventBoard = board;
-    }
+    CurrentLevelPointers kept;
+    ~KeptGlobals() { kept.Restore(); }
 };
 
 void ReleaseKeys() {
