@@ -10,7 +10,6 @@
 
 #include "bench/bench_level.h"
 #include "game/agents/agent.h"
-#include "game/agents/agent_kinds.h"
 #include "game/agents/projectile.h"
 #include "game/current.h"
 #include "game/world/world.h"
@@ -52,15 +51,6 @@ std::string AgentsText() {
 
 std::string VisionText() { return "1 1 0\ngrid\n0\n"; }
 
-Agent* BuildOrHero(int32_t kind, int32_t id, int32_t team, float x, float y, int32_t state, int32_t direction,
-                   float sightRange, float fieldOfView, float awarenessRadius, float attackDamage) {
-    Agent* agent = BuildAgent(kind, id, team, x, y, state, direction, sightRange, fieldOfView,
-                              awarenessRadius, attackDamage);
-    if (agent != nullptr) return agent;
-    return BuildAgent(KIND_HERO, id, team, x, y, state, direction, sightRange, fieldOfView, awarenessRadius,
-                      attackDamage);
-}
-
 // A shot without pictures or sound.
 class BenchShot : public Projectile {
 public:
@@ -75,7 +65,8 @@ struct Level {
 };
 
 bool Build(Level& level) {
-    if (!bench::BuildLevel(*level.world, TilesText(), AgentsText(), VisionText(), BuildOrHero)) return false;
+    if (!bench::BuildLevel(*level.world, TilesText(), AgentsText(), VisionText(), bench::BuildOrHero))
+        return false;
     currentWorld = level.world.get();
     playerAgent = nullptr;  // every agent acts alone
     for (int i = 0; i < SHOTS; ++i) {

@@ -12,6 +12,7 @@
 #include "engine/platform/headless/headless.h"
 #include "engine/rundir.h"
 #include "engine/winDX.h"
+#include "game/agents/agent_kinds.h"
 #include "game/world/map_loader.h"
 
 namespace bench {
@@ -30,6 +31,13 @@ inline bool StartEngine(benchmark::State& state) {
         Zorva.Initialize(0, 1024, 768);
     }
     return true;
+}
+
+// The game's kinds table, with a hero standing in for a kind code that names no kind, so a
+// benchmark's crowd can use any code.
+inline Agent* BuildOrHero(int32_t kind, int32_t id, const AgentStart& start) {
+    Agent* agent = BuildAgent(kind, id, start);
+    return agent != nullptr ? agent : BuildAgent(KIND_HERO, id, start);
 }
 
 // Parses the three texts and builds them into an empty World, the agents by `buildAgent`.

@@ -126,11 +126,9 @@ BENCHMARK(BM_ReadFiles);
 // pictures and sounds of each kind) stays out of the figure.
 class BenchAgent : public Agent {
 public:
-    BenchAgent(int32_t id, int32_t team, float x, float y, int32_t state, int32_t direction, float sightRange,
-               float fieldOfView, float awarenessRadius, float attackDamage)
-        : Agent(AgentKindValues{100, 30, 5.0f, nullptr}, id, team, x, y, state, direction, sightRange,
-                fieldOfView, awarenessRadius, attackDamage) {
-        Start(state, direction);
+    BenchAgent(int32_t id, const AgentStart& start)
+        : Agent(AgentKindValues{100, 30, 5.0f, nullptr}, id, start) {
+        Start(start.state, start.direction);
     }
     void ControlByPlayer() override {}
     void Think() override {}
@@ -139,13 +137,7 @@ public:
     void SelectAnimations(int, int, int) override {}
 };
 
-Agent* BuildBenchAgent(int32_t kind, int32_t id, int32_t team, float x, float y, int32_t state,
-                       int32_t direction, float sightRange, float fieldOfView, float awarenessRadius,
-                       float attackDamage) {
-    (void)kind;
-    return new BenchAgent(id, team, x, y, state, direction, sightRange, fieldOfView, awarenessRadius,
-                          attackDamage);
-}
+Agent* BuildBenchAgent(int32_t, int32_t id, const AgentStart& start) { return new BenchAgent(id, start); }
 
 void BM_LoadLevel(benchmark::State& state) {
     Image standIn;

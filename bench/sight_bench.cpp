@@ -15,7 +15,6 @@
 
 #include "bench/bench_level.h"
 #include "game/agents/agent.h"
-#include "game/agents/agent_kinds.h"
 #include "game/agents/projectile.h"
 #include "game/current.h"
 #include "game/world/line_of_sight.h"
@@ -134,15 +133,6 @@ void AgentsFrame(Level& level) {
     ++level.frame;
 }
 
-Agent* BuildOrHero(int32_t kind, int32_t id, int32_t team, float x, float y, int32_t state, int32_t direction,
-                   float sightRange, float fieldOfView, float awarenessRadius, float attackDamage) {
-    Agent* agent = BuildAgent(kind, id, team, x, y, state, direction, sightRange, fieldOfView,
-                              awarenessRadius, attackDamage);
-    return agent != nullptr ? agent
-                            : BuildAgent(KIND_HERO, id, team, x, y, state, direction, sightRange, fieldOfView,
-                                         awarenessRadius, attackDamage);
-}
-
 // Built once (the agents load their pictures and sounds) and played on from run to run,
 // past the first frames where everybody turns to its first target at once.
 Level* Prepared(benchmark::State& state) {
@@ -151,7 +141,8 @@ Level* Prepared(benchmark::State& state) {
     if (!bench::StartEngine(state)) return nullptr;
     auto built = std::make_unique<Level>();
     const std::vector<bool> wall = WallCells();
-    if (!bench::BuildLevel(*built->world, TilesText(wall), AgentsText(), VisionText(wall), BuildOrHero)) {
+    if (!bench::BuildLevel(*built->world, TilesText(wall), AgentsText(), VisionText(wall),
+                           bench::BuildOrHero)) {
         state.SkipWithError("the level does not build");
         return nullptr;
     }

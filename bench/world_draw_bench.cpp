@@ -99,8 +99,8 @@ BENCHMARK(BM_Shadows_Worst);
 class BenchAgent : public Agent {
 public:
     BenchAgent(int32_t team, float x, float y, int32_t direction, Image* picture)
-        : Agent(AgentKindValues{100, 25, 5.0f, nullptr}, 0, team, x, y, Stand, direction, 250.0f, 1.2f, 80.0f,
-                10.0f),
+        : Agent(AgentKindValues{100, 25, 5.0f, nullptr}, 0,
+                AgentStart{team, x, y, Stand, direction, 250.0f, 1.2f, 80.0f, 10.0f}),
           picture(picture) {
         Start(Stand, direction);
     }

@@ -19,9 +19,7 @@
 
 namespace {
 
-Agent* BuildNothing(int32_t, int32_t, int32_t, float, float, int32_t, int32_t, float, float, float, float) {
-    return nullptr;
-}
+Agent* BuildNothing(int32_t, int32_t, const AgentStart&) { return nullptr; }
 
 // Every value of accepted tiles and agents lies within the format's limits, and every agent
 // that is built stands on open floor.

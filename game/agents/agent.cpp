@@ -47,11 +47,9 @@ void PlayUnitSound(SoundX& sound) {
     Zorva.PlaySound(&sound, false);
 }
 
-Agent::Agent(const AgentKindValues& values, int32_t id, int32_t team, float x, float y, int32_t state,
-             int32_t direction, float sightRange, float fieldOfView, float awarenessRadius,
-             float attackDamage)
-    : WorldObject(OBJECT_AGENT, id, x, y),
-      team(team),
+Agent::Agent(const AgentKindValues& values, int32_t id, const AgentStart& start)
+    : WorldObject(OBJECT_AGENT, id, start.x, start.y),
+      team(start.team),
       health(values.health),
       maxHealth(values.health),
       stamina(START_STAMINA),
@@ -59,19 +57,19 @@ Agent::Agent(const AgentKindValues& values, int32_t id, int32_t team, float x, f
       width(values.width),
       height(AGENT_HEIGHT),
       body(values.body),
-      attackDamage(attackDamage),
+      attackDamage(start.attackDamage),
       speed(values.speed),
       offFacingFactor(OFF_FACING_FACTOR),
-      prevX(x),
-      prevY(y),
+      prevX(start.x),
+      prevY(start.y),
       hurtDuration(HURT_FRAMES),
-      sightRange(sightRange),
-      fieldOfView(fieldOfView),
-      awarenessRadius(awarenessRadius),
-      goalX(static_cast<int32_t>(x)),
-      goalY(static_cast<int32_t>(y)) {
-    // The kind's constructor passes these again to Start, which needs its operations.
-    (void)state, (void)direction;
+      sightRange(start.sightRange),
+      fieldOfView(start.fieldOfView),
+      awarenessRadius(start.awarenessRadius),
+      goalX(static_cast<int32_t>(start.x)),
+      goalY(static_cast<int32_t>(start.y)) {
+    // The start's state and direction wait for the kind's constructor, which passes them to
+    // Start once the kind's operations exist.
     if (values.portraitFile != nullptr) portrait.Load(values.portraitFile, DRAW_PLAIN);
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/image.h"
 #include "engine/wav.h"
+#include "game/world/agent_start.h"
 #include "game/world/world.h"
 
 struct BoardEvent;
@@ -78,10 +79,9 @@ bool InView(const Agent& viewer, const Box* box, float px, float py, const World
 
 class Agent : public WorldObject {
 public:
-    // The ten arguments every kind takes, in the agents file's order. Runs the common part
-    // of construction; the kind's constructor then calls Start.
-    Agent(const AgentKindValues& values, int32_t id, int32_t team, float x, float y, int32_t state,
-          int32_t direction, float sightRange, float fieldOfView, float awarenessRadius, float attackDamage);
+    // Runs the common part of construction from the kind's constants and the agent's start;
+    // the kind's constructor then calls Start.
+    Agent(const AgentKindValues& values, int32_t id, const AgentStart& start);
     ~Agent() override;
 
     // 0–2: the world object's operations. Draw shows hurtAnimation while hurt.

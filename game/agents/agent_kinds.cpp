@@ -8,31 +8,22 @@
 #include "game/agents/red_lizard.h"
 #include "game/agents/stone.h"
 
-Agent* BuildAgent(int32_t kind, int32_t id, int32_t team, float x, float y, int32_t state, int32_t direction,
-                  float sightRange, float fieldOfView, float awarenessRadius, float attackDamage) {
+Agent* BuildAgent(int32_t kind, int32_t id, const AgentStart& start) {
     // Each kind's class plugs in here as it is written: one case per kind code.
     switch (kind) {
         case KIND_HERO:
-            return new Hero(id, team, x, y, state, direction, sightRange, fieldOfView, awarenessRadius,
-                            attackDamage);
+            return new Hero(id, start);
         case KIND_RED_LIZARD:
-            return new RedLizard(id, team, x, y, state, direction, sightRange, fieldOfView, awarenessRadius,
-                                 attackDamage);
+            return new RedLizard(id, start);
         case KIND_GREEN_LIZARD:
-            return new GreenLizard(id, team, x, y, state, direction, sightRange, fieldOfView, awarenessRadius,
-                                   attackDamage);
+            return new GreenLizard(id, start);
         case KIND_BLUE_LIZARD:
-            return new BlueLizard(id, team, x, y, state, direction, sightRange, fieldOfView, awarenessRadius,
-                                  attackDamage);
+            return new BlueLizard(id, start);
         case KIND_BEAST:
-            return new Beast(id, team, x, y, state, direction, sightRange, fieldOfView, awarenessRadius,
-                             attackDamage);
+            return new Beast(id, start);
         case KIND_STONE:
-            return new Stone(id, team, x, y, state, direction, sightRange, fieldOfView, awarenessRadius,
-                             attackDamage);
+            return new Stone(id, start);
         default:
-            (void)id, (void)team, (void)x, (void)y, (void)state, (void)direction;
-            (void)sightRange, (void)fieldOfView, (void)awarenessRadius, (void)attackDamage;
             return nullptr;
     }
 }

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "game/world/agent_start.h"
+
 class Agent;
 
 enum AgentKind : int32_t {
@@ -14,10 +16,9 @@ enum AgentKind : int32_t {
     KIND_STONE = 5,
 };
 
-// Builds the agent of a kind code with the ten values every kind takes, or returns null for
-// a code that names no kind (the entry builds nothing). The caller owns the agent.
-Agent* BuildAgent(int32_t kind, int32_t id, int32_t team, float x, float y, int32_t state, int32_t direction,
-                  float sightRange, float fieldOfView, float awarenessRadius, float attackDamage);
+// Builds the agent of a kind code from its start, or returns null for a code that names no
+// kind (the entry builds nothing). The caller owns the agent.
+Agent* BuildAgent(int32_t kind, int32_t id, const AgentStart& start);
 
 // How many states (0 … n − 1, Stand first) an agent of a kind code may start in: those its
 // pictures and its steps know. 0 for a code that names no kind.

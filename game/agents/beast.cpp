@@ -109,9 +109,7 @@ void Puddle::PlaceAt(float px, float py) {
 
 // --- the beast -------------------------------------------------------------------------------
 
-Beast::Beast(int32_t id, int32_t team, float x, float y, int32_t state, int32_t direction, float sightRange,
-             float fieldOfView, float awarenessRadius, float attackDamage)
-    : Agent(BEAST, id, team, x, y, state, direction, sightRange, fieldOfView, awarenessRadius, attackDamage) {
+Beast::Beast(int32_t id, const AgentStart& start) : Agent(BEAST, id, start) {
     // The puddles carry the beast's id, so they block everyone but the beast.
     Animation* floor = BuildUnitAnimation(PREFIX, FLOOR, 2, true, false);
     for (int i = 0; i < 3; ++i) puddles[i] = new Puddle(id, floor);
@@ -121,7 +119,7 @@ Beast::Beast(int32_t id, int32_t team, float x, float y, int32_t state, int32_t 
         if (currentWorld != nullptr) currentWorld->AddObject(puddles[i]);
     }
     nextPuddle = puddles[0];
-    Start(state, direction);
+    Start(start.state, start.direction);
     hurtSound.Load("Sounds\\Units\\Beast\\beastHurt.wav");
     deathSound.Load("Sounds\\Units\\Beast\\beastDeath.wav");
     swipeSound.Load("Sounds\\Units\\Beast\\swipe.wav");

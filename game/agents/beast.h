@@ -27,8 +27,7 @@ private:
 
 class Beast : public Agent {
 public:
-    Beast(int32_t id, int32_t team, float x, float y, int32_t state, int32_t direction, float sightRange,
-          float fieldOfView, float awarenessRadius, float attackDamage);
+    Beast(int32_t id, const AgentStart& start);
     ~Beast() override;
 
     // Walk on the keys; swipe on the left button, spit on the right one.

@@ -13,11 +13,8 @@ constexpr int32_t HEAL_COST = 10;  // stamina per point of health given
 
 }  // namespace
 
-BlueLizard::BlueLizard(int32_t id, int32_t team, float x, float y, int32_t state, int32_t direction,
-                       float sightRange, float fieldOfView, float awarenessRadius, float attackDamage)
-    : Lizard(BLUE_LIZARD, BLUE_PICTURES, id, team, x, y, state, direction, sightRange, fieldOfView,
-             awarenessRadius, attackDamage) {
-    Start(state, direction);
+BlueLizard::BlueLizard(int32_t id, const AgentStart& start) : Lizard(BLUE_LIZARD, BLUE_PICTURES, id, start) {
+    Start(start.state, start.direction);
     LoadSounds();
 }
 

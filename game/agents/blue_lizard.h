@@ -6,8 +6,7 @@
 
 class BlueLizard : public Lizard {
 public:
-    BlueLizard(int32_t id, int32_t team, float x, float y, int32_t state, int32_t direction, float sightRange,
-               float fieldOfView, float awarenessRadius, float attackDamage);
+    BlueLizard(int32_t id, const AgentStart& start);
 
     // Walk on the keys; heal itself on the right button.
     void ControlByPlayer() override;

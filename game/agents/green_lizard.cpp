@@ -14,11 +14,9 @@ constexpr float DASH_STEP = 8.0f;  // pixels per frame; neither speed nor the of
 
 }  // namespace
 
-GreenLizard::GreenLizard(int32_t id, int32_t team, float x, float y, int32_t state, int32_t direction,
-                         float sightRange, float fieldOfView, float awarenessRadius, float attackDamage)
-    : Lizard(GREEN_LIZARD, GREEN_PICTURES, id, team, x, y, state, direction, sightRange, fieldOfView,
-             awarenessRadius, attackDamage) {
-    Start(state, direction);
+GreenLizard::GreenLizard(int32_t id, const AgentStart& start)
+    : Lizard(GREEN_LIZARD, GREEN_PICTURES, id, start) {
+    Start(start.state, start.direction);
     LoadSounds();
 }
 

@@ -6,8 +6,7 @@
 
 class GreenLizard : public Lizard {
 public:
-    GreenLizard(int32_t id, int32_t team, float x, float y, int32_t state, int32_t direction,
-                float sightRange, float fieldOfView, float awarenessRadius, float attackDamage);
+    GreenLizard(int32_t id, const AgentStart& start);
 
     // Walk on the keys; dash while the right button is held.
     void ControlByPlayer() override;

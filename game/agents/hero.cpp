@@ -153,11 +153,8 @@ Input ReadInput() {
 
 }  // namespace
 
-Hero::Hero(int32_t id, int32_t team, float x, float y, int32_t state, int32_t direction, float sightRange,
-           float fieldOfView, float awarenessRadius, float attackDamage)
-    : Agent(HERO_VALUES, id, team, x, y, state, direction, sightRange, fieldOfView, awarenessRadius,
-            attackDamage) {
-    Start(state, direction);
+Hero::Hero(int32_t id, const AgentStart& start) : Agent(HERO_VALUES, id, start) {
+    Start(start.state, start.direction);
     deathSound.Load(DEATH_SOUND);
     shootSound.Load(SHOOT_SOUND);
     dodgeSound.Load(DODGE_SOUND);

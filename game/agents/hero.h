@@ -23,8 +23,7 @@ constexpr int32_t HERO_GROUPS = 4;  // facing groups N, W, E, S
 
 class Hero : public Agent {
 public:
-    Hero(int32_t id, int32_t team, float x, float y, int32_t state, int32_t direction, float sightRange,
-         float fieldOfView, float awarenessRadius, float attackDamage);
+    Hero(int32_t id, const AgentStart& start);
     ~Hero() override;  // deletes the 28 animations
 
     // Starts a new frame of the soldier's blow guard, then the base update.

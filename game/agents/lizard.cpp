@@ -42,11 +42,9 @@ const FrameSpec& Lizard::WalkPicture(int direction, int picture) {
     return WALK_PLACEMENTS[direction].pictures[picture];
 }
 
-Lizard::Lizard(const AgentKindValues& values, const LizardPictures& pictures, int32_t id, int32_t team,
-               float x, float y, int32_t state, int32_t direction, float sightRange, float fieldOfView,
-               float awarenessRadius, float attackDamage)
-    : Agent(values, id, team, x, y, state, direction, sightRange, fieldOfView, awarenessRadius,
-            attackDamage) {
+Lizard::Lizard(const AgentKindValues& values, const LizardPictures& pictures, int32_t id,
+               const AgentStart& start)
+    : Agent(values, id, start) {
     std::snprintf(picturePrefix, sizeof picturePrefix, "Images\\Units\\%s\\%s-", pictures.folder,
                   pictures.prefix);
 }

@@ -33,9 +33,8 @@ public:
 
 protected:
     // The base part of construction; the kind then calls Start and LoadSounds.
-    Lizard(const AgentKindValues& values, const LizardPictures& pictures, int32_t id, int32_t team, float x,
-           float y, int32_t state, int32_t direction, float sightRange, float fieldOfView,
-           float awarenessRadius, float attackDamage);
+    Lizard(const AgentKindValues& values, const LizardPictures& pictures, int32_t id,
+           const AgentStart& start);
 
     // Picture 0, 1 or 2 of a picture direction's walk cycle, with its placement.
     static const FrameSpec& WalkPicture(int direction, int picture);

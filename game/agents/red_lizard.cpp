@@ -19,14 +19,11 @@ constexpr int32_t ATTACK_TICKS = 15;   // the attack picture stays this long
 
 }  // namespace
 
-RedLizard::RedLizard(int32_t id, int32_t team, float x, float y, int32_t state, int32_t direction,
-                     float sightRange, float fieldOfView, float awarenessRadius, float attackDamage)
-    : Lizard(RED_LIZARD, RED_PICTURES, id, team, x, y, state, direction, sightRange, fieldOfView,
-             awarenessRadius, attackDamage) {
+RedLizard::RedLizard(int32_t id, const AgentStart& start) : Lizard(RED_LIZARD, RED_PICTURES, id, start) {
     // The shot carries the lizard's id, so the lizard never collides with its own fire.
     fire = new LizardFire(id, id, team);
     if (currentWorld != nullptr) currentWorld->AddShot(fire);
-    Start(state, direction);
+    Start(start.state, start.direction);
     LoadSounds();
 }
 

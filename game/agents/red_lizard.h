@@ -8,8 +8,7 @@ class LizardFire;
 
 class RedLizard : public Lizard {
 public:
-    RedLizard(int32_t id, int32_t team, float x, float y, int32_t state, int32_t direction, float sightRange,
-              float fieldOfView, float awarenessRadius, float attackDamage);
+    RedLizard(int32_t id, const AgentStart& start);
     ~RedLizard() override;
 
     // Walk on the keys; spit at the aim point on the left button.

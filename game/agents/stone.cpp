@@ -90,15 +90,13 @@ int KeysDirection() { return currentControls != nullptr ? currentControls->GetDi
 
 }  // namespace
 
-Stone::Stone(int32_t id, int32_t team, float x, float y, int32_t state, int32_t direction, float sightRange,
-             float fieldOfView, float awarenessRadius, float attackDamage)
-    : Agent(STONE, id, team, x, y, state, direction, sightRange, fieldOfView, awarenessRadius, attackDamage) {
+Stone::Stone(int32_t id, const AgentStart& start) : Agent(STONE, id, start) {
     // The rocks carry the stone's id, so the stone never collides with its own rocks. All
     // three are built before any is added to the World.
     for (StoneRock*& rock : rocks) rock = new StoneRock(id, id, team);
     if (currentWorld != nullptr)
         for (StoneRock* rock : rocks) currentWorld->AddShot(rock);
-    Start(state, direction);
+    Start(start.state, start.direction);
     hurtSound.Load("Sounds\\Units\\Stone\\stoneHurt.wav");
     deathSound.Load("Sounds\\Units\\Stone\\stoneDeath.wav");
     stompSound.Load("Sounds\\Units\\Stone\\stomp.wav");

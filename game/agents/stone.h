@@ -14,8 +14,7 @@ constexpr int32_t Landing = 4;
 
 class Stone : public Agent {
 public:
-    Stone(int32_t id, int32_t team, float x, float y, int32_t state, int32_t direction, float sightRange,
-          float fieldOfView, float awarenessRadius, float attackDamage);
+    Stone(int32_t id, const AgentStart& start);
     ~Stone() override;
 
     // Walk on the keys; a fan of three rocks on the left button, a jump on the right one.

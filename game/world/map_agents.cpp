@@ -176,11 +176,7 @@ bool MapLoader::BuildAgents(World& world, const AgentsMap& agents, AgentFactory 
     // becomes the player's agent as soon as it is built.
     for (size_t index = 0; index < agents.entries.size(); ++index) {
         const AgentEntry& entry = agents.entries[index];
-        Agent* agent = buildAgent == nullptr
-                           ? nullptr
-                           : buildAgent(entry.kind, world.ObjectCount(), entry.team, entry.x, entry.y,
-                                        entry.state, entry.direction, entry.sightRange, entry.fieldOfView,
-                                        entry.awarenessRadius, entry.attackDamage);
+        Agent* agent = buildAgent == nullptr ? nullptr : buildAgent(entry.kind, world.ObjectCount(), entry);
         if (agent == nullptr) {
             if (index > 0) continue;  // a kind without a class: the entry is skipped
             problems->push_back(MapProblem{path, entry.line, NoPlayerAgent(entry.kind), false});

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/geometry.h"
+#include "game/world/agent_start.h"
 
 class Agent;
 class Image;
@@ -66,12 +67,9 @@ struct TilesMap {
     bool complete = false;          // every value was read (a refused one stands as TILE_UNREAD)
 };
 
-// One agent entry, with the values its constructor takes (position already in pixels).
-struct AgentEntry {
-    int32_t kind, team;
-    float x, y;  // world pixels: the file's cells × CELL_SIZE
-    int32_t state, direction;
-    float sightRange, fieldOfView, awarenessRadius, attackDamage;
+// One agent entry: the start its agent is built from, its kind code and where it was read.
+struct AgentEntry : AgentStart {
+    int32_t kind;
     int32_t line;  // of the entry's first value
 };
 
@@ -113,9 +111,7 @@ struct LoadedAgent {
 };
 
 // Builds the agent of an entry's kind code, or null when the code names no kind.
-using AgentFactory = Agent* (*)(int32_t kind, int32_t id, int32_t team, float x, float y, int32_t state,
-                                int32_t direction, float sightRange, float fieldOfView, float awarenessRadius,
-                                float attackDamage);
+using AgentFactory = Agent* (*)(int32_t kind, int32_t id, const AgentStart& start);
 
 // The loader's operations. World::Load, the map checker, the fuzz target, the benchmarks and
 // the tests call them.

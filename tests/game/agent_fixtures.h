@@ -47,9 +47,9 @@ public:
     };
 
     StandIn(int32_t id, float x, float y, const Options& options)
-        : Agent(AgentKindValues{options.health, options.width, options.speed, nullptr}, id, options.team, x,
-                y, options.state, options.direction, options.sightRange, options.fieldOfView,
-                options.awarenessRadius, options.attackDamage) {
+        : Agent(AgentKindValues{options.health, options.width, options.speed, nullptr}, id,
+                AgentStart{options.team, x, y, options.state, options.direction, options.sightRange,
+                           options.fieldOfView, options.awarenessRadius, options.attackDamage}) {
         Start(options.state, options.direction);
     }
 

@@ -32,7 +32,7 @@ class TestHero : public Hero {
 public:
     TestHero(int32_t id, int32_t team, float x, float y, int32_t direction = DIR_EAST,
              float attackDamage = 40.0f, float awarenessRadius = 100.0f)
-        : Hero(id, team, x, y, Stand, direction, 300.0f, 1.5f, awarenessRadius, attackDamage) {}
+        : Hero(id, AgentStart{team, x, y, Stand, direction, 300.0f, 1.5f, awarenessRadius, attackDamage}) {}
 
     using Agent::deathSound;
     using Agent::health;

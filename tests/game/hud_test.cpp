@@ -25,8 +25,8 @@ constexpr int SCREEN_W = 1024, SCREEN_H = 768;
 class PanelAgent : public Agent {
 public:
     PanelAgent(int32_t maxHealth, const char* portraitFile)
-        : Agent(AgentKindValues{maxHealth, 20, 1.0f, portraitFile}, 0, 0, 100.0f, 100.0f, Stand, DIR_SOUTH,
-                100.0f, 1.0f, 50.0f, 1.0f) {}
+        : Agent(AgentKindValues{maxHealth, 20, 1.0f, portraitFile}, 0,
+                AgentStart{0, 100.0f, 100.0f, Stand, DIR_SOUTH, 100.0f, 1.0f, 50.0f, 1.0f}) {}
     void Set(int32_t newHealth, int32_t newStamina) {
         health = newHealth;
         stamina = newStamina;

@@ -367,8 +367,7 @@ TEST_F(MapBuild, FirstEntryThatBuildsNoAgentLeavesTheWorldEmptyAndThePlayerAsItW
     ASSERT_TRUE(MapLoader::ParseAgents(AGENTS, AGENTS_PATH, FloorOf(), &agents, &problems));
     MapLoader::Options options = MapLoader::GameOptions();
     options.pictureStandIn = &standIn;
-    options.buildAgent = [](int32_t, int32_t, int32_t, float, float, int32_t, int32_t, float, float, float,
-                            float) -> Agent* { return nullptr; };
+    options.buildAgent = [](int32_t, int32_t, const AgentStart&) -> Agent* { return nullptr; };
     World world;
     World other;
     currentWorld = &other;
@@ -847,11 +846,10 @@ TEST_F(WorldLoad, AgentOnATileObjectIsOneBoxAndNothingIsBuilt) {
 
 // A kinds table for tests: kinds 0 … 5 build a TestAgent and note the id they were given.
 std::vector<int32_t> builtIds;
-Agent* BuildTestAgent(int32_t kind, int32_t id, int32_t team, float x, float y, int32_t, int32_t, float,
-                      float, float, float) {
+Agent* BuildTestAgent(int32_t kind, int32_t id, const AgentStart& start) {
     if (kind < 0 || kind > 5) return nullptr;
     builtIds.push_back(id);
-    return new TestAgent(id, team, x, y);
+    return new TestAgent(id, start.team, start.x, start.y);
 }
 
 TEST_F(WorldLoad, AgentsGetTheObjectCountAsIdTheFirstBecomesThePlayerAndEachIsFiledInItsCell) {

@@ -168,9 +168,9 @@ class SquadStallTest : public AgentTest {};
 TEST_F(SquadStallTest, AMateBarredByABodyStandsOnceItsDetourGainsNothing) {
     ASSERT_TRUE(LoadMap("open"));  // 8 × 8 walkable cells
     RemoveLoadedAgents();
-    Hero* player = Add<Hero>(0, 64.0f, 64.0f, Stand, DIR_EAST, 300.0f, 1.4f, 96.0f, 40.0f);
+    Hero* player = Add<Hero>(AgentStart{0, 64.0f, 64.0f, Stand, DIR_EAST, 300.0f, 1.4f, 96.0f, 40.0f});
     playerAgent = player;
-    Hero* mate = Add<Hero>(0, 256.0f, 440.0f, Stand, DIR_NORTH, 300.0f, 1.4f, 96.0f, 40.0f);
+    Hero* mate = Add<Hero>(AgentStart{0, 256.0f, 440.0f, Stand, DIR_NORTH, 300.0f, 1.4f, 96.0f, 40.0f});
     agent_test::StandIn::Options wall;
     wall.team = 2;
     wall.width = 500;
@@ -205,9 +205,10 @@ TEST_P(SquadCornerTest, AMatePinnedInAnInsideCornerWalksRoundTheWall) {
     RemoveLoadedAgents();
     // The player's unit looks north, at the point G sends the mate to; under F the mate's
     // place is behind it, south-west or south-east. Either place lies beyond the wall's column.
-    Hero* player = Add<Hero>(0, 6.5f * 64, 2.5f * 64, Stand, DIR_SOUTH, 300.0f, 1.4f, 96.0f, 40.0f);
+    Hero* player =
+        Add<Hero>(AgentStart{0, 6.5f * 64, 2.5f * 64, Stand, DIR_SOUTH, 300.0f, 1.4f, 96.0f, 40.0f});
     playerAgent = player;
-    Hero* mate = Add<Hero>(0, 3.5f * 64, 4.5f * 64, Stand, DIR_NORTH, 300.0f, 1.4f, 96.0f, 40.0f);
+    Hero* mate = Add<Hero>(AgentStart{0, 3.5f * 64, 4.5f * 64, Stand, DIR_NORTH, 300.0f, 1.4f, 96.0f, 40.0f});
     viewport.CenterOn(player->X(), player->Y(), world->WidthPx(), world->HeightPx());
     const Vec2 place(6.5f * 64, 1.0f * 64);
     AimAt(static_cast<int>(place.x), static_cast<int>(place.y));
@@ -252,9 +253,10 @@ TEST_P(GiveWayTest, AMateInThePlayersPathStepsAside) {
     const GiveWayCase& c = GetParam();
     ASSERT_TRUE(LoadMap(c.map));
     RemoveLoadedAgents();
-    Hero* player = Add<Hero>(0, 100.0f, c.y, Stand, DIR_EAST, 300.0f, 1.4f, 96.0f, 40.0f);
+    Hero* player = Add<Hero>(AgentStart{0, 100.0f, c.y, Stand, DIR_EAST, 300.0f, 1.4f, 96.0f, 40.0f});
     playerAgent = player;
-    Hero* mate = Add<Hero>(0, 200.0f, c.y + c.mateDy, Stand, DIR_EAST, 300.0f, 1.4f, 96.0f, 40.0f);
+    Hero* mate =
+        Add<Hero>(AgentStart{0, 200.0f, c.y + c.mateDy, Stand, DIR_EAST, 300.0f, 1.4f, 96.0f, 40.0f});
     ASSERT_FALSE(mate->Collides());
     viewport.CenterOn(player->X(), player->Y(), world->WidthPx(), world->HeightPx());
     AimAt(440, static_cast<int>(c.y));

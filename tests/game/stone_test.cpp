@@ -127,7 +127,7 @@ using StompAmongOthers = agent_test::AgentTest;
 TEST_F(StompAmongOthers, ABlockedShoveLeavesNoTwoAgentsOverlapping) {
     ASSERT_TRUE(LoadMap("room"));
     RemoveLoadedAgents();
-    Stone* stone = Add<Stone>(0, 100.0f, 160.0f, Stand, DIR_EAST, 300.0f, 1.0f, 100.0f, 20.0f);
+    Stone* stone = Add<Stone>(AgentStart{0, 100.0f, 160.0f, Stand, DIR_EAST, 300.0f, 1.0f, 100.0f, 20.0f});
     agent_test::StandIn* shoved = AddStandIn(225, 140);
     shoved->SaveSnapshot();
     shoved->PlaceAt(240, 160);  // its box ends at x 255, a pixel short of the wall

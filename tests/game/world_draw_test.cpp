@@ -83,8 +83,8 @@ class Watcher : public Agent {
 public:
     Watcher(int32_t team, float x, float y, float sightRange, float fieldOfView, float awarenessRadius,
             DrawLog* log)
-        : Agent(AgentKindValues{100, 25, 5.0f, nullptr}, 0, team, x, y, Stand, DIR_EAST, sightRange,
-                fieldOfView, awarenessRadius, 10.0f),
+        : Agent(AgentKindValues{100, 25, 5.0f, nullptr}, 0,
+                AgentStart{team, x, y, Stand, DIR_EAST, sightRange, fieldOfView, awarenessRadius, 10.0f}),
           log(log) {
         Start(Stand, DIR_EAST);
     }
@@ -111,8 +111,8 @@ private:
 class Figure : public Agent {
 public:
     Figure(int32_t team, float x, float y, Image* picture)
-        : Agent(AgentKindValues{100, 20, 5.0f, nullptr}, 0, team, x, y, Stand, DIR_EAST, 200, 1.0f, 50,
-                10.0f),
+        : Agent(AgentKindValues{100, 20, 5.0f, nullptr}, 0,
+                AgentStart{team, x, y, Stand, DIR_EAST, 200, 1.0f, 50, 10.0f}),
           picture(picture) {
         Start(Stand, DIR_EAST);
     }

@@ -7,7 +7,8 @@
 class TestAgent : public Agent {
 public:
     TestAgent(int32_t id, int32_t team, float x = 100, float y = 100)
-        : Agent(AgentKindValues{10, 20, 1.0f, nullptr}, id, team, x, y, Stand, DIR_NONE, 100, 1, 50, 1) {
+        : Agent(AgentKindValues{10, 20, 1.0f, nullptr}, id,
+                AgentStart{team, x, y, Stand, DIR_NONE, 100, 1, 50, 1}) {
         Start(Stand, DIR_NONE);
     }
     void Kill() { ChangeHealth(-MaxHealth()); }
