@@ -11,6 +11,7 @@
 
 #include "engine/platform/headless/headless.h"
 #include "engine/rundir.h"
+#include "engine/screen_size.h"
 #include "engine/winDX.h"
 #include "game/agents/agent_kinds.h"
 #include "game/world/map_loader.h"
@@ -28,7 +29,7 @@ inline bool StartEngine(benchmark::State& state) {
         platform::HeadlessConfig config;
         config.printMessageBoxes = false;
         platform::HeadlessBackend().Reset(config);
-        Zorva.Initialize(0, 1024, 768);
+        Zorva.Initialize(0, SCREEN_WIDTH, SCREEN_HEIGHT);
     }
     return true;
 }

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "engine/platform/headless/headless.h"
+#include "engine/screen_size.h"
 #include "engine/winDX.h"
 #include "game/flow/level.h"
 
@@ -39,7 +40,7 @@ bool StartEngine() {
     platform::HeadlessConfig config;
     config.printMessageBoxes = false;
     platform::HeadlessBackend().Reset(config);
-    started = Zorva.Initialize(0, 1024, 768);
+    started = Zorva.Initialize(0, SCREEN_WIDTH, SCREEN_HEIGHT);
     return started;
 }
 

@@ -13,6 +13,7 @@
 #include "engine/debuglog.h"
 #include "engine/image.h"
 #include "engine/pixelformat.h"
+#include "engine/screen_size.h"
 #include "engine/sprite_runs.h"
 
 #if defined(__SSE2__)
@@ -20,11 +21,6 @@
 #endif
 
 namespace {
-
-// Lines and circles plot only inside the game's screen, which never includes row 0 or
-// column 0; the bounds are further cut to the back surface so a smaller one is safe.
-constexpr int SCREEN_WIDTH = 1024;
-constexpr int SCREEN_HEIGHT = 768;
 
 struct Masks {
     uint16_t red, green, blue;

@@ -14,10 +14,12 @@
 #include <map>
 #include <string>
 
+#include "engine/screen_size.h"
+
 struct Settings {
     bool fullscreen = false;
-    int windowWidth = 1024;  // the window's client size in windowed mode, pixels
-    int windowHeight = 768;
+    int windowWidth = SCREEN_WIDTH;  // the window's client size in windowed mode, pixels
+    int windowHeight = SCREEN_HEIGHT;
     bool muted = false;
     // Percent of full amplitude (50 is about -6 dB). Music is every sound loaded from
     // Sounds/Background/, effects every other sound. The defaults leave headroom: the

@@ -24,6 +24,7 @@
 #include "game/input/controls.h"
 #include "game/input/key_bindings.h"
 #include "game/input/pad_input.h"
+#include "game/screen_layout.h"
 
 const char* const MENU_CURSOR_FILE = "Images\\Interface\\crosshair.tif";
 const char* const MENU_MUSIC_FILE = "Sounds\\Background\\music0.wav";
@@ -284,7 +285,7 @@ void load_levels() {
 }
 
 void initialize() {
-    Zorva.Initialize(0, 1024, 768);
+    Zorva.Initialize(0, SCREEN_WIDTH, SCREEN_HEIGHT);
     ShowWindowTitle(MENU_WINDOW_TITLE);
     CurrentBindings();  // a key setting that cannot be used is logged now
     GameProgress().Load(ProgressPath());

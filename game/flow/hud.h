@@ -9,6 +9,7 @@
 
 #include "engine/pixelformat.h"
 #include "game/flow/notice.h"
+#include "game/screen_layout.h"
 
 class Agent;
 
@@ -45,8 +46,6 @@ int32_t HudFilledColumns(int32_t value, int32_t maximum);
 
 // --- text over the play area -----------------------------------------------------------------
 
-// The play area, inclusive screen pixels: the World is shown there, inside the border.
-constexpr int PLAY_LEFT = 64, PLAY_TOP = 64, PLAY_RIGHT = 703, PLAY_BOTTOM = 703;
 // Text boxes keep this far inside the play area, clear of the border's bevel.
 constexpr int PLAY_MARGIN = 16;
 

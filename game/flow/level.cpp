@@ -9,6 +9,7 @@
 #include "game/agents/projectile.h"
 #include "game/current.h"
 #include "game/input/controls.h"
+#include "game/screen_layout.h"
 #include "game/world/viewport.h"
 #include "game/world/world.h"
 
@@ -16,8 +17,6 @@ const char* const LEVEL_MUSIC_FILE = "Sounds\\Background\\music1.wav";
 
 namespace {
 
-constexpr int VIEW_SCREEN_X = 64, VIEW_SCREEN_Y = 64;  // where the World is shown
-constexpr int VIEW_WIDTH = 640, VIEW_HEIGHT = 640;
 constexpr float MUSIC_VOLUME = 1.0f;  // full level; the player's music volume applies on top
 
 // Copies a World list into `pass` (list order), so the walk that follows never reads a list
@@ -179,7 +178,7 @@ void Level::Draw() {
 }
 
 GameLevel::GameLevel()
-    : ownViewport(std::make_unique<Viewport>(0, 0, VIEW_SCREEN_X, VIEW_SCREEN_Y, VIEW_WIDTH, VIEW_HEIGHT)),
+    : ownViewport(std::make_unique<Viewport>(0, 0, PLAY_LEFT, PLAY_TOP, PLAY_WIDTH, PLAY_HEIGHT)),
       ownControls(std::make_unique<Controls>(0)) {
     currentViewport = ownViewport.get();
     currentControls = ownControls.get();

@@ -7,13 +7,13 @@
 #include "engine/winDX.h"
 #include "game/flow/globals.h"
 #include "game/flow/hud.h"
+#include "game/screen_layout.h"
 
 namespace {
 
 constexpr int NOTICE_PAD_X = 6, NOTICE_PAD_Y = 3;  // from the box's frame to the text
 constexpr int NOTICE_TEXT_HEIGHT = 17;             // the engine's 14-pixel font, ascent to descent
 constexpr Rgb8 PAUSED_COLOUR = {232, 236, 244};
-constexpr int SCREEN_WIDTH = 1024, SCREEN_HEIGHT = 768;
 
 // The length of at most `limit` bytes of text that ends on a whole UTF-8 character.
 size_t WholeCharacters(const char* text, size_t limit) {

@@ -7,9 +7,7 @@
 #include <vector>
 
 #include "game/flow/hud.h"
-
-// The screen the game draws, in pixels.
-constexpr int SCREEN_WIDTH = 1024, SCREEN_HEIGHT = 768;
+#include "game/screen_layout.h"
 
 // An inclusive rectangle of screen pixels.
 struct ScreenBox {

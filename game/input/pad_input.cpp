@@ -12,6 +12,7 @@
 #include "game/agents/agent.h"
 #include "game/current.h"
 #include "game/flow/menu.h"
+#include "game/screen_layout.h"
 #include "game/world/viewport.h"
 #include "game/world/world.h"
 
@@ -45,7 +46,6 @@ using keys::KEY_RIGHT;
 using keys::KEY_SPACE;
 using keys::KEY_UP;
 constexpr float FULL_TRAVEL = 32767.0f;
-constexpr int SCREEN_WIDTH = 1024, SCREEN_HEIGHT = 768;
 constexpr uint16_t RUMBLE_STRENGTH = 0xA000;
 constexpr uint32_t RUMBLE_MS = 150;
 // The level select's highlight: a gold frame this many pixels wide around the mission.

@@ -5,12 +5,12 @@
 #include "engine/pixelformat.h"
 #include "engine/winDX.h"
 #include "game/current.h"
+#include "game/screen_layout.h"
 #include "game/world/viewport.h"
 #include "game/world/world.h"
 
 namespace {
 
-constexpr int SCREEN_W = 1024, SCREEN_H = 768;  // the engine's display; the level is drawn a screen at a time
 constexpr uint8_t OUTLINE_RGB[3] = {255, 0, 255};
 constexpr int OUTLINE_WIDTH = 2;
 
@@ -69,15 +69,15 @@ bool DrawMapPicture(World& world, MapPicture* picture) {
     picture->height = world.HeightPx();
     picture->rgb.assign(static_cast<size_t>(picture->width) * picture->height * 3, 0);
     bool drawn = true;
-    for (int y = 0; y < picture->height && drawn; y += SCREEN_H)
-        for (int x = 0; x < picture->width && drawn; x += SCREEN_W) {
-            Viewport viewport(x, y, 0, 0, SCREEN_W, SCREEN_H);
+    for (int y = 0; y < picture->height && drawn; y += SCREEN_HEIGHT)
+        for (int x = 0; x < picture->width && drawn; x += SCREEN_WIDTH) {
+            Viewport viewport(x, y, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
             currentViewport = &viewport;
             drawn = Zorva.LockBackBuffer();
             if (!drawn) break;
             DrawScreen(world);
-            CopyScreen(*picture, x, y, std::min(SCREEN_W, picture->width - x),
-                       std::min(SCREEN_H, picture->height - y));
+            CopyScreen(*picture, x, y, std::min(SCREEN_WIDTH, picture->width - x),
+                       std::min(SCREEN_HEIGHT, picture->height - y));
             Zorva.UnlockBackBuffer();
         }
     currentViewport = viewportBefore;

@@ -280,8 +280,8 @@ namespace {
 // Calls visit(row, first, end) for every run of marked pixels of the mask's rows within the
 // rectangle, cut to the locked surface as well.
 template <typename Visit>
-void ForEachCoveredRun(const uint64_t (*bits)[ShadowMask::SCREEN_WIDTH / 64], int32_t x0, int32_t y0,
-                       int32_t x1, int32_t y1, Visit visit) {
+void ForEachCoveredRun(const uint64_t (*bits)[SCREEN_WIDTH / 64], int32_t x0, int32_t y0, int32_t x1,
+                       int32_t y1, Visit visit) {
     if (Zorva.pixels == nullptr) return;
     x1 = std::min(x1, Zorva.rowLength), y1 = std::min(y1, Zorva.height);
     for (int32_t row = y0; row < y1 && x0 < x1; ++row)

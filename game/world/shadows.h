@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/geometry.h"
+#include "game/screen_layout.h"
 #include "game/world/world.h"
 
 class Viewport;
@@ -31,8 +32,6 @@ ShadowFrame ShadowFrameOf(const Viewport& viewport, int32_t playerX, int32_t pla
 // which pixels pictures drawn over the ground must leave black.
 class ShadowMask {
 public:
-    static constexpr int32_t SCREEN_WIDTH = 1024, SCREEN_HEIGHT = 768;
-
     // A mask over no pixel at all: nothing is covered.
     ShadowMask() : left(0), top(0), right(0), bottom(0) {}
     // An empty mask over the frame's view.

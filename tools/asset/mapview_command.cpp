@@ -10,6 +10,7 @@
 
 #include "engine/asset_search.h"
 #include "engine/platform/headless/headless.h"
+#include "engine/screen_size.h"
 #include "engine/winDX.h"
 #include "game/current.h"
 #include "game/world/map_check.h"
@@ -18,8 +19,6 @@
 #include "tools/asset/commands.h"
 
 namespace {
-
-constexpr int SCREEN_W = 1024, SCREEN_H = 768;  // the engine's display
 
 bool IsFolder(const std::string& path) {
     struct stat info {};
@@ -61,7 +60,7 @@ int MapView(int argc, char** argv) {
     quiet.printMessageBoxes = false;
     quiet.noSound = true;
     platform::HeadlessBackend().Reset(quiet);
-    if (!Zorva.Initialize(0, SCREEN_W, SCREEN_H)) {
+    if (!Zorva.Initialize(0, SCREEN_WIDTH, SCREEN_HEIGHT)) {
         ReportBoxes(0);
         std::fprintf(stderr, "mapview: the engine did not start\n");
         return 1;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/screen_size.h"
 #include "tools/assetgen/rng.h"
 #include "tools/assetgen/text.h"
 #include "tools/assetgen/units.h"
@@ -15,7 +16,6 @@ namespace assetgen {
 namespace {
 
 const std::string FOLDER = "Images\\intro\\";
-constexpr int SCREEN_W = 1024, SCREEN_H = 768;
 
 const Colour GOLD = Opaque(246, 190, 70);
 const Colour PALE = Opaque(236, 232, 220);
@@ -58,11 +58,11 @@ const Mission MISSIONS[3] = {
 // --- scenery -------------------------------------------------------------------------------
 
 void Sky(Canvas& c, int horizon) {
-    for (int y = 0; y < SCREEN_H; ++y) {
+    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
         float t = std::min(1.0f, static_cast<float>(y) / horizon);
         Colour row = t < 0.6f ? Mix(Opaque(14, 8, 34), Opaque(74, 30, 88), t / 0.6f)
                               : Mix(Opaque(74, 30, 88), Opaque(214, 96, 70), (t - 0.6f) / 0.4f);
-        for (int x = 0; x < SCREEN_W; ++x) {
+        for (int x = 0; x < SCREEN_WIDTH; ++x) {
             // banded like a low-colour display
             float band = (Bayer(x, y) - 0.5f) * 0.06f;
             c.SetPixel(x, y, Mix(row, Opaque(255, 255, 255), band > 0 ? band : 0));
@@ -70,7 +70,7 @@ void Sky(Canvas& c, int horizon) {
     }
     Rng rng("stars");
     for (int i = 0; i < 260; ++i) {
-        int x = rng.Below(SCREEN_W), y = rng.Below(horizon * 2 / 3);
+        int x = rng.Below(SCREEN_WIDTH), y = rng.Below(horizon * 2 / 3);
         c.SetPixel(x, y, Mix(Opaque(255, 255, 255), Opaque(120, 100, 160), rng.Unit()));
     }
 }
@@ -94,10 +94,10 @@ void Planet(Canvas& c, int cx, int cy, int r) {
 void Ridge(Canvas& c, int base, float height, Colour colour, const char* seed) {
     Rng rng(seed);
     float p1 = rng.Range(0, 6.28f), p2 = rng.Range(0, 6.28f), p3 = rng.Range(0, 6.28f);
-    for (int x = 0; x < SCREEN_W; ++x) {
+    for (int x = 0; x < SCREEN_WIDTH; ++x) {
         float top = base - height * (0.55f + 0.25f * std::sin(x * 0.006f + p1) +
                                      0.15f * std::sin(x * 0.021f + p2) + 0.05f * std::sin(x * 0.07f + p3));
-        for (int y = static_cast<int>(top); y < SCREEN_H; ++y) c.SetPixel(x, y, colour);
+        for (int y = static_cast<int>(top); y < SCREEN_HEIGHT; ++y) c.SetPixel(x, y, colour);
     }
 }
 
@@ -118,13 +118,13 @@ void Logo(Canvas& c, int centreX, int top, int size) {
     style.size = size;
     style.bold = true;
     style.align = Align::Centre;
-    Canvas mask(SCREEN_W, size * 2);
+    Canvas mask(SCREEN_WIDTH, size * 2);
     DrawText(mask, centreX, 0, "ZORVA", style);
     mask.Harden();
     int rows = mask.Height();
-    Canvas logo(SCREEN_W, rows);
+    Canvas logo(SCREEN_WIDTH, rows);
     for (int y = 0; y < rows; ++y)
-        for (int x = 0; x < SCREEN_W; ++x)
+        for (int x = 0; x < SCREEN_WIDTH; ++x)
             if (mask.Pixel(x, y).a) {
                 float t = static_cast<float>(y) / (size * 1.2f);
                 Colour col = t < 0.5f ? Mix(Opaque(255, 244, 170), GOLD, t * 2)
@@ -137,10 +137,10 @@ void Logo(Canvas& c, int centreX, int top, int size) {
     logo.Outline(SHADOW);
     logo.Outline(SHADOW);
     for (int y = 0; y < rows; ++y)  // shadow, offset down and right
-        for (int x = 0; x < SCREEN_W; ++x)
+        for (int x = 0; x < SCREEN_WIDTH; ++x)
             if (logo.Pixel(x, y).a) c.Put(x + 6, top + y + 6, Colour{0, 0, 0, 150});
     for (int y = 0; y < rows; ++y)
-        for (int x = 0; x < SCREEN_W; ++x)
+        for (int x = 0; x < SCREEN_WIDTH; ++x)
             if (logo.Pixel(x, y).a) c.SetPixel(x, top + y, logo.Pixel(x, y));
 }
 
@@ -177,14 +177,14 @@ int KeyCap(Canvas& c, int x, int y, const std::string& label) {
 // --- the three screens ------------------------------------------------------------------------
 
 Canvas Title() {
-    Canvas c(SCREEN_W, SCREEN_H);
+    Canvas c(SCREEN_WIDTH, SCREEN_HEIGHT);
     Sky(c, 470);
     Planet(c, 905, 118, 62);
     Ridge(c, 470, 150, Opaque(70, 38, 74), "far ridge");
     Ridge(c, 520, 110, Opaque(44, 26, 52), "mid ridge");
     Ridge(c, 580, 60, Opaque(28, 20, 34), "near ridge");
-    for (int y = 600; y < SCREEN_H; ++y)
-        for (int x = 0; x < SCREEN_W; ++x)
+    for (int y = 600; y < SCREEN_HEIGHT; ++y)
+        for (int x = 0; x < SCREEN_WIDTH; ++x)
             c.SetPixel(x, y, Mix(Opaque(34, 26, 36), Opaque(18, 14, 22), (y - 600) / 168.0f));
     // the squad on the left, their foes on the right
     Canvas s = Stage();
@@ -203,18 +203,18 @@ Canvas Title() {
         DrawLizardPose(lizard, k, 'W', k);
         PlaceUnit(c, lizard, 430 + k * 64, 722 + (k % 2) * 16, 2);
     }
-    Logo(c, SCREEN_W / 2, 60, 150);
-    DrawText(c, SCREEN_W / 2, 250, "ONE SQUAD  \xC2\xB7  ONE HOSTILE WORLD",
+    Logo(c, SCREEN_WIDTH / 2, 60, 150);
+    DrawText(c, SCREEN_WIDTH / 2, 250, "ONE SQUAD  \xC2\xB7  ONE HOSTILE WORLD",
              Style(24, true, PALE, Align::Centre));
     Darken(c, 262, 330, 762, 392, 0.55f);
-    DrawText(c, SCREEN_W / 2, 340, "Press SPACE or click to continue",
+    DrawText(c, SCREEN_WIDTH / 2, 340, "Press SPACE or click to continue",
              Style(28, true, Opaque(255, 255, 255), Align::Centre));
-    DrawText(c, SCREEN_W - 16, SCREEN_H - 28, "Escape quits", Style(14, false, PALE, Align::Right));
+    DrawText(c, SCREEN_WIDTH - 16, SCREEN_HEIGHT - 28, "Escape quits", Style(14, false, PALE, Align::Right));
     return c;
 }
 
 Canvas Intro() {
-    Canvas c(SCREEN_W, SCREEN_H);
+    Canvas c(SCREEN_WIDTH, SCREEN_HEIGHT);
     Sky(c, 900);
     Planet(c, 930, 700, 160);
     Darken(c, 40, 40, 984, 728, 0.72f);
@@ -264,7 +264,7 @@ Canvas Intro() {
         y += 40;
     }
     Darken(c, 40, 668, 984, 728, 0.4f);
-    DrawText(c, SCREEN_W / 2, 682, "SPACE or click: continue      Escape: back to the title",
+    DrawText(c, SCREEN_WIDTH / 2, 682, "SPACE or click: continue      Escape: back to the title",
              Style(22, true, Opaque(255, 255, 255), Align::Centre));
     return c;
 }
@@ -330,10 +330,10 @@ void Route(Canvas& c, int x0, int y0, int x1, int y1) {
 }
 
 Canvas Select() {
-    Canvas c(SCREEN_W, SCREEN_H);
+    Canvas c(SCREEN_WIDTH, SCREEN_HEIGHT);
     // a tactical map: dark terrain with contour lines and a grid
-    for (int y = 0; y < SCREEN_H; ++y)
-        for (int x = 0; x < SCREEN_W; ++x) {
+    for (int y = 0; y < SCREEN_HEIGHT; ++y)
+        for (int x = 0; x < SCREEN_WIDTH; ++x) {
             float h = std::sin(x * 0.011f) * std::cos(y * 0.013f) + 0.5f * std::sin((x + y) * 0.007f + 1.3f);
             Colour col = Mix(Opaque(16, 30, 34), Opaque(28, 50, 52), 0.5f + 0.4f * h);
             float contour = std::fmod(h * 6 + 10, 1.0f);
@@ -349,7 +349,7 @@ Canvas Select() {
         int w = m.right - m.left + 1, h = m.bottom - m.top + 1;
         Canvas picture = MissionPicture(i, w, h);
         c.Blit(picture, m.left, m.top);
-        bool textRight = m.left < SCREEN_W / 2;
+        bool textRight = m.left < SCREEN_WIDTH / 2;
         int tx = textRight ? m.right + 24 : m.left - 24;
         Align align = textRight ? Align::Left : Align::Right;
         int ty = m.top + (i == 0 ? 90 : 70);
@@ -358,9 +358,9 @@ Canvas Select() {
         for (int k = 0; k < 3; ++k)
             DrawText(c, tx, ty + 38 + k * 26, m.lines[k], Style(18, false, PALE, align));
     }
-    DrawText(c, SCREEN_W - 24, 700, "Click a mission or press 1, 2 or 3",
+    DrawText(c, SCREEN_WIDTH - 24, 700, "Click a mission or press 1, 2 or 3",
              Style(20, true, Opaque(255, 255, 255), Align::Right));
-    DrawText(c, SCREEN_W - 24, 730, "Escape: back to the briefing", Style(16, false, PALE, Align::Right));
+    DrawText(c, SCREEN_WIDTH - 24, 730, "Escape: back to the briefing", Style(16, false, PALE, Align::Right));
     return c;
 }
 
