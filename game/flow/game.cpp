@@ -123,7 +123,6 @@ void DrawFrame() {
         return;
     }
     menu.Draw();
-    DrawPadHighlight(menu.GetScreen());
     DrawMenuCursor();
 }
 
@@ -315,7 +314,7 @@ void run_frame() {
 
     // The pad's input, before anything reads input: the pause menu and the options screen
     // answer it as menus do.
-    UpdatePad(LevelInPlay() != nullptr && !pauseMenu.IsOpen() && !optionsScreen.IsOpen(), menu.GetScreen());
+    UpdatePad(LevelInPlay() != nullptr && !pauseMenu.IsOpen() && !optionsScreen.IsOpen());
     menuInput.Sample();
     RunScreens();
     // While a key is being chosen on the options screen, every key is the player's answer.

@@ -17,7 +17,7 @@ const char* const MENU_INTRO_FILE = "Images\\intro\\introScreen.tif";
 const char* const MENU_SELECT_FILE = "Images\\intro\\gameSelect.tif";
 const char* const MENU_CLICK_FILE = "Sounds\\Units\\Hero\\shoot.wav";
 
-const MenuRegion Menu::REGIONS[3] = {
+const ScreenBox Menu::REGIONS[3] = {
     {20, 15, 270, 260},    // Training, key 1
     {745, 260, 995, 510},  // Beast, key 2
     {20, 500, 270, 750},   // Stone, key 3
@@ -75,8 +75,6 @@ std::string ButtonLabel(int button) {
     return name + " button";
 }
 
-ScreenBox BoxOf(const MenuRegion& region) { return {region.left, region.top, region.right, region.bottom}; }
-
 // A tick three pixels thick, its short stroke from (x, y + 10) down to (x + 6, y + 16), its
 // long one up to (x + 18, y).
 void DrawTick(int x, int y, TextColour colour) {
@@ -86,7 +84,7 @@ void DrawTick(int x, int y, TextColour colour) {
 }
 
 // A cleared mission's badge in the top right of its picture: a tick, "Cleared" and the best time.
-void DrawClearedBadge(const MenuRegion& region, const MissionProgress& record) {
+void DrawClearedBadge(const ScreenBox& region, const MissionProgress& record) {
     const ScreenBox badge{region.right - 8 - BADGE_WIDTH + 1, region.top + 8, region.right - 8,
                           region.top + 8 + BADGE_HEIGHT - 1};
     FillScreenBox(badge, BADGE_BACKING);
@@ -113,6 +111,7 @@ void Menu::Init() {
     screen = MENU_TITLE;
     cooldown = MENU_COOLDOWN;
     click.Load(MENU_CLICK_FILE);
+    ForgetSelection();
 }
 
 void Menu::StepTo(int32_t code) {
@@ -141,8 +140,8 @@ void Menu::Update() {
                     return;
                 }
             }
-            // The players' missions, when the shipped levels did not answer.
-            if (const int32_t step = MissionSelectStep(Clicked()); step >= 0) StepTo(step);
+            // The selection and the players' missions, when the cards did not answer.
+            if (const int32_t step = SelectScreenStep(Clicked()); step >= 0) StepTo(step);
             break;
         }
         default:
@@ -208,11 +207,14 @@ void Menu::DrawSelectMarks() {
     for (int level = 0; level < 3; ++level)
         if (const MissionProgress* record = GameProgress().Find(REGION_MISSIONS[level]))
             DrawClearedBadge(REGIONS[level], *record);
-    // The first region under the pointer is the one a click chooses.
+    // The card the arrow keys selected, and the first card under the pointer (the one a click
+    // chooses), are framed alike.
+    if (const int32_t entry = SelectedEntry(); entry >= 0 && entry < SELECT_CARDS)
+        FrameScreenBox(REGIONS[entry], POINTED_FRAME, 3);
     const int x = Zorva.GetMouseX(), y = Zorva.GetMouseY();
-    for (const MenuRegion& region : REGIONS)
+    for (const ScreenBox& region : REGIONS)
         if (region.Contains(x, y)) {
-            FrameScreenBox(BoxOf(region), POINTED_FRAME, 3);
+            FrameScreenBox(region, POINTED_FRAME, 3);
             break;
         }
 }

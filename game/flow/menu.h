@@ -1,13 +1,15 @@
 // The menu before the levels: the title, intro and level-select screens. The menu decides
-// which picture is shown, answers the left button, Space and the keys 1 to 3 (one step per
-// 10 frames at most), plays its click on every step and tells the game which level was
-// chosen through its screen code. Escape and the music are the game's business (game.cpp).
+// which picture is shown, answers the left button, Space, the keys 1 to 3 and the select
+// screen's selection (mission_select.h), one step per 10 frames at most, plays its click on
+// every step and tells the game which level was chosen through its screen code. Escape and
+// the music are the game's business (game.cpp).
 #pragma once
 
 #include <cstdint>
 
 #include "engine/image.h"
 #include "engine/wav.h"
+#include "game/flow/screen_draw.h"
 
 enum MenuScreen : int32_t {
     MENU_TITLE = 0,
@@ -28,12 +30,6 @@ extern const char* const MENU_CLICK_FILE;
 // Frames a step waits before the next input is accepted.
 constexpr int32_t MENU_COOLDOWN = 10;
 
-// An inclusive rectangle of screen pixels that answers a click on the select screen.
-struct MenuRegion {
-    int left, top, right, bottom;
-    bool Contains(int x, int y) const { return left <= x && x <= right && top <= y && y <= bottom; }
-};
-
 class Menu {
 public:
     Menu() = default;
@@ -53,8 +49,8 @@ public:
     const Image* Picture(int32_t code) const;
     const SoundX& Click() const { return click; }
 
-    // The select screen's regions, in the order Training, Beast, Stone.
-    static const MenuRegion REGIONS[3];
+    // The select screen's cards, the regions a click chooses, in the order Training, Beast, Stone.
+    static const ScreenBox REGIONS[3];
 
 private:
     void StepTo(int32_t code);

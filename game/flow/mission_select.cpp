@@ -3,79 +3,86 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/pixelformat.h"
+#include "engine/keys.h"
 #include "engine/winDX.h"
 #include "game/flow/missions.h"
+#include "game/flow/screen_draw.h"
 
-const MenuRegion MISSION_UP_ARROW = {MISSION_PANEL_RIGHT - 44, MISSION_PANEL_TOP, MISSION_PANEL_RIGHT - 24,
-                                     MISSION_ROWS_TOP - 2};
-const MenuRegion MISSION_DOWN_ARROW = {MISSION_PANEL_RIGHT - 22, MISSION_PANEL_TOP, MISSION_PANEL_RIGHT - 2,
-                                       MISSION_ROWS_TOP - 2};
+const ScreenBox MISSION_UP_ARROW = {MISSION_PANEL_RIGHT - 44, MISSION_PANEL_TOP, MISSION_PANEL_RIGHT - 24,
+                                    MISSION_ROWS_TOP - 2};
+const ScreenBox MISSION_DOWN_ARROW = {MISSION_PANEL_RIGHT - 22, MISSION_PANEL_TOP, MISSION_PANEL_RIGHT - 2,
+                                      MISSION_ROWS_TOP - 2};
 
 namespace {
 
-constexpr int KEY_ENTER = 13, KEY_UP = 38, KEY_DOWN = 40, KEY_4 = 52;
+using keys::KEY_DOWN;
+using keys::KEY_ENTER;
+using keys::KEY_LEFT;
+using keys::KEY_RIGHT;
+using keys::KEY_UP;
+constexpr uint32_t KEY_4 = keys::KEY_0 + 4;
 constexpr int KEYED_MISSIONS = 6;  // keys 4 to 9
 constexpr int PICTURE_LEFT = MISSION_PANEL_LEFT + 6;
 constexpr int TEXT_LEFT = PICTURE_LEFT + MISSION_PICTURE_SIDE + 8;
 constexpr size_t NAME_CHARACTERS = 30, PROBLEM_CHARACTERS = 34;  // what fits beside the picture
 constexpr int LINE_STEP = 16;                                    // the 14-pixel font with a gap
 
-struct Colour {
-    int red, green, blue;
-};
-constexpr Colour PANEL = {14, 16, 22}, GOLD = {240, 190, 70}, TEXT = {236, 236, 236}, GREY = {120, 124, 132},
-                 GREYED_PICTURE = {44, 46, 52}, PROBLEM = {176, 120, 112};
+constexpr TextColour PANEL = {14, 16, 22}, GOLD = {240, 190, 70}, TEXT = {236, 236, 236},
+                     GREY = {120, 124, 132}, GREYED_PICTURE = {44, 46, 52}, PROBLEM = {176, 120, 112};
 
-int32_t highlight = 0;   // the mission Up, Down and Enter act on
-int32_t firstShown = 0;  // the mission in the panel's first row
+int32_t selected = SELECT_NONE;  // the entry the arrow keys and Enter act on
+int32_t firstShown = 0;          // the players' mission in the panel's first row
 
 int32_t Count() { return static_cast<int32_t>(Missions().size()); }
+int32_t Entries() { return SELECT_CARDS + Count(); }
 bool Enterable(int32_t index) { return index >= 0 && index < Count() && Missions()[index]->problem.empty(); }
 
-// Keeps the highlight on a mission and its row among those shown.
-void FollowHighlight() {
-    highlight = std::clamp(highlight, 0, std::max(Count() - 1, 0));
+// Keeps the selection on an entry and, when it is a players' mission, its row among those shown.
+void FollowSelection() {
+    if (selected >= Entries()) selected = Entries() - 1;
     firstShown = std::clamp(firstShown, 0, std::max(Count() - MISSION_ROWS_SHOWN, 0));
-    if (highlight < firstShown) firstShown = highlight;
-    if (highlight >= firstShown + MISSION_ROWS_SHOWN) firstShown = highlight - MISSION_ROWS_SHOWN + 1;
+    const int32_t mission = selected - SELECT_CARDS;
+    if (mission < 0) return;
+    if (mission < firstShown) firstShown = mission;
+    if (mission >= firstShown + MISSION_ROWS_SHOWN) firstShown = mission - MISSION_ROWS_SHOWN + 1;
 }
 
-int32_t MoveHighlight(int step) {
-    const int32_t moved = std::clamp(highlight + step, 0, Count() - 1);
-    if (moved == highlight) return -1;
-    highlight = moved;
-    FollowHighlight();
+int32_t SelectEntry(int32_t entry) {
+    if (entry == selected) return -1;
+    selected = entry;
+    FollowSelection();
     return MENU_SELECT;
 }
 
-int32_t Choose(int32_t index) {
+// One step along the entries; the first step of all lands on Training.
+int32_t MoveSelection(int step) {
+    if (selected == SELECT_NONE) return SelectEntry(0);
+    return SelectEntry(std::clamp(selected + step, 0, Entries() - 1));
+}
+
+// The panel's arrows move among the players' missions only; from elsewhere they select the
+// first row shown.
+int32_t MovePanelSelection(int step) {
+    const int32_t mission = selected - SELECT_CARDS;
+    if (mission < 0) return SelectEntry(SELECT_CARDS + firstShown);
+    return SelectEntry(SELECT_CARDS + std::clamp(mission + step, 0, Count() - 1));
+}
+
+int32_t ChooseMission(int32_t index) {
     if (!Enterable(index)) return -1;
-    highlight = index;
-    FollowHighlight();
+    selected = SELECT_CARDS + index;
+    FollowSelection();
     return MENU_START_MISSION + index;
 }
 
-// A rectangle filled in the display's format, inclusive, clipped to the screen.
-void Fill(int left, int top, int right, int bottom, Colour colour) {
-    const uint16_t word = DisplayColour(colour.red, colour.green, colour.blue);
-    left = std::max(left, 0), top = std::max(top, 0);
-    right = std::min(right, Zorva.rowLength - 1), bottom = std::min(bottom, Zorva.height - 1);
-    for (int y = top; y <= bottom; ++y)
-        std::fill(Zorva.pixels + Zorva.rowStart[y] + left, Zorva.pixels + Zorva.rowStart[y] + right + 1,
-                  word);
+int32_t ChooseSelected() {
+    if (selected == SELECT_NONE) return -1;
+    if (selected < SELECT_CARDS) return MENU_START_TRAINING + selected;
+    return ChooseMission(selected - SELECT_CARDS);
 }
 
-void Frame(const MenuRegion& box, Colour colour) {
-    Fill(box.left, box.top, box.right, box.top + 1, colour);
-    Fill(box.left, box.bottom - 1, box.right, box.bottom, colour);
-    Fill(box.left, box.top, box.left + 1, box.bottom, colour);
-    Fill(box.right - 1, box.top, box.right, box.bottom, colour);
-}
-
-void Text(int x, int y, const std::string& text, Colour colour) {
-    Zorva.SetTextRGB(colour.red, colour.green, colour.blue);
-    Zorva.DrawText(x, y, text.c_str());
+void Text(int x, int y, const std::string& text, TextColour colour) {
+    DrawScreenText(x, y, text.c_str(), colour);
 }
 
 // At most `limit` characters (UTF-8 sequences kept whole), with "…" when cut.
@@ -100,12 +107,13 @@ void ProblemLines(const std::string& problem, std::string* first, std::string* s
 
 void DrawRow(int shownRow, int32_t index) {
     const MissionListing& mission = *Missions()[index];
-    const MenuRegion row = MissionRowRegion(shownRow);
+    const ScreenBox row = MissionRowRegion(shownRow);
     const int pictureTop = row.top + (MISSION_ROW_HEIGHT - MISSION_PICTURE_SIDE) / 2;
     const std::string key = index < KEYED_MISSIONS ? std::to_string(index + 4) + "  " : std::string();
     if (!mission.problem.empty()) {
-        Fill(PICTURE_LEFT, pictureTop, PICTURE_LEFT + MISSION_PICTURE_SIDE - 1,
-             pictureTop + MISSION_PICTURE_SIDE - 1, GREYED_PICTURE);
+        FillScreenBox({PICTURE_LEFT, pictureTop, PICTURE_LEFT + MISSION_PICTURE_SIDE - 1,
+                       pictureTop + MISSION_PICTURE_SIDE - 1},
+                      GREYED_PICTURE);
         Text(TEXT_LEFT, row.top + 1, key + Fit(mission.files.name, NAME_CHARACTERS), GREY);
         std::string where, what;
         ProblemLines(mission.problem, &where, &what);
@@ -122,42 +130,43 @@ void DrawRow(int shownRow, int32_t index) {
         Text(TEXT_LEFT, row.top + 6 + LINE_STEP,
              std::to_string(mission.rows) + " \u00d7 " + std::to_string(mission.columns) + " cells", GREY);
     }
-    if (index == highlight) Frame(row, GOLD);
+    if (SELECT_CARDS + index == selected) FrameScreenBox(row, GOLD, 2);
 }
 
 }  // namespace
 
-MenuRegion MissionRowRegion(int shownRow) {
+ScreenBox MissionRowRegion(int shownRow) {
     const int top = MISSION_ROWS_TOP + shownRow * MISSION_ROW_HEIGHT;
     return {MISSION_PANEL_LEFT, top, MISSION_PANEL_RIGHT, top + MISSION_ROW_HEIGHT - 1};
 }
 
-int32_t MissionHighlight() { return highlight; }
+int32_t SelectedEntry() { return selected; }
+void ForgetSelection() { selected = SELECT_NONE, firstShown = 0; }
 int32_t MissionFirstShown() { return firstShown; }
 
-int32_t MissionSelectStep(bool clicked) {
+int32_t SelectScreenStep(bool clicked) {
+    FollowSelection();
+    if (Zorva.IsKeyDown(KEY_UP) || Zorva.IsKeyDown(KEY_LEFT)) return MoveSelection(-1);
+    if (Zorva.IsKeyDown(KEY_DOWN) || Zorva.IsKeyDown(KEY_RIGHT)) return MoveSelection(1);
+    if (Zorva.IsKeyDown(KEY_ENTER)) return ChooseSelected();
     if (Count() == 0) return -1;
-    FollowHighlight();
     for (int key = 0; key < KEYED_MISSIONS; ++key)
-        if (Zorva.IsKeyDown(KEY_4 + key)) return Choose(key);
-    if (Zorva.IsKeyDown(KEY_UP)) return MoveHighlight(-1);
-    if (Zorva.IsKeyDown(KEY_DOWN)) return MoveHighlight(1);
-    if (Zorva.IsKeyDown(KEY_ENTER)) return Choose(highlight);
+        if (Zorva.IsKeyDown(KEY_4 + key)) return ChooseMission(key);
     if (!clicked) return -1;
     const int x = Zorva.GetMouseX(), y = Zorva.GetMouseY();
-    if (MISSION_UP_ARROW.Contains(x, y)) return MoveHighlight(-1);
-    if (MISSION_DOWN_ARROW.Contains(x, y)) return MoveHighlight(1);
+    if (MISSION_UP_ARROW.Contains(x, y)) return MovePanelSelection(-1);
+    if (MISSION_DOWN_ARROW.Contains(x, y)) return MovePanelSelection(1);
     for (int row = 0; row < MISSION_ROWS_SHOWN; ++row)
-        if (MissionRowRegion(row).Contains(x, y)) return Choose(firstShown + row);
+        if (MissionRowRegion(row).Contains(x, y)) return ChooseMission(firstShown + row);
     return -1;
 }
 
 void DrawMissionSelect() {
     if (Count() == 0 || Zorva.pixels == nullptr) return;
-    FollowHighlight();
+    FollowSelection();
     const int32_t shown = std::min(Count() - firstShown, MISSION_ROWS_SHOWN);
     const int bottom = MISSION_ROWS_TOP + std::max(shown, 1) * MISSION_ROW_HEIGHT + 2;
-    Fill(MISSION_PANEL_LEFT, MISSION_PANEL_TOP, MISSION_PANEL_RIGHT, bottom, PANEL);
+    FillScreenBox({MISSION_PANEL_LEFT, MISSION_PANEL_TOP, MISSION_PANEL_RIGHT, bottom}, PANEL);
     Text(MISSION_PANEL_LEFT + 6, MISSION_PANEL_TOP + 3, "Your missions", GOLD);
     Text(MISSION_UP_ARROW.left + 4, MISSION_PANEL_TOP + 3, "\u25b2", firstShown > 0 ? GOLD : GREY);
     Text(MISSION_DOWN_ARROW.left + 4, MISSION_PANEL_TOP + 3, "\u25bc",

@@ -1,28 +1,38 @@
-// The players' missions on the level select: a panel in the screen's free bottom-right corner
-// listing the folder missions (missions.h), three rows at a time, each with its picture and
-// name, or greyed with its first problem. Keys 4 to 9 choose the first six, Up and Down move
-// the highlight (the rows follow it) and Enter chooses it; a click chooses a row, or moves
-// the highlight on the panel's arrows. With no missions nothing is drawn and no key acts.
+// The level select's choosing beyond the mission cards' clicks and keys 1 to 3. One selection
+// runs over the missions in reading order (Training, Beast, Stone, then the players'
+// missions): the arrow keys move it (the pad's D-pad and stick arrive as them), Enter chooses
+// it. The players' missions have a panel in the screen's free bottom-right corner, three rows
+// at a time, each with its picture and name, or greyed with its first problem; keys 4 to 9
+// choose the first six, a click chooses a row, and the panel's arrows move the selection along
+// its rows (which follow it). With no players' missions no panel is drawn.
 #pragma once
 
 #include <cstdint>
 
 #include "game/flow/menu.h"
+#include "game/flow/screen_draw.h"
 
 // The panel's rows, on screen; row i of those shown.
 constexpr int MISSION_PANEL_LEFT = 676, MISSION_PANEL_TOP = 514, MISSION_PANEL_RIGHT = 1004;
 constexpr int MISSION_ROWS_TOP = 536, MISSION_ROW_HEIGHT = 50, MISSION_ROWS_SHOWN = 3;
-MenuRegion MissionRowRegion(int shownRow);
-// The arrows that move the highlight up and down a row.
-extern const MenuRegion MISSION_UP_ARROW;
-extern const MenuRegion MISSION_DOWN_ARROW;
+ScreenBox MissionRowRegion(int shownRow);
+// The arrows that move the selection up and down a row.
+extern const ScreenBox MISSION_UP_ARROW;
+extern const ScreenBox MISSION_DOWN_ARROW;
 
-// One frame of the select screen's input for the missions, called by Menu::Update once the
-// shipped levels did not answer: the screen code to step to (MENU_SELECT when only the
-// highlight moved, MENU_START_MISSION + i when mission i was chosen), or -1 for nothing.
-int32_t MissionSelectStep(bool clicked);
-// Draws the panel over the select picture; nothing without missions.
-void DrawMissionSelect();
-// The highlighted mission and the first row shown (for tests).
-int32_t MissionHighlight();
+// The selection's entries: 0 … 2 the cards (Training, Beast, Stone), SELECT_CARDS + i the
+// players' mission i; SELECT_NONE before the first arrow key.
+constexpr int32_t SELECT_CARDS = 3, SELECT_NONE = -1;
+int32_t SelectedEntry();
+// Back to no selection and the panel's first rows (a new menu).
+void ForgetSelection();
+// The players' mission in the panel's first row (for tests).
 int32_t MissionFirstShown();
+
+// One frame of the select screen's input, called by Menu::Update once the cards' clicks and
+// keys did not answer: the screen code to step to (MENU_SELECT when only the selection moved,
+// MENU_START_TRAINING + i for card i, MENU_START_MISSION + i when players' mission i was
+// chosen), or -1 for nothing.
+int32_t SelectScreenStep(bool clicked);
+// Draws the panel over the select picture; nothing without players' missions.
+void DrawMissionSelect();

@@ -11,7 +11,6 @@
 #include "engine/winDX.h"
 #include "game/agents/agent.h"
 #include "game/current.h"
-#include "game/flow/menu.h"
 #include "game/screen_layout.h"
 #include "game/world/viewport.h"
 #include "game/world/world.h"
@@ -36,7 +35,6 @@ constexpr PadControl DEFAULT_BINDINGS[PAD_ACTION_COUNT] = {{true, platform::PAD_
                                                            {false, platform::PAD_START},
                                                            {false, platform::PAD_BACK}};
 
-using keys::KEY_1;
 using keys::KEY_DOWN;
 using keys::KEY_ENTER;
 using keys::KEY_ESCAPE;
@@ -48,9 +46,6 @@ using keys::KEY_UP;
 constexpr float FULL_TRAVEL = 32767.0f;
 constexpr uint16_t RUMBLE_STRENGTH = 0xA000;
 constexpr uint32_t RUMBLE_MS = 150;
-// The level select's highlight: a gold frame this many pixels wide around the mission.
-constexpr int HIGHLIGHT_WIDTH = 3;
-constexpr int HIGHLIGHT_RED = 250, HIGHLIGHT_GREEN = 196, HIGHLIGHT_BLUE = 48;
 
 // What the mapping remembers between frames.
 struct PadMemory {
@@ -61,11 +56,9 @@ struct PadMemory {
     bool ignored[platform::PAD_BUTTON_COUNT] = {};
     bool wasInLevel = false;
     uint32_t disconnectsSeen = 0;
-    StickKeys lastStick;     // the left stick's direction at the last look (menus)
     bool aimByPad = false;   // the crosshair is the right stick's until the mouse moves
     int aimX = 0, aimY = 0;  // where the pad last put the crosshair (screen pixels)
     int lastRightX = 0, lastRightY = 0;
-    int highlight = -1;  // the level select's highlighted mission; -1 none shown yet
     const Agent* lastPlayer = nullptr;
     int lastHealth = 0;
 };
@@ -140,54 +133,21 @@ void LevelFrame(const PadSettings& settings) {
     RumbleOnHit(settings);
 }
 
-// The level select's highlight: the cursor on the middle of the highlighted mission.
-void ShowHighlight() {
-    const MenuRegion& region = Menu::REGIONS[memory.highlight];
-    Zorva.OnMouseMove(
-        platform::PackPoint((region.left + region.right) / 2, (region.top + region.bottom) / 2));
-}
-
-void MenuFrame(const PadSettings& settings, int32_t menuScreen) {
+// The menus: the D-pad and left stick as the arrow keys, A and Start as Space and Enter, B as
+// Escape, on every screen alike (the level select moves its selection on the arrows).
+void MenuFrame(const PadSettings& settings) {
     memory.actions = PadActions{};
     const StickKeys stick = StickDirection(gamePad.axes[platform::PAD_LEFTX],
                                            gamePad.axes[platform::PAD_LEFTY], settings.deadzone);
-    const bool up = ButtonHeld(platform::PAD_DPUP) || stick.up,
-               down = ButtonHeld(platform::PAD_DPDOWN) || stick.down;
-    const bool left = ButtonHeld(platform::PAD_DPLEFT) || stick.left,
-               right = ButtonHeld(platform::PAD_DPRIGHT) || stick.right;
-    PadHoldKey(KEY_UP, up);
-    PadHoldKey(KEY_DOWN, down);
-    PadHoldKey(KEY_LEFT, left);
-    PadHoldKey(KEY_RIGHT, right);
+    PadHoldKey(KEY_UP, ButtonHeld(platform::PAD_DPUP) || stick.up);
+    PadHoldKey(KEY_DOWN, ButtonHeld(platform::PAD_DPDOWN) || stick.down);
+    PadHoldKey(KEY_LEFT, ButtonHeld(platform::PAD_DPLEFT) || stick.left);
+    PadHoldKey(KEY_RIGHT, ButtonHeld(platform::PAD_DPRIGHT) || stick.right);
     const bool go = ButtonHeld(PAD_A) || ButtonHeld(platform::PAD_START);
+    PadHoldKey(KEY_SPACE, go);
+    PadHoldKey(KEY_ENTER, go);
     if (ButtonPressed(PAD_B)) PressEscape();
     if (ControlHeld(settings.bindings[PAD_SCREENSHOT], settings.deadzone)) PadHoldKey(KEY_F12, true);
-
-    if (menuScreen != MENU_SELECT) {
-        memory.highlight = -1;
-        PadHoldKey(KEY_SPACE, go);
-        PadHoldKey(KEY_ENTER, go);
-        return;
-    }
-    // The select screen: the missions in reading order (Training, Beast, Stone); down or right
-    // moves to the next, up or left to the one before. The first touch only shows the highlight.
-    const bool next = (ButtonPressed(platform::PAD_DPDOWN) || ButtonPressed(platform::PAD_DPRIGHT) ||
-                       ((stick.down || stick.right) && !(memory.lastStick.down || memory.lastStick.right)));
-    const bool previous = (ButtonPressed(platform::PAD_DPUP) || ButtonPressed(platform::PAD_DPLEFT) ||
-                           ((stick.up || stick.left) && !(memory.lastStick.up || memory.lastStick.left)));
-    const bool goPressed = ButtonPressed(PAD_A) || ButtonPressed(platform::PAD_START);
-    if (memory.highlight < 0) {
-        if (next || previous || goPressed) {
-            memory.highlight = 0;
-            ShowHighlight();
-        }
-        return;
-    }
-    if (next || previous) {
-        memory.highlight = std::clamp(memory.highlight + (next ? 1 : -1), 0, 2);
-        ShowHighlight();
-    }
-    PadHoldKey(KEY_1 + memory.highlight, go);
 }
 
 }  // namespace
@@ -244,7 +204,7 @@ bool StickAim(int x, int y, int deadzonePercent, float* dx, float* dy) {
     return true;
 }
 
-void UpdatePad(bool inLevel, int32_t menuScreen) {
+void UpdatePad(bool inLevel) {
     PadReleaseKeys();
     const PadSettings settings = ReadPadSettings(UserSettings().Values().controls);
     if (inLevel != memory.wasInLevel)
@@ -263,25 +223,9 @@ void UpdatePad(bool inLevel, int32_t menuScreen) {
     } else if (inLevel) {
         LevelFrame(settings);
     } else {
-        MenuFrame(settings, menuScreen);
+        MenuFrame(settings);
     }
-    memory.lastStick = StickDirection(gamePad.axes[platform::PAD_LEFTX], gamePad.axes[platform::PAD_LEFTY],
-                                      settings.deadzone);
     std::copy(std::begin(gamePad.buttons), std::end(gamePad.buttons), memory.wasHeld);
 }
 
 const PadActions& PadActionsHeld() { return memory.actions; }
-
-void DrawPadHighlight(int32_t menuScreen) {
-    if (memory.highlight < 0 || menuScreen != MENU_SELECT) return;
-    const MenuRegion& r = Menu::REGIONS[memory.highlight];
-    const Rgb8 gold = {HIGHLIGHT_RED, HIGHLIGHT_GREEN, HIGHLIGHT_BLUE};
-    for (int ring = 0; ring < HIGHLIGHT_WIDTH; ++ring) {
-        const int left = r.left - 2 - ring, top = r.top - 2 - ring, right = r.right + 2 + ring,
-                  bottom = r.bottom + 2 + ring;
-        Zorva.DrawLine(left, top, right, top, gold.red, gold.green, gold.blue);
-        Zorva.DrawLine(right, top, right, bottom, gold.red, gold.green, gold.blue);
-        Zorva.DrawLine(right, bottom, left, bottom, gold.red, gold.green, gold.blue);
-        Zorva.DrawLine(left, bottom, left, top, gold.red, gold.green, gold.blue);
-    }
-}

@@ -3,7 +3,7 @@
 // state into what the keyboard and mouse would give: in a level the actions Controls merges
 // with its keys (the left stick as W A S D, the right stick moving the crosshair, triggers
 // as the mouse buttons) and Escape for Start; on the menus the keys they answer (A as Space
-// and Enter, B as Escape, the D-pad as the arrow keys) and a highlight on the level select.
+// and Enter, B as Escape, the D-pad and left stick as the arrow keys).
 // Bindings come from the `pad_ACTION = BUTTON` settings, the dead zone from `pad_deadzone`.
 #pragma once
 
@@ -65,9 +65,6 @@ StickKeys StickDirection(int x, int y, int deadzonePercent);
 constexpr float AIM_REACH = 250.0f;  // pixels
 bool StickAim(int x, int y, int deadzonePercent, float* dx, float* dy);
 
-// Once per frame, before the menu or level reads input: in a level, or on the menu's screen
-// (a MenuScreen code).
-void UpdatePad(bool inLevel, int32_t menuScreen);
+// Once per frame, before the menu or level reads input: in a level, or on the menus.
+void UpdatePad(bool inLevel);
 const PadActions& PadActionsHeld();
-// Draws the level select's highlight on that screen, once the pad has shown it.
-void DrawPadHighlight(int32_t menuScreen);

@@ -32,15 +32,16 @@ Json ParseJson(const std::string& text) {
     return value;
 }
 
-// The title and the briefing go on with A; on the mission select the D-pad shows the
-// highlight on Training and A enters it (in frame 37 or so).
+// The title and the briefing go on with A held (the menu steps every 10 frames: frames 9 and
+// 19; at 29 A on the select screen has nothing selected to enter); the D-pad then selects
+// Training (frame 29) and A enters it (frame 39). Each button is held across its step's
+// frame with a few frames to spare.
 const std::string MENU_BY_PAD =
     "0 pad connect\n"
-    "0 pad button a down\n12 pad button a up\n"
-    "24 pad button a down\n26 pad button a up\n"
-    "30 pad button dpdown down\n31 pad button dpdown up\n"
-    "34 pad button a down\n36 pad button a up\n";
-constexpr int IN_LEVEL = 40;  // a frame by which Training is being played
+    "0 pad button a down\n24 pad button a up\n"
+    "26 pad button dpdown down\n36 pad button dpdown up\n"
+    "38 pad button a down\n46 pad button a up\n";
+constexpr int IN_LEVEL = 50;  // a frame by which Training is being played
 
 // The unit in control in a state dump.
 const Json& Player(const Json& state) {
@@ -80,8 +81,8 @@ struct PadCase {
 
 // Facing and movement codes: 2 up, 4 left, 5 right.
 const PadCase PAD_CASES[] = {
-    {"LeftStickFullRightForThirtyFramesWalksTheUnitRight", "40 pad axis leftx 32767\n70 pad axis leftx 0\n",
-     71,
+    {"LeftStickFullRightForThirtyFramesWalksTheUnitRight", "50 pad axis leftx 32767\n80 pad axis leftx 0\n",
+     81,
      [](const Json& before, const Json& after) {
          EXPECT_EQ(after["game_state"].Int(), 1);
          EXPECT_GT(Player(after)["x"].number - Player(before)["x"].number, 100.0);
@@ -89,31 +90,31 @@ const PadCase PAD_CASES[] = {
          EXPECT_EQ(Player(after)["move_dir"].Int(), 5);
      }},
     {"RightStickUpWithTheTriggerShootsUp",
-     "40 pad axis righty -32768\n42 pad axis righttrigger 32767\n50 pad axis righttrigger 0\n", 51,
+     "50 pad axis righty -32768\n52 pad axis righttrigger 32767\n60 pad axis righttrigger 0\n", 61,
      [](const Json& before, const Json& after) {
          EXPECT_EQ(Player(after)["facing"].Int(), 2);
          EXPECT_LT(Player(after)["stamina"].Int(), Player(before)["stamina"].Int()) << "a shot costs stamina";
          EXPECT_EQ(Player(after)["x"].number, Player(before)["x"].number);
      }},
     {"RightStickLeftWithTheTriggerShootsLeft",
-     "40 pad axis rightx -30000\n42 pad axis righttrigger 32767\n50 pad axis righttrigger 0\n", 51,
+     "50 pad axis rightx -30000\n52 pad axis righttrigger 32767\n60 pad axis righttrigger 0\n", 61,
      [](const Json& before, const Json& after) {
          EXPECT_EQ(Player(after)["facing"].Int(), 4);
          EXPECT_LT(Player(after)["stamina"].Int(), Player(before)["stamina"].Int());
      }},
     {"TheTriggerWithinTheDeadZoneDoesNotShoot",
-     "40 pad axis righty -32768\n42 pad axis righttrigger 8000\n50 pad axis righttrigger 0\n", 51,
+     "50 pad axis righty -32768\n52 pad axis righttrigger 8000\n60 pad axis righttrigger 0\n", 61,
      [](const Json& before, const Json& after) {
          EXPECT_EQ(Player(after)["stamina"].Int(), Player(before)["stamina"].Int());
      }},
     // Start opens the pause menu, and a pad pulled out in a level does too: the stick or the
     // keys held afterwards move nothing, the level being frozen.
-    {"StartPauses", "40 pad button start down\n41 pad button start up\n43 pad axis leftx 32767\n", 60,
+    {"StartPauses", "50 pad button start down\n51 pad button start up\n53 pad axis leftx 32767\n", 70,
      [](const Json& before, const Json& after) {
          EXPECT_EQ(after["game_state"].Int(), 1);
          EXPECT_EQ(Player(after)["x"].number, Player(before)["x"].number);
      }},
-    {"APadPulledOutInALevelPauses", "40 pad disconnect\n42 key down 68\n", 60,
+    {"APadPulledOutInALevelPauses", "50 pad disconnect\n52 key down 68\n", 70,
      [](const Json& before, const Json& after) {
          EXPECT_EQ(after["game_state"].Int(), 1);
          EXPECT_EQ(Player(after)["x"].number, Player(before)["x"].number);
@@ -134,15 +135,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, PadHeadlessTest, testing::ValuesIn(PAD_CASES),
                              return std::string(info.param.name);
                          });
 
-TEST(PadHeadless, TheDPadMovesTheSelectHighlightAndAEntersTheMissionHighlighted) {
-    // Shown on Training, moved down twice: Stone.
+TEST(PadHeadless, TheDPadAndStickMoveTheSelectionAndAEntersTheMissionSelected) {
+    // One step every 10 frames: Training, Beast (the stick), Stone, Beast, Stone, entered.
     const std::string script =
-        "0 pad connect\n0 pad button a down\n12 pad button a up\n24 pad button a down\n26 pad button a up\n"
-        "30 pad button dpdown down\n31 pad button dpdown up\n32 pad axis lefty 32767\n33 pad axis lefty 0\n"
-        "34 pad button dpright down\n35 pad button dpright up\n36 pad button dpup down\n37 pad button dpup "
-        "up\n"
-        "38 pad button dpdown down\n39 pad button dpdown up\n40 pad button a down\n42 pad button a up\n";
-    const std::vector<Json> states = Play("select", script, {29, 45});
+        "0 pad connect\n0 pad button a down\n20 pad button a up\n"
+        "28 pad button dpdown down\n30 pad button dpdown up\n38 pad axis lefty 32767\n40 pad axis lefty 0\n"
+        "48 pad button dpright down\n50 pad button dpright up\n"
+        "58 pad button dpup down\n60 pad button dpup up\n"
+        "68 pad button dpdown down\n70 pad button dpdown up\n78 pad button a down\n80 pad button a up\n";
+    const std::vector<Json> states = Play("select", script, {75, 85});
     EXPECT_EQ(states[0]["menu_screen"].Int(), 3);
     EXPECT_EQ(states[1]["game_state"].Int(), 3);
 }
@@ -163,11 +164,11 @@ TEST(PadSdl, AVirtualPadPlaysTrainingAndItsRecordingReplaysHeadlessToTheSameStat
     const std::string drive = Scratch("drive"), recording = Scratch("recording");
     const std::string atPull = Scratch("at-pull.json"), replayed = Scratch("replayed.json");
     std::ofstream(drive) << MENU_BY_PAD
-                         << "44 pad axis leftx 32767\n74 pad axis leftx 0\n"               // walk right
-                            "76 pad axis righty -32768\n78 pad axis righttrigger 32767\n"  // aim up, shoot
-                            "86 pad axis righttrigger 0\n88 pad axis righty 0\n"
-                            "92 pad disconnect\n"  // pulled out
-                            "100 close\n";
+                         << "54 pad axis leftx 32767\n84 pad axis leftx 0\n"               // walk right
+                            "86 pad axis righty -32768\n88 pad axis righttrigger 32767\n"  // aim up, shoot
+                            "96 pad axis righttrigger 0\n98 pad axis righty 0\n"
+                            "102 pad disconnect\n"  // pulled out
+                            "110 close\n";
     std::remove(recording.c_str());
     std::remove((recording + ".state.json").c_str());
 

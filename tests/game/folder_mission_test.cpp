@@ -205,7 +205,7 @@ TEST_F(FolderMissionFlow, PlayersMissionsAreListedByNameWithTheirFirstProblem) {
     Zorva.OnKeyUp('L');
     ASSERT_EQ(menu.GetScreen(), MENU_SELECT);
     Zorva.OnKeyDown(KEY_5);
-    EXPECT_EQ(MissionSelectStep(false), -1);
+    EXPECT_EQ(SelectScreenStep(false), -1);
     Zorva.OnKeyUp(KEY_5);
     const size_t boxes = Boxes();
     menu.SetScreen(MENU_START_MISSION + 1);
@@ -215,10 +215,13 @@ TEST_F(FolderMissionFlow, PlayersMissionsAreListedByNameWithTheirFirstProblem) {
     EXPECT_EQ(Boxes(), boxes + 1);
 }
 
-// The missions' panel: Down moves the highlight and the three rows shown follow it, Up at
-// the top does nothing, Enter and a click on a row choose, a greyed mission is never chosen;
-// keys 4 to 9 reach only the first six.
-TEST(MissionSelect, ArrowsEnterAndTheMousePickAnyMission) {
+// The select screen's one selection: the first arrow lands on Training; Down and Right step
+// through the cards and then the players' missions (the three rows shown follow), Up and Left
+// step back, and neither goes past the ends. Enter chooses a card or an enterable mission,
+// never a greyed one; keys 4 to 9 reach only the first six; the mouse chooses a row and moves
+// the selection along the rows on the panel's arrows. Without players' missions the arrows
+// still run over the cards.
+TEST(MissionSelect, OneSelectionRunsOverTheCardsAndThePlayersMissions) {
     game_test::RestartEngine();
     ASSERT_TRUE(Zorva.Initialize(0, 1024, 768));
     Missions().clear();
@@ -228,16 +231,22 @@ TEST(MissionSelect, ArrowsEnterAndTheMousePickAnyMission) {
         if (std::string(name) == "e") mission->problem = "e/tiles-e.txt:1: broken";
         Missions().push_back(std::move(mission));
     }
-    constexpr int UP = 38, DOWN = 40, ENTER = 13, KEY_9 = 57;
+    ForgetSelection();
+    constexpr int LEFT = 37, UP = 38, RIGHT = 39, DOWN = 40, ENTER = 13, KEY_9 = 57;
     auto press = [](int key) {
         Zorva.OnKeyDown(static_cast<uint32_t>(key));
-        const int32_t step = MissionSelectStep(false);
+        const int32_t step = SelectScreenStep(false);
         Zorva.OnKeyUp(static_cast<uint32_t>(key));
         return step;
     };
-    EXPECT_EQ(press(UP), -1);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(press(DOWN), MENU_SELECT);
-    EXPECT_EQ(MissionHighlight(), 3);
+    EXPECT_EQ(press(ENTER), -1) << "nothing is selected yet";
+    EXPECT_EQ(press(UP), MENU_SELECT);
+    EXPECT_EQ(SelectedEntry(), 0);
+    EXPECT_EQ(press(LEFT), -1) << "nothing lies before Training";
+    EXPECT_EQ(press(RIGHT), MENU_SELECT);
+    EXPECT_EQ(press(ENTER), MENU_START_BEAST);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(press(DOWN), MENU_SELECT);  // Stone, then a … d
+    EXPECT_EQ(SelectedEntry(), SELECT_CARDS + 3);
     EXPECT_EQ(MissionFirstShown(), 1);  // rows b, c, d
     EXPECT_EQ(press(ENTER), MENU_START_MISSION + 3);
     EXPECT_EQ(press(DOWN), MENU_SELECT);
@@ -245,14 +254,22 @@ TEST(MissionSelect, ArrowsEnterAndTheMousePickAnyMission) {
     EXPECT_EQ(press(KEY_9), MENU_START_MISSION + 5);
     // A click on the third row shown: d, e, f after the choice of f moved the rows.
     EXPECT_EQ(MissionFirstShown(), 3);
-    const MenuRegion row = MissionRowRegion(2);
+    const ScreenBox row = MissionRowRegion(2);
     Zorva.OnMouseMove(static_cast<uint32_t>(row.left + 5) | static_cast<uint32_t>(row.top + 5) << 16);
-    EXPECT_EQ(MissionSelectStep(true), MENU_START_MISSION + 5);
+    EXPECT_EQ(SelectScreenStep(true), MENU_START_MISSION + 5);
     Zorva.OnMouseMove(static_cast<uint32_t>(MISSION_DOWN_ARROW.left + 2) |
                       static_cast<uint32_t>(MISSION_DOWN_ARROW.top + 2) << 16);
-    EXPECT_EQ(MissionSelectStep(true), MENU_SELECT);
-    EXPECT_EQ(MissionHighlight(), 6);  // g, the last, reached by the mouse only
+    EXPECT_EQ(SelectScreenStep(true), MENU_SELECT);
+    EXPECT_EQ(SelectedEntry(), SELECT_CARDS + 6);  // g, the last
+    EXPECT_EQ(press(DOWN), -1) << "nothing lies after the last mission";
+    EXPECT_EQ(SelectScreenStep(true), -1) << "the panel's down arrow at its last row";
+
     Missions().clear();
+    ForgetSelection();
+    EXPECT_EQ(press(KEY_9 - 4), -1) << "key 5 names no mission";
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(press(DOWN), MENU_SELECT);  // Training, Beast, Stone
+    EXPECT_EQ(press(DOWN), -1);
+    EXPECT_EQ(press(ENTER), MENU_START_STONE);
 }
 
 // The level select's pictures: each pixel the rounded mean of the block it covers, the

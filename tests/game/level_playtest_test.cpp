@@ -95,7 +95,7 @@ public:
         Release();
         if (pad) {
             Send(platform::MSG_PAD_DISCONNECT);
-            UpdatePad(false, MENU_TITLE);
+            UpdatePad(false);
         }
     }
     LevelRun(const LevelRun&) = delete;
@@ -330,7 +330,7 @@ private:
         if (playerAgent != nullptr)
             currentViewport->CenterOn(playerAgent->X(), playerAgent->Y(), world->WidthPx(),
                                       world->HeightPx());
-        if (pad) UpdatePad(true, MENU_PLAYING);
+        if (pad) UpdatePad(true);
         game.Update();
         for (AgentNode* node = world->Agents(); node != nullptr; node = node->next) node->object->Animate();
         ++frameCount;

@@ -7,14 +7,16 @@
 
 #include <new>
 
+#include "engine/pixelformat.h"
 #include "engine/platform/headless/headless.h"
 #include "engine/platform/mixer.h"
 #include "engine/winDX.h"
+#include "game/flow/mission_select.h"
 #include "tests/game/fresh_engine.h"
 
 namespace {
 
-constexpr int SPACE = 32, KEY_1 = 49, KEY_2 = 50, KEY_3 = 51;
+constexpr int SPACE = 32, KEY_1 = 49, KEY_2 = 50, KEY_3 = 51, ENTER = 13, DOWN = 40;
 
 class MenuTest : public testing::Test {
 protected:
@@ -232,6 +234,35 @@ TEST_F(MenuTest, ScreensWithoutAPictureIgnoreInputButCountDown) {
         EXPECT_EQ(subject.Picture(code), nullptr);
         Release();
     }
+}
+
+// The arrow keys move one selection over the cards, framed as a pointed card is, and Enter
+// starts the selected mission; each step waits out the cooldown like any other.
+TEST_F(MenuTest, TheArrowKeysSelectACardWhichIsFramedAndEnterStartsIt) {
+    OnSelectScreen();
+    MouseAt(600, 20);  // on no card
+    auto framed = [this](int card) {
+        EXPECT_TRUE(Zorva.LockBackBuffer());
+        subject.Draw();
+        const ScreenBox& region = Menu::REGIONS[card];
+        const uint16_t corner = Zorva.pixels[Zorva.rowStart[region.top + 1] + region.left + 1];
+        Zorva.UnlockBackBuffer();
+        return corner == DisplayColour(Rgb8{255, 224, 96});
+    };
+    EXPECT_FALSE(framed(0)) << "nothing is selected before the first arrow";
+    for (int step = 0; step < 2; ++step) {
+        Zorva.OnKeyDown(DOWN);
+        subject.Update();
+        Zorva.OnKeyUp(DOWN);
+        Idle(MENU_COOLDOWN - 1);
+    }
+    EXPECT_EQ(SelectedEntry(), 1);  // Training, then Beast
+    EXPECT_TRUE(framed(1));
+    EXPECT_FALSE(framed(0));
+    Zorva.OnKeyDown(ENTER);
+    subject.Update();
+    Zorva.OnKeyUp(ENTER);
+    EXPECT_EQ(subject.GetScreen(), MENU_START_BEAST);
 }
 
 // Draw copies the current screen's picture to the back surface, and only the title's hint

@@ -190,7 +190,7 @@ protected:
     }
     void TearDown() override {
         Send(platform::MSG_PAD_DISCONNECT);
-        UpdatePad(false, MENU_TITLE);  // out of the level: forgets the pad's actions
+        UpdatePad(false);  // out of the level: forgets the pad's actions
         while (Zorva.ReadChar() != 0) {
         }
         currentViewport = saved.viewport;
@@ -198,7 +198,7 @@ protected:
         playerAgent = saved.player;
     }
     void Frame() {
-        UpdatePad(true, MENU_PLAYING);
+        UpdatePad(true);
         controls.Update();
     }
 

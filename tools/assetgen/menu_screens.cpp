@@ -358,7 +358,7 @@ Canvas Select() {
         for (int k = 0; k < 3; ++k)
             DrawText(c, tx, ty + 38 + k * 26, m.lines[k], Style(18, false, PALE, align));
     }
-    DrawText(c, SCREEN_WIDTH - 24, 700, "Click a mission or press 1, 2 or 3",
+    DrawText(c, SCREEN_WIDTH - 24, 700, "Click a mission or press its number",
              Style(20, true, Opaque(255, 255, 255), Align::Right));
     DrawText(c, SCREEN_WIDTH - 24, 730, "Escape: back to the briefing", Style(16, false, PALE, Align::Right));
     return c;
