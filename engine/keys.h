@@ -36,6 +36,14 @@ enum VirtualKey : uint32_t {
     KEY_DELETE = 46,
     KEY_0 = '0',  // .. KEY_0 + 9
     KEY_1 = '1',
+    KEY_2 = '2',
+    KEY_3 = '3',
+    KEY_4 = '4',
+    KEY_5 = '5',
+    KEY_6 = '6',
+    KEY_7 = '7',
+    KEY_8 = '8',
+    KEY_9 = '9',
     KEY_A = 'A',  // .. KEY_A + 25
     KEY_B = 'B',
     KEY_D = 'D',

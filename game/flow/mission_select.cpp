@@ -15,12 +15,12 @@ const ScreenBox MISSION_DOWN_ARROW = {MISSION_PANEL_RIGHT - 22, MISSION_PANEL_TO
 
 namespace {
 
+using keys::KEY_4;
 using keys::KEY_DOWN;
 using keys::KEY_ENTER;
 using keys::KEY_LEFT;
 using keys::KEY_RIGHT;
 using keys::KEY_UP;
-constexpr uint32_t KEY_4 = keys::KEY_0 + 4;
 constexpr int KEYED_MISSIONS = 6;  // keys 4 to 9
 constexpr int PICTURE_LEFT = MISSION_PANEL_LEFT + 6;
 constexpr int TEXT_LEFT = PICTURE_LEFT + MISSION_PICTURE_SIDE + 8;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/image.h"
+#include "engine/keys.h"
 #include "engine/platform/headless/headless.h"
 #include "engine/winDX.h"
 #include "game/agents/agent.h"
@@ -27,7 +28,13 @@
 
 namespace agent_test {
 
-constexpr int KEY_W = 87, KEY_A = 65, KEY_S = 83, KEY_D = 68, KEY_F = 70, KEY_G = 71, KEY_H = 72;
+using keys::KEY_A;
+using keys::KEY_D;
+using keys::KEY_F;
+using keys::KEY_G;
+using keys::KEY_H;
+using keys::KEY_S;
+using keys::KEY_W;
 
 // An agent kind for tests: one opaque picture per state (Stand and Walk loop, Attack and
 // Special play once) with a hurt twin each, and behaviour supplied by the test.

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/keys.h"
 #include "engine/platform/headless/headless.h"
 #include "engine/winDX.h"
 #include "game/agents/agent.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-constexpr uint32_t KEY_T = 84;
+using keys::KEY_T;
 
 std::string Fixture(const char* name, const char* file) {
     return std::string(ZORVA_SOURCE_DIR) + "/tests/fixtures/levels/" + name + "/" + file + "-" + name +

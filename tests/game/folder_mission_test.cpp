@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/keys.h"
 #include "engine/platform/headless/headless.h"
 #include "engine/winDX.h"
 #include "game/agents/agent.h"
@@ -29,7 +30,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int KEY_D = 68, KEY_F5 = 116, KEY_5 = 53;
+using keys::KEY_5;
+using keys::KEY_D;
+using keys::KEY_F5;
 
 // 6 rows × 8 columns of grass walled round.
 const char* const TILES =
@@ -55,7 +58,7 @@ class FolderMissionFlow : public testing::Test {
 protected:
     void SetUp() override {
         game_test::RestartEngine();
-        for (int key : {KEY_D, KEY_F5, KEY_5}) Zorva.OnKeyUp(static_cast<uint32_t>(key));
+        for (uint32_t key : {KEY_D, KEY_F5, KEY_5}) Zorva.OnKeyUp(key);
         currentViewport = stone_level.OwnViewport();
         currentControls = stone_level.OwnControls();
         char pattern[] = "/tmp/zorva-folder-flow-XXXXXX";
@@ -232,25 +235,26 @@ TEST(MissionSelect, OneSelectionRunsOverTheCardsAndThePlayersMissions) {
         Missions().push_back(std::move(mission));
     }
     ForgetSelection();
-    constexpr int LEFT = 37, UP = 38, RIGHT = 39, DOWN = 40, ENTER = 13, KEY_9 = 57;
-    auto press = [](int key) {
-        Zorva.OnKeyDown(static_cast<uint32_t>(key));
+    using keys::KEY_9;
+    using keys::KEY_DOWN, keys::KEY_ENTER, keys::KEY_LEFT, keys::KEY_RIGHT, keys::KEY_UP;
+    auto press = [](uint32_t key) {
+        Zorva.OnKeyDown(key);
         const int32_t step = SelectScreenStep(false);
-        Zorva.OnKeyUp(static_cast<uint32_t>(key));
+        Zorva.OnKeyUp(key);
         return step;
     };
-    EXPECT_EQ(press(ENTER), -1) << "nothing is selected yet";
-    EXPECT_EQ(press(UP), MENU_SELECT);
+    EXPECT_EQ(press(KEY_ENTER), -1) << "nothing is selected yet";
+    EXPECT_EQ(press(KEY_UP), MENU_SELECT);
     EXPECT_EQ(SelectedEntry(), 0);
-    EXPECT_EQ(press(LEFT), -1) << "nothing lies before Training";
-    EXPECT_EQ(press(RIGHT), MENU_SELECT);
-    EXPECT_EQ(press(ENTER), MENU_START_BEAST);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(press(DOWN), MENU_SELECT);  // Stone, then a … d
+    EXPECT_EQ(press(KEY_LEFT), -1) << "nothing lies before Training";
+    EXPECT_EQ(press(KEY_RIGHT), MENU_SELECT);
+    EXPECT_EQ(press(KEY_ENTER), MENU_START_BEAST);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(press(KEY_DOWN), MENU_SELECT);  // Stone, then a … d
     EXPECT_EQ(SelectedEntry(), SELECT_CARDS + 3);
     EXPECT_EQ(MissionFirstShown(), 1);  // rows b, c, d
-    EXPECT_EQ(press(ENTER), MENU_START_MISSION + 3);
-    EXPECT_EQ(press(DOWN), MENU_SELECT);
-    EXPECT_EQ(press(ENTER), -1);  // e is greyed
+    EXPECT_EQ(press(KEY_ENTER), MENU_START_MISSION + 3);
+    EXPECT_EQ(press(KEY_DOWN), MENU_SELECT);
+    EXPECT_EQ(press(KEY_ENTER), -1);  // e is greyed
     EXPECT_EQ(press(KEY_9), MENU_START_MISSION + 5);
     // A click on the third row shown: d, e, f after the choice of f moved the rows.
     EXPECT_EQ(MissionFirstShown(), 3);
@@ -261,15 +265,15 @@ TEST(MissionSelect, OneSelectionRunsOverTheCardsAndThePlayersMissions) {
                       static_cast<uint32_t>(MISSION_DOWN_ARROW.top + 2) << 16);
     EXPECT_EQ(SelectScreenStep(true), MENU_SELECT);
     EXPECT_EQ(SelectedEntry(), SELECT_CARDS + 6);  // g, the last
-    EXPECT_EQ(press(DOWN), -1) << "nothing lies after the last mission";
+    EXPECT_EQ(press(KEY_DOWN), -1) << "nothing lies after the last mission";
     EXPECT_EQ(SelectScreenStep(true), -1) << "the panel's down arrow at its last row";
 
     Missions().clear();
     ForgetSelection();
     EXPECT_EQ(press(KEY_9 - 4), -1) << "key 5 names no mission";
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(press(DOWN), MENU_SELECT);  // Training, Beast, Stone
-    EXPECT_EQ(press(DOWN), -1);
-    EXPECT_EQ(press(ENTER), MENU_START_STONE);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(press(KEY_DOWN), MENU_SELECT);  // Training, Beast, Stone
+    EXPECT_EQ(press(KEY_DOWN), -1);
+    EXPECT_EQ(press(KEY_ENTER), MENU_START_STONE);
 }
 
 // The level select's pictures: each pixel the rounded mean of the block it covers, the

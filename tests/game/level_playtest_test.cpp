@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/gamepad.h"
+#include "engine/keys.h"
 #include "engine/platform/headless/headless.h"
 #include "engine/winDX.h"
 #include "game/agents/agent.h"
@@ -38,7 +39,11 @@
 
 namespace {
 
-constexpr int KEY_W = 87, KEY_A = 65, KEY_S = 83, KEY_D = 68, KEY_F = 70;
+using keys::KEY_A;
+using keys::KEY_D;
+using keys::KEY_F;
+using keys::KEY_S;
+using keys::KEY_W;
 constexpr int CELL = 64;
 constexpr int FIRST_SIGHT_FRAMES = 900;  // thirty seconds
 constexpr int CLEAR_FRAMES = 9000;       // five minutes: ample for any level

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/keys.h"
 #include "engine/platform/headless/headless.h"
 #include "engine/platform/mixer.h"
 #include "engine/winDX.h"
@@ -37,7 +38,11 @@
 
 namespace {
 
-constexpr int KEY_D = 68, KEY_R = 82, KEY_T = 84, KEY_B = 66, KEY_V = 86;
+using keys::KEY_B;
+using keys::KEY_D;
+using keys::KEY_R;
+using keys::KEY_T;
+using keys::KEY_V;
 
 std::string Fixture(const char* name, const char* file) {
     return std::string(ZORVA_SOURCE_DIR) + "/tests/fixtures/levels/" + name + "/" + file + "-" + name +

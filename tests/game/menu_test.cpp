@@ -7,6 +7,7 @@
 
 #include <new>
 
+#include "engine/keys.h"
 #include "engine/pixelformat.h"
 #include "engine/platform/headless/headless.h"
 #include "engine/platform/mixer.h"
@@ -16,7 +17,12 @@
 
 namespace {
 
-constexpr int SPACE = 32, KEY_1 = 49, KEY_2 = 50, KEY_3 = 51, ENTER = 13, DOWN = 40;
+using keys::KEY_1;
+using keys::KEY_2;
+using keys::KEY_3;
+using keys::KEY_DOWN;
+using keys::KEY_ENTER;
+using keys::KEY_SPACE;
 
 class MenuTest : public testing::Test {
 protected:
@@ -35,7 +41,7 @@ protected:
     }
     void Release() {
         Zorva.OnButtonUp();
-        for (int key : {SPACE, KEY_1, KEY_2, KEY_3}) Zorva.OnKeyUp(static_cast<uint32_t>(key));
+        for (int key : {KEY_SPACE, KEY_1, KEY_2, KEY_3}) Zorva.OnKeyUp(static_cast<uint32_t>(key));
     }
     void OnSelectScreen() {
         subject.SetScreen(MENU_SELECT);
@@ -79,7 +85,7 @@ TEST_F(MenuTest, AHeldButtonStepsOncePerTenUpdates) {
 
 TEST_F(MenuTest, SpaceStepsFromTitleToIntroToSelectAndNoFurther) {
     Idle(MENU_COOLDOWN - 1);
-    Zorva.OnKeyDown(SPACE);
+    Zorva.OnKeyDown(KEY_SPACE);
     subject.Update();
     EXPECT_EQ(subject.GetScreen(), MENU_INTRO);
     EXPECT_EQ(subject.GetCooldown(), 10);
@@ -95,7 +101,7 @@ TEST_F(MenuTest, TheCooldownFallsBelowZeroAndTheFirstPressActsAtOnce) {
     Idle(50);
     EXPECT_EQ(subject.GetCooldown(), -40);
     EXPECT_EQ(subject.GetScreen(), MENU_TITLE);
-    Zorva.OnKeyDown(SPACE);
+    Zorva.OnKeyDown(KEY_SPACE);
     subject.Update();
     EXPECT_EQ(subject.GetScreen(), MENU_INTRO);
 }
@@ -129,7 +135,7 @@ TEST_F(MenuTest, TheRightButtonDoesNothing) {
 TEST_F(MenuTest, EveryStepRestartsTheClickFromItsStart) {
     EXPECT_EQ(subject.Click().bufferIndex, -1);
     Idle(MENU_COOLDOWN - 1);
-    Zorva.OnKeyDown(SPACE);
+    Zorva.OnKeyDown(KEY_SPACE);
     subject.Update();  // title to intro
     ASSERT_GE(subject.Click().bufferIndex, 0) << "the click was given a playback buffer";
     platform::Mixer& mixer = platform::ProcessMixer();
@@ -204,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, MenuKeyTest,
     testing::Values(KeyCase{{KEY_1}, MENU_START_TRAINING}, KeyCase{{KEY_2}, MENU_START_BEAST},
                     KeyCase{{KEY_3}, MENU_START_STONE}, KeyCase{{KEY_3, KEY_2}, MENU_START_BEAST},
-                    KeyCase{{KEY_3, KEY_1}, MENU_START_TRAINING}, KeyCase{{SPACE}, MENU_SELECT}),
+                    KeyCase{{KEY_3, KEY_1}, MENU_START_TRAINING}, KeyCase{{KEY_SPACE}, MENU_SELECT}),
     [](const testing::TestParamInfo<KeyCase>& info) {
         std::string name = "keys";
         for (int key : info.param.keys) name += "_" + std::to_string(key);
@@ -225,7 +231,7 @@ TEST_F(MenuTest, ScreensWithoutAPictureIgnoreInputButCountDown) {
     for (int32_t code : {MENU_START_TRAINING, MENU_START_BEAST, MENU_START_STONE, MENU_PLAYING}) {
         subject.SetScreen(code);
         int32_t cooldown = subject.GetCooldown();
-        Zorva.OnKeyDown(SPACE);
+        Zorva.OnKeyDown(KEY_SPACE);
         Zorva.OnKeyDown(KEY_1);
         Zorva.OnButtonDown(1);
         subject.Update();
@@ -251,17 +257,17 @@ TEST_F(MenuTest, TheArrowKeysSelectACardWhichIsFramedAndEnterStartsIt) {
     };
     EXPECT_FALSE(framed(0)) << "nothing is selected before the first arrow";
     for (int step = 0; step < 2; ++step) {
-        Zorva.OnKeyDown(DOWN);
+        Zorva.OnKeyDown(KEY_DOWN);
         subject.Update();
-        Zorva.OnKeyUp(DOWN);
+        Zorva.OnKeyUp(KEY_DOWN);
         Idle(MENU_COOLDOWN - 1);
     }
     EXPECT_EQ(SelectedEntry(), 1);  // Training, then Beast
     EXPECT_TRUE(framed(1));
     EXPECT_FALSE(framed(0));
-    Zorva.OnKeyDown(ENTER);
+    Zorva.OnKeyDown(KEY_ENTER);
     subject.Update();
-    Zorva.OnKeyUp(ENTER);
+    Zorva.OnKeyUp(KEY_ENTER);
     EXPECT_EQ(subject.GetScreen(), MENU_START_BEAST);
 }
 

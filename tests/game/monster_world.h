@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/keys.h"
 #include "game/agents/agent.h"
 #include "game/input/controls.h"
 #include "game/world/viewport.h"
@@ -37,7 +38,10 @@ struct Entry {
 constexpr int INERT_STATE = 9;
 
 // Virtual-key codes of the movement keys.
-constexpr int KEY_W = 87, KEY_A = 65, KEY_S = 83, KEY_D = 68;
+using keys::KEY_A;
+using keys::KEY_D;
+using keys::KEY_S;
+using keys::KEY_W;
 
 // The arena: 16 × 12 cells, a ring of wall cells around open grass, so pixels 64 … 959
 // across and 64 … 703 down are free.

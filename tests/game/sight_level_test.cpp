@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/keys.h"
 #include "engine/platform/headless/headless.h"
 #include "engine/winDX.h"
 #include "game/agents/agent.h"
@@ -21,7 +22,8 @@
 
 namespace {
 
-constexpr int KEY_S = 83, KEY_D = 68;
+using keys::KEY_D;
+using keys::KEY_S;
 
 // The wall's vision block in world pixels.
 constexpr float WALL_LEFT = 512, WALL_RIGHT = 576, WALL_TOP = 64, WALL_BOTTOM = 576;
