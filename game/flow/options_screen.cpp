@@ -164,13 +164,13 @@ void OptionsScreen::UpdateMain() {
     if (pointed >= 0 && (menuInput.ButtonPressed() & MOUSE_LEFT) != 0) {
         selected = pointed;
         if (pointed == OPTIONS_MUSIC || pointed == OPTIONS_EFFECTS) {
-            // A click on the bar sets the volume there, to the nearest step.
+            // A click on the bar sets the volume there, to the nearest step (rounded once:
+            // rounding to a percent first would carry 4.6 % up to 10).
             const ScreenBox bar = VolumeBar(pointed);
             if (x >= bar.left - 8 && x <= bar.right + 8) {
-                const int percent =
-                    (std::clamp(x - bar.left, 0, BAR_WIDTH) * 100 + BAR_WIDTH / 2) / BAR_WIDTH;
-                SetVolume(pointed,
-                          (percent + SETTINGS_VOLUME_STEP / 2) / SETTINGS_VOLUME_STEP * SETTINGS_VOLUME_STEP);
+                constexpr int STEPS = 100 / SETTINGS_VOLUME_STEP;
+                const int step = (std::clamp(x - bar.left, 0, BAR_WIDTH) * STEPS + BAR_WIDTH / 2) / BAR_WIDTH;
+                SetVolume(pointed, step * SETTINGS_VOLUME_STEP);
             }
         } else {
             Take(pointed);

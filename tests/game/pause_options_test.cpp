@@ -103,6 +103,45 @@ TEST_F(MenusTest, ThePointerChoosesAndAClickTakes) {
     EXPECT_EQ(pauseMenu.Update(), PAUSE_STAY);
 }
 
+// A click on a volume's bar sets that volume to the step nearest the point clicked, from 0 at
+// the bar's left end to 100 at its right end (a few pixels beyond an end count as the end),
+// and ends a mute; the other volume stays as it was.
+TEST_F(MenusTest, AClickOnAVolumeBarSetsItToTheNearestStepThere) {
+    struct Case {
+        int offset;  // pixels from the bar's left end; the bar is 240 wide
+        int expected;
+    };
+    const Case cases[] = {{0, 0},    {11, 0},    {13, 10}, {79, 30},  {120, 50},
+                          {161, 70}, {239, 100}, {-5, 0},  {244, 100}};
+    for (const int32_t item : {OPTIONS_MUSIC, OPTIONS_EFFECTS}) {
+        const ScreenBox bar = OptionsScreen::VolumeBar(item);
+        ASSERT_EQ(bar.right - bar.left + 1, 240);
+        for (const Case& c : cases) {
+            Settings start = UserSettings().Values();
+            start.musicVolume = start.effectsVolume = 60;
+            start.muted = true;
+            UserSettings().Change(start);
+            optionsScreen.Open();
+            MouseAt(bar.left + c.offset, (bar.top + bar.bottom) / 2);
+            menuInput.Sample();
+            optionsScreen.Update();
+            Zorva.OnButtonDown(MOUSE_LEFT);
+            menuInput.Sample();
+            optionsScreen.Update();
+            Zorva.OnButtonUp();
+            menuInput.Sample();
+            optionsScreen.Update();
+            const Settings now = UserSettings().Values();
+            const int changed = item == OPTIONS_MUSIC ? now.musicVolume : now.effectsVolume;
+            const int other = item == OPTIONS_MUSIC ? now.effectsVolume : now.musicVolume;
+            EXPECT_EQ(changed, c.expected) << "item " << item << ", " << c.offset << " px along";
+            EXPECT_EQ(other, 60) << "item " << item << ", " << c.offset << " px along";
+            EXPECT_FALSE(now.muted) << "item " << item << ", " << c.offset << " px along";
+            optionsScreen.Back();
+        }
+    }
+}
+
 TEST_F(MenusTest, VolumesStepByTenWithinZeroToAHundredAndEndAMute) {
     Settings start = UserSettings().Values();
     start.musicVolume = 90;
