@@ -49,9 +49,7 @@ void Level::Release() {
         shownTarget = nullptr;
     }
     if (eventBoard == builtBoard.get()) eventBoard = nullptr;
-    world = nullptr;
-    board = nullptr;
-    player = target = nullptr;
+    saved = CurrentLevelPointers{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
     lastInControl = lastStruck = nullptr;
     loadedAgents.clear();
     builtBoard.reset();
@@ -96,27 +94,16 @@ const LoadedAgent* Level::Find(const Agent* agent) const {
     return nullptr;
 }
 
-void Level::SaveGlobals() {
-    world = currentWorld;
-    viewport = currentViewport;
-    controls = currentControls;
-    player = playerAgent;
-    target = shownTarget;
-    board = eventBoard;
-}
+void Level::SaveGlobals() { saved = CurrentLevelPointers{}; }
 
 void Level::RestoreGlobals() {
-    currentWorld = world;
-    currentViewport = viewport;
-    currentControls = controls;
-    playerAgent = player;
-    shownTarget = target;
-    eventBoard = board;
+    saved.Restore();
     // The camera still shows wherever the last level left it, and the first step aims
     // through it before the first drawing would move it.
-    if (viewport != nullptr && world != nullptr && player != nullptr)
-        viewport->CenterOn(player->X(), player->Y(), world->WidthPx(), world->HeightPx());
-    if (controls != nullptr) controls->Clear();
+    if (currentViewport != nullptr && currentWorld != nullptr && playerAgent != nullptr)
+        currentViewport->CenterOn(playerAgent->X(), playerAgent->Y(), currentWorld->WidthPx(),
+                                  currentWorld->HeightPx());
+    if (currentControls != nullptr) currentControls->Clear();
 }
 
 void Level::Update() {

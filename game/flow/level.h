@@ -10,6 +10,7 @@
 
 #include "engine/image.h"
 #include "engine/wav.h"
+#include "game/current.h"
 #include "game/flow/hud.h"
 #include "game/world/map_loader.h"
 
@@ -63,12 +64,12 @@ public:
     void Draw();
 
     bool IsLoaded() const { return builtWorld != nullptr; }
-    World* GetWorld() const { return world; }
-    Viewport* GetViewport() const { return viewport; }
-    Controls* GetControls() const { return controls; }
-    Agent* GetPlayer() const { return player; }
-    Agent* GetTarget() const { return target; }
-    EventBoard* GetBoard() const { return board; }
+    World* GetWorld() const { return saved.world; }
+    Viewport* GetViewport() const { return saved.viewport; }
+    Controls* GetControls() const { return saved.controls; }
+    Agent* GetPlayer() const { return saved.player; }
+    Agent* GetTarget() const { return saved.target; }
+    EventBoard* GetBoard() const { return saved.board; }
     // The agents the agents file built, in file order, the dead ones too, as the loader
     // built them: the World's agent list only keeps the living, newest first.
     const std::vector<LoadedAgent>& LoadedAgents() const { return loadedAgents; }
@@ -82,12 +83,8 @@ public:
     const Notice& GetControlLine() const { return controlLine; }
 
 protected:
-    World* world = nullptr;          // currentWorld while this level is played
-    Viewport* viewport = nullptr;    // currentViewport, likewise
-    Controls* controls = nullptr;    // currentControls, likewise
-    Agent* player = nullptr;         // playerAgent, likewise
-    Agent* target = nullptr;         // shownTarget, likewise
-    EventBoard* board = nullptr;     // eventBoard, likewise
+    // The current-level pointers while this level is played, as SaveGlobals last saw them.
+    CurrentLevelPointers saved{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
     Notice controlLine{};            // set when control passes, counted down by Update
     Agent* lastInControl = nullptr;  // playerAgent at the end of the last Update or load
     Agent* lastStruck = nullptr;     // the agent the unit in control struck last; null after a pass
