@@ -49,12 +49,7 @@ std::string Dump(const std::string& name, int frame) {
     return text;
 }
 
-Json Parse(const std::string& text) {
-    Json value;
-    std::string why;
-    EXPECT_TRUE(e2e::JsonParser(text).Parse(&value, &why)) << why << "\n" << text;
-    return value;
-}
+Json Parse(const std::string& text) { return e2e::ParsedJson(text); }
 
 // The dump without its frame number.
 std::string WithoutFrame(const std::string& dump) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/headless_run.h"
 #include "tests/e2e/json.h"
 #include "tests/e2e/pictures.h"
 #include "tests/e2e/process.h"
@@ -34,43 +35,20 @@ std::string ChooseLevel(int level) {
     return "0 key down 32\n21 key up 32\n29 key down " + key + "\n30 key up " + key + "\n";
 }
 
-struct GameRun {
-    e2e::ProcessRun process;
-    std::vector<std::string> files;
-    ~GameRun() {
-        for (const std::string& file : files) std::remove(file.c_str());
-    }
+// A run whose files go with it.
+struct GameRun : e2e::HeadlessRun {
+    ~GameRun() { Clean(); }
 };
 
 void Play(GameRun& run, const std::string& script, int frames, const std::vector<int>& states,
           const std::vector<int>& dumps) {
-    const std::string scriptPath = Scratch("script");
-    std::ofstream(scriptPath) << script;
-    run.files.push_back(scriptPath);
-    std::string command = "cd '" + RUN_DIR + "' && " + ZORVA_HEADLESS + " --uncapped --frames " +
-                          std::to_string(frames) + " --script " + scriptPath;
-    for (int frame : states) {
-        run.files.push_back(Scratch("state-" + std::to_string(frame) + ".json"));
-        command += " --state " + std::to_string(frame) + ":" + run.files.back();
-    }
-    for (int frame : dumps) {
-        run.files.push_back(Scratch("frame-" + std::to_string(frame) + ".ppm"));
-        command += " --dump " + std::to_string(frame) + ":" + run.files.back();
-    }
-    run.process = e2e::RunCommand(command);
+    static_cast<e2e::HeadlessRun&>(run) =
+        e2e::RunHeadless(Scratch(""), RUN_DIR, script, frames, states, dumps);
 }
 
-Json State(int frame) {
-    std::ifstream in(Scratch("state-" + std::to_string(frame) + ".json"));
-    std::stringstream all;
-    all << in.rdbuf();
-    Json value;
-    std::string why;
-    EXPECT_TRUE(e2e::JsonParser(all.str()).Parse(&value, &why)) << why;
-    return value;
-}
+Json State(int frame) { return e2e::ParsedJson(e2e::ReadAll(e2e::StatePath(Scratch(""), frame))); }
 
-e2e::Rgb Frame(int frame) { return e2e::ReadPpm(Scratch("frame-" + std::to_string(frame) + ".ppm")); }
+e2e::Rgb Frame(int frame) { return e2e::ReadPpm(e2e::FramePath(Scratch(""), frame)); }
 
 struct Colour {
     int r, g, b;

@@ -3,6 +3,8 @@
 // check both the values and the key order of the dump.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -148,5 +150,14 @@ private:
     const std::string& text;
     size_t at = 0;
 };
+
+// The value of a JSON text; a test failure saying where the text stops being JSON (and the
+// whole text) when it is not, with what was read so far.
+inline Json ParsedJson(const std::string& text) {
+    Json value;
+    std::string why;
+    EXPECT_TRUE(JsonParser(text).Parse(&value, &why)) << why << "\n" << text;
+    return value;
+}
 
 }  // namespace e2e

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tests/e2e/files.h"
+#include "tests/e2e/headless_run.h"
 #include "tests/e2e/json.h"
 #include "tests/e2e/pictures.h"
 #include "tests/e2e/process.h"
@@ -153,44 +154,14 @@ bool Near(const uint8_t* a, const uint8_t* b) {
 
 std::string Scratch(const std::string& name) { return RUN_DIR + "/level-e2e-" + name; }
 
-struct GameRun {
-    e2e::ProcessRun process;
-    std::vector<std::string> files;  // removed by Clean
-    void Clean() {
-        for (const std::string& file : files) std::remove(file.c_str());
-    }
-};
+using GameRun = e2e::HeadlessRun;
 
 GameRun Headless(const std::string& script, int frames, const std::vector<int>& states,
                  const std::vector<int>& dumps, const std::string& folder = RUN_DIR) {
-    GameRun run;
-    const std::string scriptPath = Scratch("script");
-    std::ofstream(scriptPath) << script;
-    run.files.push_back(scriptPath);
-    std::string command = "cd '" + folder + "' && " + ZORVA_HEADLESS + " --uncapped --frames " +
-                          std::to_string(frames) + " --script " + scriptPath;
-    for (int frame : states) {
-        run.files.push_back(Scratch("state-" + std::to_string(frame) + ".json"));
-        command += " --state " + std::to_string(frame) + ":" + run.files.back();
-    }
-    for (int frame : dumps) {
-        run.files.push_back(Scratch("frame-" + std::to_string(frame) + ".ppm"));
-        command += " --dump " + std::to_string(frame) + ":" + run.files.back();
-    }
-    run.process = e2e::RunCommand(command);
-    return run;
+    return e2e::RunHeadless(Scratch(""), folder, script, frames, states, dumps);
 }
 
-Json State(int frame) {
-    std::ifstream in(Scratch("state-" + std::to_string(frame) + ".json"));
-    std::stringstream all;
-    all << in.rdbuf();
-    Json value;
-    std::string why;
-    const std::string text = all.str();
-    EXPECT_TRUE(e2e::JsonParser(text).Parse(&value, &why)) << why << "\n" << text;
-    return value;
-}
+Json State(int frame) { return e2e::ParsedJson(e2e::ReadAll(e2e::StatePath(Scratch(""), frame))); }
 
 // Title to select by a held Space (frames 10 and 20: the menu's cooldown), then the level's
 // key 1, 2 or 3, which acts once the cooldown has run out again: in frame ENTER.

@@ -25,12 +25,7 @@ const std::string RUN_DIR = ZORVA_RUN_DIR;
 
 std::string Scratch(const std::string& name) { return RUN_DIR + "/pad-e2e-" + name; }
 
-Json ParseJson(const std::string& text) {
-    Json value;
-    std::string why;
-    EXPECT_TRUE(e2e::JsonParser(text).Parse(&value, &why)) << why << "\n" << text;
-    return value;
-}
+Json ParseJson(const std::string& text) { return e2e::ParsedJson(text); }
 
 // The title and the briefing go on with A held (the menu steps every 10 frames: frames 9 and
 // 19; at 29 A on the select screen has nothing selected to enter); the D-pad then selects

@@ -68,12 +68,7 @@ protected:
     static std::string StateText(int frame) {
         return e2e::ReadAll(Scratch("state-" + std::to_string(frame) + ".json"));
     }
-    static Json State(int frame) {
-        Json value;
-        std::string why;
-        EXPECT_TRUE(e2e::JsonParser(StateText(frame)).Parse(&value, &why)) << why;
-        return value;
-    }
+    static Json State(int frame) { return e2e::ParsedJson(StateText(frame)); }
     static std::string WithoutFrame(const std::string& dump) {
         return std::regex_replace(dump, std::regex("\"frame\": *[0-9]+"), "\"frame\": _");
     }

@@ -72,15 +72,7 @@ std::string Scratch(const std::string& name) {
     return "/tmp/zorva-playtest-" + std::to_string(getpid()) + "-" + name;
 }
 
-Json ReadState(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream all;
-    all << in.rdbuf();
-    Json value;
-    std::string why;
-    EXPECT_TRUE(e2e::JsonParser(all.str()).Parse(&value, &why)) << why;
-    return value;
-}
+Json ReadState(const std::string& path) { return e2e::ParsedJson(e2e::ReadAll(path)); }
 
 struct Playtest {
     const char* level;

@@ -22,12 +22,7 @@ using e2e::HaveCommand;
 
 const std::string RUN_DIR = ZORVA_RUN_DIR;
 
-e2e::Json ParseJson(const std::string& text) {
-    e2e::Json value;
-    std::string why;
-    EXPECT_TRUE(e2e::JsonParser(text).Parse(&value, &why)) << why << "\n" << text;
-    return value;
-}
+e2e::Json ParseJson(const std::string& text) { return e2e::ParsedJson(text); }
 
 std::string Scratch(const std::string& name) { return RUN_DIR + "/replay-e2e-" + name; }
 

@@ -102,11 +102,7 @@ struct Outcome {
     std::string log;                                         // debug.txt
     const RunFolder* folder = nullptr;
     Json State(int frame) const {
-        Json value;
-        std::string why;
-        const std::string text = ReadAll(folder->root / ("state-" + std::to_string(frame) + ".json"));
-        EXPECT_TRUE(e2e::JsonParser(text).Parse(&value, &why)) << why << "\n" << text;
-        return value;
+        return e2e::ParsedJson(ReadAll(folder->root / ("state-" + std::to_string(frame) + ".json")));
     }
 };
 

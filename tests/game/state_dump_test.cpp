@@ -41,12 +41,7 @@ protected:
         run_frame();
     }
 
-    static e2e::Json Parse(const std::string& text) {
-        e2e::Json value;
-        std::string why;
-        EXPECT_TRUE(e2e::JsonParser(text).Parse(&value, &why)) << why;
-        return value;
-    }
+    static e2e::Json Parse(const std::string& text) { return e2e::ParsedJson(text); }
 };
 
 // A puddle is placed once a spit has put it down, wherever its centre lies: one whose centre is
