@@ -18,13 +18,6 @@
 namespace monsters {
 namespace {
 
-// Stands where it is put and never turns (see lizards_test.cpp).
-Entry Inert(int kind, int team, float x, float y) {
-    Entry entry{kind, team, x, y, Stand, DIR_WEST, 0, 1.0f, 0, 0.0f};
-    entry.inert = true;
-    return entry;
-}
-
 using BeastTest = MonsterWorld;
 
 // --- the swipe ------------------------------------------------------------------------------

@@ -8,9 +8,12 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "engine/platform/headless/headless.h"
 #include "engine/winDX.h"
+#include "game/agents/agent.h"
+#include "game/agents/projectile.h"
 #include "game/current.h"
 #include "game/world/world.h"
 
@@ -38,6 +41,29 @@ inline void EndWorldTest(std::unique_ptr<World>& world) {
     currentControls = nullptr;
     currentViewport = nullptr;
     std::memset(Zorva.keyStates, 0, sizeof Zorva.keyStates);
+}
+
+// The level's step without a level, for fixtures that build a World of their own: every
+// agent alive at the start of the step (and still in the list when its turn comes) with its
+// collision, then the shots, then every object's animation.
+inline void StepWorld(World& world) {
+    std::vector<Agent*> order;
+    for (AgentNode* node = world.Agents(); node != nullptr; node = node->next) order.push_back(node->object);
+    auto inList = [&world](const Agent* agent) {
+        for (AgentNode* node = world.Agents(); node != nullptr; node = node->next)
+            if (node->object == agent) return true;
+        return false;
+    };
+    for (Agent* agent : order) {
+        if (!inList(agent)) continue;
+        agent->Update(agent == playerAgent);
+        if (agent->Collides()) agent->ResolveCollision();
+    }
+    for (ShotNode* node = world.Shots(); node != nullptr; node = node->next) {
+        node->object->Move();
+        if (node->object->IsActive()) node->object->CheckHits();
+    }
+    for (ObjectNode* node = world.Objects(); node != nullptr; node = node->next) node->object->Animate();
 }
 
 }  // namespace game_test

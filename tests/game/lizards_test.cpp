@@ -20,14 +20,6 @@
 namespace monsters {
 namespace {
 
-// An enemy that stands where it is put and never turns: an unknown state keeps a lizard or
-// a beast doing nothing, and no sight keeps it from finding anyone.
-Entry Inert(int kind, int team, float x, float y) {
-    Entry entry{kind, team, x, y, Stand, DIR_WEST, 0, 1.0f, 0, 0.0f};
-    entry.inert = true;
-    return entry;
-}
-
 using LizardTest = MonsterWorld;
 
 // --- blue lizard: healing itself ------------------------------------------------------------

@@ -93,20 +93,7 @@ int MonsterWorld::TimesInImageList(const WorldObject* object, int row, int colum
 
 void MonsterWorld::RunFrame() {
     controls.Update();
-    // The list may lose agents during the frame; those that died before their turn are
-    // not updated.
-    std::vector<Agent*> order;
-    for (AgentNode* node = world->Agents(); node != nullptr; node = node->next) order.push_back(node->object);
-    for (Agent* agent : order) {
-        if (!InAgentList(agent)) continue;
-        agent->Update(agent == playerAgent);
-        if (agent->Collides()) agent->ResolveCollision();
-    }
-    for (ShotNode* node = world->Shots(); node != nullptr; node = node->next) {
-        node->object->Move();
-        if (node->object->IsActive()) node->object->CheckHits();
-    }
-    for (ObjectNode* node = world->Objects(); node != nullptr; node = node->next) node->object->Animate();
+    game_test::StepWorld(*world);
 }
 
 void MonsterWorld::Hold(int key) { Send(platform::MSG_KEYDOWN, static_cast<uint32_t>(key)); }

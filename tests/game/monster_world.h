@@ -37,6 +37,14 @@ struct Entry {
 // The state an inert entry is switched to.
 constexpr int INERT_STATE = 9;
 
+// An enemy that stands where it is put and never turns: an unknown state keeps a lizard or
+// a beast doing nothing, and no sight keeps it from finding anyone.
+inline Entry Inert(int kind, int team, float x, float y) {
+    Entry entry{kind, team, x, y, Stand, DIR_WEST, 0, 1.0f, 0, 0.0f};
+    entry.inert = true;
+    return entry;
+}
+
 // Virtual-key codes of the movement keys.
 using keys::KEY_A;
 using keys::KEY_D;

@@ -74,18 +74,7 @@ protected:
     // The level's frame: controls, every agent with its collision, the shots, the animation.
     void RunFrame() {
         controls.Update();
-        std::vector<Agent*> order;
-        for (AgentNode* node = world->Agents(); node != nullptr; node = node->next)
-            order.push_back(node->object);
-        for (Agent* agent : order) {
-            agent->Update(agent == playerAgent);
-            if (agent->Collides()) agent->ResolveCollision();
-        }
-        for (ShotNode* node = world->Shots(); node != nullptr; node = node->next) {
-            node->object->Move();
-            if (node->object->IsActive()) node->object->CheckHits();
-        }
-        for (ObjectNode* node = world->Objects(); node != nullptr; node = node->next) node->object->Animate();
+        game_test::StepWorld(*world);
     }
 
     // The world's picture of this frame: the whole arena fits the 1,024 × 768 view.

@@ -17,13 +17,6 @@
 namespace monsters {
 namespace {
 
-// Stands where it is put and never turns (see lizards_test.cpp).
-Entry Inert(int kind, int team, float x, float y) {
-    Entry entry{kind, team, x, y, Stand, DIR_WEST, 0, 1.0f, 0, 0.0f};
-    entry.inert = true;
-    return entry;
-}
-
 Entry StoneAt(float x, float y, int state = Stand) {
     Entry stone{KIND_STONE, 0, x, y, state, DIR_EAST};
     stone.attackDamage = 20.0f;
