@@ -89,22 +89,6 @@ void Refire(Level& level, int frame) {
     }
 }
 
-// The level's frame for the agents: every agent's update with its collision test and
-// resolution in list order, every shot's flight and hit test, and the animation tick.
-void AgentsFrame(World& world) {
-    for (AgentNode* node = world.Agents(); node != nullptr;) {
-        Agent* agent = node->object;
-        node = node->next;
-        agent->Update(false);
-        if (agent->Collides()) agent->ResolveCollision();
-    }
-    for (ShotNode* node = world.Shots(); node != nullptr; node = node->next) {
-        node->object->Move();
-        if (node->object->IsActive()) node->object->CheckHits();
-    }
-    for (AgentNode* node = world.Agents(); node != nullptr; node = node->next) node->object->Animate();
-}
-
 // Keeps the crowd at full strength: nobody dies, so every frame has 25 agents.
 void Heal(World& world) {
     for (AgentNode* node = world.Agents(); node != nullptr; node = node->next)
@@ -127,7 +111,7 @@ Level* Prepared(benchmark::State& state) {
     // Past the first frames, where everybody turns to its first target at once.
     for (; frame < 30; ++frame) {
         Refire(*level, frame);
-        AgentsFrame(*level->world);
+        bench::AgentsFrame(*level->world);
         Heal(*level->world);
     }
     return level;
@@ -141,7 +125,7 @@ void BM_AgentsUpdate(benchmark::State& state) {
     int frame = 1000;
     for (auto _ : state) {
         Refire(*level, frame);
-        AgentsFrame(world);
+        bench::AgentsFrame(world);
         Heal(world);  // 25 additions: a vanishing part of the frame
         ++frame;
     }

@@ -13,7 +13,9 @@
 #include "engine/rundir.h"
 #include "engine/screen_size.h"
 #include "engine/winDX.h"
+#include "game/agents/agent.h"
 #include "game/agents/agent_kinds.h"
+#include "game/agents/projectile.h"
 #include "game/world/map_loader.h"
 
 namespace bench {
@@ -39,6 +41,23 @@ inline bool StartEngine(benchmark::State& state) {
 inline Agent* BuildOrHero(int32_t kind, int32_t id, const AgentStart& start) {
     Agent* agent = BuildAgent(kind, id, start);
     return agent != nullptr ? agent : BuildAgent(KIND_HERO, id, start);
+}
+
+// The level's frame for the agents, as the level runs it: every agent's update with its
+// collision test and resolution in list order, every shot's flight and hit test, and the
+// animation tick.
+inline void AgentsFrame(World& world) {
+    for (AgentNode* node = world.Agents(); node != nullptr;) {
+        Agent* agent = node->object;
+        node = node->next;
+        agent->Update(false);
+        if (agent->Collides()) agent->ResolveCollision();
+    }
+    for (ShotNode* node = world.Shots(); node != nullptr; node = node->next) {
+        node->object->Move();
+        if (node->object->IsActive()) node->object->CheckHits();
+    }
+    for (AgentNode* node = world.Agents(); node != nullptr; node = node->next) node->object->Animate();
 }
 
 // Parses the three texts and builds them into an empty World, the agents by `buildAgent`.

@@ -101,10 +101,8 @@ struct Level {
     int frame = 0;
 };
 
-// The level's frame for the agents, as the level runs it: shots that hit something fly again
-// from a spot on the map; every agent's update with its collision test and resolution in
-// list order; every shot's flight and hit test; the animation tick. Nobody dies: the crowd
-// is healed after each frame.
+// The level's frame for the agents (bench_level.h), after the shots that hit something fly
+// again from a spot on the map. Nobody dies: the crowd is healed after each frame.
 void AgentsFrame(Level& level) {
     World& world = *level.world;
     for (size_t i = 0; i < level.shots.size(); ++i) {
@@ -116,20 +114,9 @@ void AgentsFrame(Level& level) {
         shot.Fire(static_cast<float>(96 + (spot * 37) % 2900), static_cast<float>(96 + (spot * 53) % 2900),
                   dx, dy);
     }
-    for (AgentNode* node = world.Agents(); node != nullptr;) {
-        Agent* agent = node->object;
-        node = node->next;
-        agent->Update(false);
-        if (agent->Collides()) agent->ResolveCollision();
-    }
-    for (ShotNode* node = world.Shots(); node != nullptr; node = node->next) {
-        node->object->Move();
-        if (node->object->IsActive()) node->object->CheckHits();
-    }
-    for (AgentNode* node = world.Agents(); node != nullptr; node = node->next) {
-        node->object->Animate();
+    bench::AgentsFrame(world);
+    for (AgentNode* node = world.Agents(); node != nullptr; node = node->next)
         node->object->ChangeHealth(1000);
-    }
     ++level.frame;
 }
 
