@@ -33,7 +33,7 @@ constexpr int LEFT_BUTTON = 1;
 const char* const REGION_MISSIONS[3] = {"Training", "Beast", "Stone"};
 
 constexpr TextColour HINT_COLOUR = {224, 220, 210};
-constexpr TextColour POINTED_FRAME = {255, 224, 96};
+constexpr TextColour SELECTED_FRAME = {255, 224, 96};
 constexpr TextColour BADGE_BACKING = {16, 40, 24};
 constexpr TextColour BADGE_FRAME = {120, 232, 120};
 constexpr TextColour BADGE_TEXT = {232, 240, 232};
@@ -121,6 +121,7 @@ void Menu::StepTo(int32_t code) {
 }
 
 void Menu::Update() {
+    if (screen == MENU_SELECT) FollowPointer();
     cooldown -= 1;
     if (cooldown > 0) return;
     bool proceed = Clicked() || Zorva.IsKeyDown(KEY_SPACE);
@@ -207,14 +208,7 @@ void Menu::DrawSelectMarks() {
     for (int level = 0; level < 3; ++level)
         if (const MissionProgress* record = GameProgress().Find(REGION_MISSIONS[level]))
             DrawClearedBadge(REGIONS[level], *record);
-    // The card the arrow keys selected, and the first card under the pointer (the one a click
-    // chooses), are framed alike.
+    // The selected card, whether the keys or the pointer selected it.
     if (const int32_t entry = SelectedEntry(); entry >= 0 && entry < SELECT_CARDS)
-        FrameScreenBox(REGIONS[entry], POINTED_FRAME, 3);
-    const int x = Zorva.GetMouseX(), y = Zorva.GetMouseY();
-    for (const ScreenBox& region : REGIONS)
-        if (region.Contains(x, y)) {
-            FrameScreenBox(region, POINTED_FRAME, 3);
-            break;
-        }
+        FrameScreenBox(REGIONS[entry], SELECTED_FRAME, 3);
 }

@@ -56,7 +56,7 @@ private:
     void StepTo(int32_t code);
     // Over the pictures: the title's hint for the options; the briefing's keys in force; the
     // select screen's marks of the cleared missions (a tick and the best time) and the frame
-    // of the picture under the mouse.
+    // of the selected mission's picture.
     void DrawTitleHints();
     void DrawBriefingKeys();
     void DrawSelectMarks();

@@ -32,6 +32,7 @@ constexpr TextColour PANEL = {14, 16, 22}, GOLD = {240, 190, 70}, TEXT = {236, 2
 
 int32_t selected = SELECT_NONE;  // the entry the arrow keys and Enter act on
 int32_t firstShown = 0;          // the players' mission in the panel's first row
+int lastPointerX = -1, lastPointerY = -1;
 
 int32_t Count() { return static_cast<int32_t>(Missions().size()); }
 int32_t Entries() { return SELECT_CARDS + Count(); }
@@ -141,7 +142,27 @@ ScreenBox MissionRowRegion(int shownRow) {
 }
 
 int32_t SelectedEntry() { return selected; }
-void ForgetSelection() { selected = SELECT_NONE, firstShown = 0; }
+void ForgetSelection() {
+    selected = SELECT_NONE, firstShown = 0;
+    lastPointerX = lastPointerY = -1;
+}
+
+void FollowPointer() {
+    const int x = Zorva.GetMouseX(), y = Zorva.GetMouseY();
+    if (x == lastPointerX && y == lastPointerY) return;
+    lastPointerX = x, lastPointerY = y;
+    // The first card holding the pointer is the one a click chooses.
+    for (int card = 0; card < SELECT_CARDS; ++card)
+        if (Menu::REGIONS[card].Contains(x, y)) {
+            selected = card;
+            return;
+        }
+    for (int row = 0; row < std::min(MISSION_ROWS_SHOWN, Count() - firstShown); ++row)
+        if (MissionRowRegion(row).Contains(x, y)) {
+            selected = SELECT_CARDS + firstShown + row;
+            return;
+        }
+}
 int32_t MissionFirstShown() { return firstShown; }
 
 int32_t SelectScreenStep(bool clicked) {

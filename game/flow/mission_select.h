@@ -1,10 +1,11 @@
 // The level select's choosing beyond the mission cards' clicks and keys 1 to 3. One selection
 // runs over the missions in reading order (Training, Beast, Stone, then the players'
 // missions): the arrow keys move it (the pad's D-pad and stick arrive as them), Enter chooses
-// it. The players' missions have a panel in the screen's free bottom-right corner, three rows
-// at a time, each with its picture and name, or greyed with its first problem; keys 4 to 9
-// choose the first six, a click chooses a row, and the panel's arrows move the selection along
-// its rows (which follow it). With no players' missions no panel is drawn.
+// it, and the pointer moved onto a mission selects it. The players' missions have a panel in
+// the screen's free bottom-right corner, three rows at a time, each with its picture and
+// name, or greyed with its first problem; keys 4 to 9 choose the first six, a click chooses
+// a row, and the panel's arrows move the selection along its rows (which follow it). With no
+// players' missions no panel is drawn.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +27,9 @@ constexpr int32_t SELECT_CARDS = 3, SELECT_NONE = -1;
 int32_t SelectedEntry();
 // Back to no selection and the panel's first rows (a new menu).
 void ForgetSelection();
+// The pointer moved onto a card or a players' mission's row selects it; resting, it leaves
+// the selection to the keys. Called on every frame of the select screen.
+void FollowPointer();
 // The players' mission in the panel's first row (for tests).
 int32_t MissionFirstShown();
 

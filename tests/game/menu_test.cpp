@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <new>
+#include <vector>
 
 #include "engine/keys.h"
 #include "engine/pixelformat.h"
@@ -269,6 +270,37 @@ TEST_F(MenuTest, TheArrowKeysSelectACardWhichIsFramedAndEnterStartsIt) {
     subject.Update();
     Zorva.OnKeyUp(KEY_ENTER);
     EXPECT_EQ(subject.GetScreen(), MENU_START_BEAST);
+}
+
+// The pointer moved onto a card selects it (at once, cooldown or not), and only the selection
+// is framed; resting there, it leaves the selection to the arrow keys.
+TEST_F(MenuTest, ThePointerMovedOntoACardSelectsItAndTheKeysMoveOnFromThere) {
+    subject.SetScreen(MENU_SELECT);
+    const ScreenBox& stone = Menu::REGIONS[2];
+    MouseAt((stone.left + stone.right) / 2, (stone.top + stone.bottom) / 2);
+    subject.Update();
+    EXPECT_EQ(SelectedEntry(), 2);
+    auto framedCards = [this] {
+        EXPECT_TRUE(Zorva.LockBackBuffer());
+        subject.Draw();
+        std::vector<int> framed;
+        for (int card = 0; card < 3; ++card) {
+            const ScreenBox& region = Menu::REGIONS[card];
+            if (Zorva.pixels[Zorva.rowStart[region.top + 1] + region.left + 1] ==
+                DisplayColour(Rgb8{255, 224, 96}))
+                framed.push_back(card);
+        }
+        Zorva.UnlockBackBuffer();
+        return framed;
+    };
+    EXPECT_EQ(framedCards(), std::vector<int>{2});
+    Idle(MENU_COOLDOWN);
+    Zorva.OnKeyDown(keys::KEY_UP);
+    subject.Update();
+    Zorva.OnKeyUp(keys::KEY_UP);
+    Idle(2 * MENU_COOLDOWN);
+    EXPECT_EQ(SelectedEntry(), 1) << "the pointer resting on Stone did not take the selection back";
+    EXPECT_EQ(framedCards(), std::vector<int>{1});
 }
 
 // Draw copies the current screen's picture to the back surface, and only the title's hint
