@@ -45,12 +45,7 @@ const char* const VISION =
     "0 0 0 0 0 0 0 0\n0 0 0 0 0 0 0 0\n0 0 0 0 0 0 0 0\n";
 const char* const OWN_FLOOR = "Images\\Tiles\\own-floor.tif";
 
-e2e::Json ReadState(const std::string& path) {
-    e2e::Json state;
-    std::string why;
-    e2e::JsonParser(e2e::ReadAll(path)).Parse(&state, &why);
-    return state;
-}
+e2e::Json ReadState(const std::string& path) { return e2e::ParsedJson(e2e::ReadAll(path)); }
 
 bool Near(const uint8_t* rgb, int red, int green, int blue) {
     return std::abs(rgb[0] - red) <= CHANNEL_STEP && std::abs(rgb[1] - green) <= CHANNEL_STEP &&
@@ -128,6 +123,39 @@ TEST_F(FolderMission, LevelOptionPlaysAFolderWithAPictureOfItsOwn) {
     ASSERT_EQ(frame.width, 1024);
     EXPECT_TRUE(Near(frame.At(64 + 4 * 64 + 32, 64 + 3 * 64 + 8), OWN_RED, OWN_GREEN, OWN_BLUE));
     EXPECT_FALSE(Near(frame.At(64 + 10, 64 + 10), OWN_RED, OWN_GREEN, OWN_BLUE));  // the wall
+}
+
+// The SDL game plays a folder from its command line too, under a virtual display: it starts
+// in the mission (state 4, its grid), the unit walks right on D, and the recording of the
+// session replays headless, with the same --level, to the very state the game ended in. The
+// leak check is left out of the SDL run, as in the other SDL tests.
+TEST_F(FolderMission, TheWindowedGamePlaysAFolderAndItsRecordingReplays) {
+    if (!e2e::HaveCommand("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    const std::string game = std::string(ZORVA_RUN_DIR) + "/zorva";
+    if (access(game.c_str(), X_OK) != 0) GTEST_SKIP() << "zorva is not built";
+    const std::string folder = Mission(root, "Cave", Tiles(OWN_FLOOR), true);
+    std::ofstream(At("drive")) << "10 key down 68\n40 key up 68\n50 close\n";
+    const e2e::ProcessRun live = e2e::RunCommand(
+        "cd '" + std::string(ZORVA_RUN_DIR) + "' && env XDG_DATA_HOME=" + root +
+        "/data XDG_CONFIG_HOME=" + root +
+        "/config ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 SDL_AUDIODRIVER=dummy "
+        "ZORVA_DRIVE='" +
+        At("drive") + "' ZORVA_RECORD='" + At("recording") +
+        "' xvfb-run -a -s '-screen 0 1280x1024x24' timeout -k 5 120 ./zorva --level '" + folder + "'");
+    ASSERT_EQ(live.exitStatus, 0) << live.output;
+    const std::string recorded = e2e::ReadAll(At("recording.state.json"));
+    const e2e::Json end = e2e::ParsedJson(recorded);
+    ASSERT_EQ(end["game_state"].Int(), 4) << recorded;
+    EXPECT_EQ(end["level"]["rows"].Int(), 6);
+    EXPECT_EQ(end["level"]["columns"].Int(), 8);
+    const e2e::Json& hero = end["level"]["agents"][0];
+    EXPECT_GT(hero["x"].number, 1.5 * 64 + 50) << "the unit walked right";
+
+    const e2e::ProcessRun replay = Headless(
+        "--level " + folder + " --state " + std::to_string(end["frame"].Int()) + ":" + At("replayed.json"),
+        e2e::ReadAll(At("recording")));
+    ASSERT_EQ(replay.exitStatus, 0) << replay.output;
+    EXPECT_EQ(e2e::ReadAll(At("replayed.json")), recorded);
 }
 
 // A folder that does not load: the one Map Error box names the file and line, status 1,
