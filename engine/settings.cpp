@@ -15,6 +15,7 @@
 #include "engine/atomic_file.h"
 #include "engine/debuglog.h"
 #include "engine/file.h"
+#include "engine/key_value.h"
 #include "engine/user_folders.h"
 
 namespace {
@@ -25,13 +26,6 @@ constexpr size_t BYTE_ORDER_MARK_LENGTH = 3;
 // A temporary file this old beside the settings is a crash's leftover, not a write going on.
 constexpr int STALE_TEMPORARY_SECONDS = 60;
 constexpr int MOST_BAD_NAMES = 100;  // NAME.bad, NAME.bad-2 ... before giving up
-
-std::string Trim(const std::string& text) {
-    const char* blanks = " \t\r";
-    const size_t first = text.find_first_not_of(blanks);
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
 
 bool ReadBool(const std::string& value, bool* out) {
     if (value == "true")
@@ -115,15 +109,12 @@ LineKind Classify(const std::string& body, std::string* key, std::string* value,
         *why = "a NUL byte: not text";
         return LineKind::UNREADABLE;
     }
-    const std::string line = Trim(body);
-    if (line.empty() || line[0] == '#' || line[0] == ';') return LineKind::SKIPPED;
-    const size_t equals = line.find('=');
-    *key = equals == std::string::npos ? "" : Trim(line.substr(0, equals));
-    if (key->empty() || key->find_first_of(" \t") != std::string::npos) {
+    const std::string line = TrimBlanks(body);
+    if (IsBlankOrComment(line)) return LineKind::SKIPPED;
+    if (!SplitKeyValue(line, key, value) || key->find_first_of(" \t") != std::string::npos) {
         *why = "not a `key = value` line";
         return LineKind::UNREADABLE;
     }
-    *value = Trim(line.substr(equals + 1));
     return LineKind::PAIR;
 }
 

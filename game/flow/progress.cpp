@@ -10,19 +10,13 @@
 
 #include "engine/atomic_file.h"
 #include "engine/debuglog.h"
+#include "engine/key_value.h"
 #include "engine/user_folders.h"
 
 namespace {
 
 constexpr size_t LARGEST_TEXT = 64 * 1024;
 constexpr int32_t LONGEST_TENTHS = 100 * 3600 * 10;  // a hundred hours: beyond any real clear
-
-std::string Trim(const std::string& text) {
-    const char* blanks = " \t\r";
-    const size_t first = text.find_first_not_of(blanks);
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
 
 // Digits only, at most 9 of them.
 bool ReadCount(const std::string& text, int32_t* out) {
@@ -103,10 +97,10 @@ bool ParseProgress(const std::string& text, ProgressTable* table, std::string* p
     int number = 0;
     for (std::string raw; std::getline(lines, raw);) {
         ++number;
-        const std::string line = Trim(raw);
-        if (line.empty() || line[0] == '#' || line[0] == ';') continue;
+        const std::string line = TrimBlanks(raw);
+        if (IsBlankOrComment(line)) continue;
         if (line.front() == '[') {
-            const std::string name = line.back() == ']' ? Trim(line.substr(1, line.size() - 2)) : "";
+            const std::string name = line.back() == ']' ? TrimBlanks(line.substr(1, line.size() - 2)) : "";
             if (name.empty()) {
                 *problem = "line " + std::to_string(number) + ": not a [MISSION] line";
                 return false;
@@ -114,15 +108,14 @@ bool ParseProgress(const std::string& text, ProgressTable* table, std::string* p
             section = &(*table)[name];
             continue;
         }
-        const size_t equals = line.find('=');
-        const std::string key = equals == std::string::npos ? "" : Trim(line.substr(0, equals));
-        if (key.empty() || section == nullptr) {
+        std::string key, value;
+        if (!SplitKeyValue(line, &key, &value) || section == nullptr) {
             *problem =
                 "line " + std::to_string(number) +
                 (section == nullptr ? ": a value outside any [MISSION]" : ": not a `key = value` line");
             return false;
         }
-        ApplyValue(key, Trim(line.substr(equals + 1)), section);
+        ApplyValue(key, value, section);
     }
     // A section that does not say the mission was cleared records nothing.
     for (auto entry = table->begin(); entry != table->end();)
