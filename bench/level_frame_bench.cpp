@@ -13,7 +13,7 @@
 #include "engine/platform/headless/headless.h"
 #include "engine/screen_size.h"
 #include "engine/winDX.h"
-#include "game/flow/level.h"
+#include "game/level/level.h"
 
 namespace {
 

@@ -74,7 +74,7 @@ public:
     static constexpr int32_t GIVE_WAY_FRAMES = 8;   // updates a mate keeps stepping aside
 
     // The shots the player aimed, and those of them that struck and wounded, since the game
-    // last set them to 0 (the mission's figures, game/flow/mission_stats.cpp).
+    // last set them to 0 (the mission's figures, game/level/mission_stats.cpp).
     static int32_t aimedShots;
     static int32_t aimedHits;
 

@@ -9,7 +9,7 @@
 #include "engine/screenshot.h"
 #include "engine/settings.h"
 #include "engine/winDX.h"
-#include "game/flow/notice.h"
+#include "game/level/notice.h"
 #include "game/input/key_bindings.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include "game/current.h"
 #include "game/flow/game.h"
 #include "game/flow/globals.h"
-#include "game/flow/level.h"
-#include "game/flow/menu.h"
-#include "game/flow/missions.h"
+#include "game/level/level.h"
+#include "game/screens/menu.h"
+#include "game/player/missions.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "engine/image.h"
 #include "engine/wav.h"
 #include "game/current.h"
-#include "game/flow/level.h"
-#include "game/flow/menu.h"
+#include "game/level/level.h"
+#include "game/screens/menu.h"
 
 // The three levels, constructed in this order before the menu: each constructor makes its
 // own Viewport and Controls current, so all three end up recording the Stone level's pair

@@ -13,7 +13,7 @@
 #include "game/current.h"
 #include "game/flow/game.h"
 #include "game/flow/globals.h"
-#include "game/flow/level.h"
+#include "game/level/level.h"
 #include "game/world/viewport.h"
 #include "game/world/world.h"
 

@@ -2,7 +2,7 @@
 // interface pictures: the health and stamina bars column by column for values worked out
 // from the bar rule, the empty health bar, the panels of missing and dead agents left out,
 // and the crosshair centred on the pointer.
-#include "game/flow/hud.h"
+#include "game/level/hud.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include "engine/winDX.h"
 #include "game/agents/agent.h"
 #include "game/current.h"
-#include "game/flow/level.h"
+#include "game/level/level.h"
 #include "tests/game/fresh_engine.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // level, a map that fails, the music that is never restarted while it plays, the line
 // saying that control passed, the closing banner and the ring under the player's unit; and
 // the game's flow into a level and back out with Escape.
-#include "game/flow/level.h"
+#include "game/level/level.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -27,9 +27,9 @@
 #include "game/current.h"
 #include "game/flow/game.h"
 #include "game/flow/globals.h"
-#include "game/flow/level_end.h"
-#include "game/flow/menu.h"
-#include "game/flow/pause_menu.h"
+#include "game/level/level_end.h"
+#include "game/screens/menu.h"
+#include "game/screens/pause_menu.h"
 #include "game/input/controls.h"
 #include "game/world/viewport.h"
 #include "game/world/world.h"

@@ -1,7 +1,7 @@
 // The menu on a started engine (headless backend), fed input as the window procedure feeds
 // it: its screens, the 10-frame cooldown, Space, the left button, the keys 1 to 3, the
 // inclusive click regions of the select screen, the click sound and the pictures it draws.
-#include "game/flow/menu.h"
+#include "game/screens/menu.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include "engine/platform/headless/headless.h"
 #include "engine/platform/mixer.h"
 #include "engine/winDX.h"
-#include "game/flow/mission_select.h"
+#include "game/screens/mission_select.h"
 #include "tests/game/fresh_engine.h"
 
 namespace {

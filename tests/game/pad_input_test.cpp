@@ -14,7 +14,7 @@
 #include "engine/settings.h"
 #include "engine/winDX.h"
 #include "game/current.h"
-#include "game/flow/menu.h"
+#include "game/screens/menu.h"
 #include "game/input/controls.h"
 #include "game/world/viewport.h"
 #include "game/world/world.h"

@@ -10,9 +10,9 @@
 #include "engine/keys.h"
 #include "engine/settings.h"
 #include "engine/winDX.h"
-#include "game/flow/menu_input.h"
-#include "game/flow/options_screen.h"
-#include "game/flow/pause_menu.h"
+#include "game/screens/menu_input.h"
+#include "game/screens/options_screen.h"
+#include "game/screens/pause_menu.h"
 #include "game/input/key_bindings.h"
 #include "tests/game/fresh_engine.h"
 

@@ -2,7 +2,7 @@
 // anything that is not such a file refused), writing it back the same, a win keeping the
 // best of both records, a broken file set aside and never lost; and the mission's figures
 // as the closing banner writes them.
-#include "game/flow/progress.h"
+#include "game/player/progress.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "game/flow/mission_stats.h"
+#include "game/level/mission_stats.h"
 
 namespace {
 

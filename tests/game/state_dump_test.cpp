@@ -14,8 +14,8 @@
 #include "game/current.h"
 #include "game/flow/game.h"
 #include "game/flow/globals.h"
-#include "game/flow/level.h"
-#include "game/flow/menu.h"
+#include "game/level/level.h"
+#include "game/screens/menu.h"
 #include "tests/e2e/json.h"
 #include "tests/game/fresh_engine.h"
 

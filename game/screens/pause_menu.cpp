@@ -1,11 +1,11 @@
 // The pause menu's choices and its drawing.
-#include "game/flow/pause_menu.h"
+#include "game/screens/pause_menu.h"
 
 #include <string>
 
 #include "engine/keys.h"
 #include "engine/winDX.h"
-#include "game/flow/menu_input.h"
+#include "game/screens/menu_input.h"
 #include "game/input/key_bindings.h"
 
 using namespace keys;

@@ -1,12 +1,12 @@
-#include "game/flow/mission_select.h"
+#include "game/screens/mission_select.h"
 
 #include <algorithm>
 #include <string>
 
 #include "engine/keys.h"
 #include "engine/winDX.h"
-#include "game/flow/missions.h"
-#include "game/flow/screen_draw.h"
+#include "game/player/missions.h"
+#include "game/ui/screen_draw.h"
 
 const ScreenBox MISSION_UP_ARROW = {MISSION_PANEL_RIGHT - 44, MISSION_PANEL_TOP, MISSION_PANEL_RIGHT - 24,
                                     MISSION_ROWS_TOP - 2};

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/flow/hud.h"
+#include "game/level/hud.h"
 #include "game/screen_layout.h"
 
 // An inclusive rectangle of screen pixels.

@@ -1,12 +1,12 @@
 // Counting a mission's figures and writing them as the banner's lines.
-#include "game/flow/mission_stats.h"
+#include "game/level/mission_stats.h"
 
 #include <cstdio>
 
 #include "game/agents/agent.h"
 #include "game/agents/agent_kinds.h"
 #include "game/agents/hero.h"
-#include "game/flow/level.h"
+#include "game/level/level.h"
 
 MissionTally missionTally;
 

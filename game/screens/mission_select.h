@@ -10,8 +10,8 @@
 
 #include <cstdint>
 
-#include "game/flow/menu.h"
-#include "game/flow/screen_draw.h"
+#include "game/screens/menu.h"
+#include "game/ui/screen_draw.h"
 
 // The panel's rows, on screen; row i of those shown.
 constexpr int MISSION_PANEL_LEFT = 676, MISSION_PANEL_TOP = 514, MISSION_PANEL_RIGHT = 1004;

@@ -1,4 +1,4 @@
-#include "game/flow/menu.h"
+#include "game/screens/menu.h"
 
 #include <algorithm>
 #include <string>
@@ -6,10 +6,10 @@
 
 #include "engine/keys.h"
 #include "engine/winDX.h"
-#include "game/flow/mission_select.h"
-#include "game/flow/mission_stats.h"
-#include "game/flow/progress.h"
-#include "game/flow/screen_draw.h"
+#include "game/screens/mission_select.h"
+#include "game/level/mission_stats.h"
+#include "game/player/progress.h"
+#include "game/ui/screen_draw.h"
 #include "game/input/key_bindings.h"
 
 const char* const MENU_TITLE_FILE = "Images\\intro\\titleScreen.tif";

@@ -1,4 +1,4 @@
-#include "game/flow/missions.h"
+#include "game/player/missions.h"
 
 #include <algorithm>
 #include <cctype>

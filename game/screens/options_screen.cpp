@@ -1,5 +1,5 @@
 // The options screen: its items, the keys page, and their drawing.
-#include "game/flow/options_screen.h"
+#include "game/screens/options_screen.h"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@
 #include "engine/keys.h"
 #include "engine/settings.h"
 #include "engine/winDX.h"
-#include "game/flow/menu_input.h"
+#include "game/screens/menu_input.h"
 #include "game/input/key_bindings.h"
 
 using namespace keys;

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "engine/pixelformat.h"
-#include "game/flow/notice.h"
+#include "game/level/notice.h"
 #include "game/screen_layout.h"
 
 class Agent;

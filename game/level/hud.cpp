@@ -1,7 +1,7 @@
 // Loading and drawing the heads-up display: GameLevel's LoadInterface, DrawBackground and
 // DrawInterface, the panel geometry and the bar arithmetic; the boxes of text over the play
 // area and the control line's words.
-#include "game/flow/hud.h"
+#include "game/level/hud.h"
 
 #include <algorithm>
 #include <map>
@@ -11,8 +11,8 @@
 #include "engine/winDX.h"
 #include "game/agents/agent.h"
 #include "game/current.h"
-#include "game/flow/key_lines.h"
-#include "game/flow/level.h"
+#include "game/level/key_lines.h"
+#include "game/level/level.h"
 #include "game/input/key_bindings.h"
 
 const char* const HUD_BACKGROUND_FILE = "Images\\Interface\\background.tif";

@@ -1,8 +1,8 @@
 // The HUD's key lines for the keys in force.
-#include "game/flow/key_lines.h"
+#include "game/level/key_lines.h"
 
 #include "engine/keys.h"
-#include "game/flow/screen_draw.h"
+#include "game/ui/screen_draw.h"
 #include "game/input/key_bindings.h"
 
 namespace {

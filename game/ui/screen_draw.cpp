@@ -1,5 +1,5 @@
 // Boxes, text and saved pictures drawn straight into the locked back buffer.
-#include "game/flow/screen_draw.h"
+#include "game/ui/screen_draw.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,5 +1,5 @@
 // Reading, improving and keeping the player's progress file.
-#include "game/flow/progress.h"
+#include "game/player/progress.h"
 
 #include <sys/stat.h>
 

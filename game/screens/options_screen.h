@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/flow/screen_draw.h"
+#include "game/ui/screen_draw.h"
 
 enum OptionsItem : int32_t {
     OPTIONS_MUSIC = 0,

@@ -1,12 +1,12 @@
 // The notice line: kept text, counted frames, drawn in the engine's text on a dark box; and
 // the sign shown while the window has lost the focus.
-#include "game/flow/notice.h"
+#include "game/level/notice.h"
 
 #include <cstring>
 
 #include "engine/winDX.h"
 #include "game/flow/globals.h"
-#include "game/flow/hud.h"
+#include "game/level/hud.h"
 #include "game/screen_layout.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "engine/image.h"
 #include "engine/wav.h"
 #include "game/current.h"
-#include "game/flow/hud.h"
+#include "game/level/hud.h"
 #include "game/world/map_loader.h"
 
 class World;

@@ -1,7 +1,7 @@
 // Loading a level, swapping its globals in and out, its simulation step in the fixed order
 // (controls, event board, agents, shots, toggles), its drawing order and its music. The
 // heads-up display's parts of GameLevel live in hud.cpp.
-#include "game/flow/level.h"
+#include "game/level/level.h"
 
 #include "engine/winDX.h"
 #include "game/agents/agent.h"

@@ -9,7 +9,7 @@
 
 #include "engine/image.h"
 #include "engine/wav.h"
-#include "game/flow/screen_draw.h"
+#include "game/ui/screen_draw.h"
 
 enum MenuScreen : int32_t {
     MENU_TITLE = 0,

@@ -1,14 +1,14 @@
 // Working out whether a level is over, and GameLevel's overlay: the line saying that control
 // passed to another unit at the top of the play area or, once the level is over, the closing
 // banner in the upper or lower third, either on a dark box that reads over any ground.
-#include "game/flow/level_end.h"
+#include "game/level/level_end.h"
 
 #include "game/agents/agent.h"
 #include "game/agents/agent_kinds.h"
 #include "game/current.h"
-#include "game/flow/level.h"
-#include "game/flow/mission_stats.h"
-#include "game/flow/notice.h"
+#include "game/level/level.h"
+#include "game/level/mission_stats.h"
+#include "game/level/notice.h"
 #include "game/world/viewport.h"
 
 const OutcomeBanner LEVEL_CLEAR_BANNER = {

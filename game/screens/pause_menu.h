@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/flow/screen_draw.h"
+#include "game/ui/screen_draw.h"
 
 enum PauseItem : int32_t { PAUSE_RESUME = 0, PAUSE_OPTIONS = 1, PAUSE_LEAVE = 2, PAUSE_ITEM_COUNT = 3 };
 // What the player chose this frame.

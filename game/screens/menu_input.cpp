@@ -1,5 +1,5 @@
 // Key and button presses for the menus.
-#include "game/flow/menu_input.h"
+#include "game/screens/menu_input.h"
 
 #include "engine/keys.h"
 #include "engine/winDX.h"

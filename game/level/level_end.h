@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/flow/hud.h"
+#include "game/level/hud.h"
 
 struct LoadedAgent;
 
