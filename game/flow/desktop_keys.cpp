@@ -47,14 +47,14 @@ Settings Louder(Settings settings, int step) {
 }  // namespace
 
 std::string SoundLine(bool muted, int musicVolume, int effectsVolume) {
-    if (muted) return "Sound off (M turns it on)";
+    if (muted) return "Sound off (" + BoundKeyName(ACTION_MUTE) + " turns it on)";
     return "Music " + std::to_string(musicVolume) + " %, effects " + std::to_string(effectsVolume) + " %";
 }
 
-bool HandleDesktopKeys() {
-    platform::Current().SetWholeScreenKey(CurrentBindings().keys[ACTION_FULLSCREEN]);
+bool HandleDesktopKeys(bool keysTaken) {
     const bool mute = Pressed(MUTE), quieter = Pressed(QUIETER), louder = Pressed(LOUDER);
     const bool screenshot = Pressed(SCREENSHOT);
+    if (keysTaken) return false;
     Settings settings = UserSettings().Values();
     if (mute) {
         settings.muted = !settings.muted;

@@ -9,10 +9,12 @@
 
 // Reads the keys for this frame and acts on mute and the volumes. Returns true when the
 // screenshot key went down, so that the frame, once drawn, is saved (SaveFrameAsScreenshot).
-// Also tells the window layer which key switches to the whole screen.
-bool HandleDesktopKeys();
+// While `keysTaken` (a screen takes every key as its answer) the keys are only noted: one
+// held then counts again once it was released.
+bool HandleDesktopKeys(bool keysTaken);
 // With the back surface locked and the frame drawn: writes it as a PNG and shows where, or
 // why it could not.
 void SaveFrameAsScreenshot();
-// The line shown for the sound settings, e.g. "Music 50 %, effects 100 %" or "Sound off".
+// The line shown for the sound settings, e.g. "Music 50 %, effects 100 %" or "Sound off (M
+// turns it on)", naming the key bound to mute.
 std::string SoundLine(bool muted, int musicVolume, int effectsVolume);

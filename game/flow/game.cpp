@@ -316,9 +316,15 @@ void run_frame() {
     // answer it as menus do.
     UpdatePad(LevelInPlay() != nullptr && !pauseMenu.IsOpen() && !optionsScreen.IsOpen());
     menuInput.Sample();
+    // While a key is being chosen on the options screen, every key is the player's answer,
+    // also in the frame it is taken and while it stays held.
+    const bool choosingKey = optionsScreen.Waiting();
     RunScreens();
-    // While a key is being chosen on the options screen, every key is the player's answer.
-    const bool screenshot = optionsScreen.Waiting() ? false : HandleDesktopKeys();
+    const bool screenshot = HandleDesktopKeys(choosingKey || optionsScreen.Waiting());
+    // The window layer switches to the whole screen on the key bound to it, before the game
+    // sees the key: while a key is being chosen, that key goes to the game too.
+    platform::Current().SetWholeScreenKey(optionsScreen.Waiting() ? keys::KEY_NONE
+                                                                  : CurrentBindings().keys[ACTION_FULLSCREEN]);
     if (Zorva.LockBackBuffer()) {
         DrawFrame();
         // The screenshot is the game's own picture, without the line about the last one.
