@@ -8,11 +8,12 @@
 
 #include "engine/winDX.h"
 #include "game/agents/event_board.h"
+#include "game/agents/fight_notes.h"
 #include "game/agents/projectile.h"
 #include "game/current.h"
-#include "game/input/controls.h"
-#include "game/world/line_of_sight.h"
-#include "game/world/viewport.h"
+#include "game/map/controls.h"
+#include "game/map/line_of_sight.h"
+#include "game/map/viewport.h"
 
 namespace {
 

@@ -11,8 +11,9 @@
 #include "engine/winDX.h"
 #include "game/agents/detour.h"
 #include "game/agents/event_board.h"
+#include "game/agents/fight_notes.h"
 #include "game/current.h"
-#include "game/input/controls.h"
+#include "game/map/controls.h"
 
 int32_t Hero::shotCounter = 0;
 int32_t Hero::aimedShots = 0;

@@ -1,7 +1,7 @@
 // The red lizard's fire shot: its values, animation and sound.
 #include "game/agents/lizard_fire.h"
 
-#include "game/world/animation.h"
+#include "game/map/animation.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "game/agents/frame_table.h"
 #include "game/agents/stone_rock.h"
 #include "game/current.h"
-#include "game/input/controls.h"
-#include "game/world/animation.h"
+#include "game/map/animation.h"
+#include "game/map/controls.h"
 
 namespace {
 

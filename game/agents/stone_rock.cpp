@@ -1,7 +1,7 @@
 // The stone's rock: its values, animation and sound.
 #include "game/agents/stone_rock.h"
 
-#include "game/world/animation.h"
+#include "game/map/animation.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // Sampling the keyboard and mouse into the game's command flags.
-#include "game/input/controls.h"
+#include "game/map/controls.h"
 
 #include "engine/keys.h"
 #include "engine/winDX.h"
 #include "game/current.h"
 #include "game/input/key_bindings.h"
 #include "game/input/pad_input.h"
-#include "game/world/viewport.h"
+#include "game/map/viewport.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include "game/agents/event_board.h"
 #include "game/agents/projectile.h"
 #include "game/current.h"
-#include "game/input/controls.h"
+#include "game/map/controls.h"
+#include "game/map/viewport.h"
+#include "game/map/world.h"
 #include "game/screen_layout.h"
-#include "game/world/viewport.h"
-#include "game/world/world.h"
 
 const char* const LEVEL_MUSIC_FILE = "Sounds\\Background\\music1.wav";
 

@@ -1,7 +1,7 @@
 // The game's command flags sampled from the engine's input state: which keys set which
 // flags, the direction priorities, the buttons, the lock and the mouse in world pixels; the
 // player's own keys and buttons from the settings' control lines, and changing them.
-#include "game/input/controls.h"
+#include "game/map/controls.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@
 #include "engine/winDX.h"
 #include "game/current.h"
 #include "game/input/key_bindings.h"
-#include "game/world/viewport.h"
+#include "game/map/viewport.h"
 
 namespace {
 

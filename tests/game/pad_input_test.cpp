@@ -14,10 +14,10 @@
 #include "engine/settings.h"
 #include "engine/winDX.h"
 #include "game/current.h"
+#include "game/map/controls.h"
+#include "game/map/viewport.h"
+#include "game/map/world.h"
 #include "game/screens/menu.h"
-#include "game/input/controls.h"
-#include "game/world/viewport.h"
-#include "game/world/world.h"
 #include "tests/game/world_test_agent.h"
 
 namespace {

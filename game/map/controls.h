@@ -1,8 +1,9 @@
 // The game's commands, sampled once per level frame from the engine's input state: the mouse
 // in world pixels, the movement keys (W, A, S, D unless the player chose others: see
 // key_bindings.h) and their diagonal pairs, the fire and dodge buttons and the command keys.
-// The player's agent reads these instead of the keyboard. The flags keep the classic keys'
-// names: KeyF() is the follow order whatever key gives it.
+// The player's agent reads these instead of the keyboard. The flags live here, below the
+// agents that read them; input/controls.cpp refreshes them from the devices (Update, Clear).
+// The flags keep the classic keys' names: KeyF() is the follow order whatever key gives it.
 #pragma once
 
 #include <cstdint>
