@@ -547,13 +547,13 @@ Agent* Agent::FindNearestWoundedAlly() const {
 bool Agent::FollowOrders() {
     if (playerAgent == nullptr || playerAgent->team != team || currentControls == nullptr) return false;
     const Controls& controls = *currentControls;
-    if (controls.KeyF()) {
+    if (controls.Follow()) {
         goalX = playerAgent->X();
         goalY = playerAgent->Y();
-    } else if (controls.KeyG()) {
+    } else if (controls.GoTo()) {
         goalX = static_cast<int32_t>(controls.GetMouseWorldX());
         goalY = static_cast<int32_t>(controls.GetMouseWorldY());
-    } else if (controls.KeyH()) {
+    } else if (controls.Hold()) {
         goalX = X();
         goalY = Y();
     } else {
