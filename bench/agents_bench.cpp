@@ -12,7 +12,7 @@
 #include "game/agents/agent.h"
 #include "game/agents/projectile.h"
 #include "game/current.h"
-#include "game/world/world.h"
+#include "game/map/world.h"
 
 namespace {
 

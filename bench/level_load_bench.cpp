@@ -16,8 +16,8 @@
 #include "engine/image.h"
 #include "game/agents/agent.h"
 #include "game/current.h"
+#include "game/map/world.h"
 #include "game/world/map_loader.h"
-#include "game/world/world.h"
 
 namespace {
 

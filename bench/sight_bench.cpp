@@ -17,8 +17,8 @@
 #include "game/agents/agent.h"
 #include "game/agents/projectile.h"
 #include "game/current.h"
-#include "game/world/line_of_sight.h"
-#include "game/world/world.h"
+#include "game/map/line_of_sight.h"
+#include "game/map/world.h"
 
 namespace {
 

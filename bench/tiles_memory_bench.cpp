@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "bench/bench_level.h"
+#include "game/map/world.h"
 #include "game/world/map_loader.h"
-#include "game/world/world.h"
 
 namespace {
 

@@ -17,10 +17,10 @@
 #include "engine/winDX.h"
 #include "game/agents/agent.h"
 #include "game/current.h"
-#include "game/world/animation.h"
+#include "game/map/animation.h"
+#include "game/map/viewport.h"
+#include "game/map/world.h"
 #include "game/world/shadows.h"
-#include "game/world/viewport.h"
-#include "game/world/world.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "game/agents/agent.h"
 #include "game/agents/agent_kinds.h"
 #include "game/current.h"
+#include "game/map/world.h"
 #include "game/world/map_loader.h"
-#include "game/world/world.h"
 
 namespace {
 

@@ -8,16 +8,17 @@
 class Viewport;
 class Controls;
 
-// The camera every world and agent drawing routine converts through. Set by each level's
-// constructor, which creates its viewport (the three levels end up sharing the one made
-// last), and again by Level::RestoreGlobals when a level is entered. The viewport lives for
-// the whole run. Null only before the first level is constructed.
+// The camera every world and agent drawing routine converts through. Each level's
+// constructor makes its own and makes it current (the shipped levels, built one after the
+// other, end up sharing the one made last), and Level::RestoreGlobals sets it again when a
+// level is entered. A level frees its own when it is destroyed, as a mission played from a
+// folder is when another takes its place or the player leaves it; the pointer is then null
+// until a level sets it again. Null also before the first level is constructed.
 extern Viewport* currentViewport;
 
 // The input flags of the level being played, refreshed by its Update at the start of every
-// level frame and read by the player's agent and the level's debug toggles. Set like
-// currentViewport, by the level constructors and Level::RestoreGlobals; lives for the whole
-// run. Null only before the first level is constructed.
+// level frame and read by the player's agent and the level's debug toggles. Made, set and
+// freed with each level like currentViewport.
 extern Controls* currentControls;
 
 class World;

@@ -8,11 +8,12 @@
 
 #include "engine/winDX.h"
 #include "game/agents/event_board.h"
+#include "game/agents/fight_notes.h"
 #include "game/agents/projectile.h"
 #include "game/current.h"
-#include "game/input/controls.h"
-#include "game/world/line_of_sight.h"
-#include "game/world/viewport.h"
+#include "game/map/controls.h"
+#include "game/map/line_of_sight.h"
+#include "game/map/viewport.h"
 
 namespace {
 
@@ -546,13 +547,13 @@ Agent* Agent::FindNearestWoundedAlly() const {
 bool Agent::FollowOrders() {
     if (playerAgent == nullptr || playerAgent->team != team || currentControls == nullptr) return false;
     const Controls& controls = *currentControls;
-    if (controls.KeyF()) {
+    if (controls.Follow()) {
         goalX = playerAgent->X();
         goalY = playerAgent->Y();
-    } else if (controls.KeyG()) {
+    } else if (controls.GoTo()) {
         goalX = static_cast<int32_t>(controls.GetMouseWorldX());
         goalY = static_cast<int32_t>(controls.GetMouseWorldY());
-    } else if (controls.KeyH()) {
+    } else if (controls.Hold()) {
         goalX = X();
         goalY = Y();
     } else {

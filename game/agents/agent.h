@@ -8,8 +8,8 @@
 
 #include "engine/image.h"
 #include "engine/wav.h"
-#include "game/world/agent_start.h"
-#include "game/world/world.h"
+#include "game/map/agent_start.h"
+#include "game/map/world.h"
 
 struct BoardEvent;
 

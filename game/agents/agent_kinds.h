@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "game/world/agent_start.h"
+#include "game/map/agent_start.h"
 
 class Agent;
 

@@ -5,8 +5,8 @@
 
 #include "game/agents/frame_table.h"
 #include "game/current.h"
-#include "game/input/controls.h"
-#include "game/world/animation.h"
+#include "game/map/animation.h"
+#include "game/map/controls.h"
 
 namespace {
 

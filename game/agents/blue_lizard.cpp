@@ -2,7 +2,7 @@
 #include "game/agents/blue_lizard.h"
 
 #include "game/current.h"
-#include "game/input/controls.h"
+#include "game/map/controls.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <queue>
 #include <vector>
 
-#include "game/world/world.h"
+#include "game/map/world.h"
 
 namespace {
 

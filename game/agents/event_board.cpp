@@ -4,7 +4,7 @@
 
 #include "game/agents/agent.h"
 #include "game/current.h"
-#include "game/world/world.h"
+#include "game/map/world.h"
 
 namespace {
 

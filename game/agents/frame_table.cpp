@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/agents/agent.h"
-#include "game/world/animation.h"
+#include "game/map/animation.h"
 
 namespace {
 

@@ -11,8 +11,9 @@
 #include "engine/winDX.h"
 #include "game/agents/detour.h"
 #include "game/agents/event_board.h"
+#include "game/agents/fight_notes.h"
 #include "game/current.h"
-#include "game/input/controls.h"
+#include "game/map/controls.h"
 
 int32_t Hero::shotCounter = 0;
 int32_t Hero::aimedShots = 0;
@@ -474,7 +475,7 @@ void Hero::GoToOrderPlace() {
         }
         // Standing in the formation, a mate looks where the player's unit looks.
         const bool following =
-            currentControls != nullptr && currentControls->KeyF() && playerAgent != nullptr;
+            currentControls != nullptr && currentControls->Follow() && playerAgent != nullptr;
         const int look = following && playerAgent->Facing() != DIR_NONE ? playerAgent->Facing() : facing;
         SetState(Stand, look, look);
         return;
@@ -498,7 +499,7 @@ bool Hero::Detour(Vec2 place) {
 }
 
 Vec2 Hero::OrderPlace() const {
-    if (currentControls != nullptr && currentControls->KeyF()) return FormationPlace();
+    if (currentControls != nullptr && currentControls->Follow()) return FormationPlace();
     // FollowOrders has put the aim point (go to) or this hero's own place (hold) in the goal.
     return {static_cast<float>(goalX), static_cast<float>(goalY)};
 }

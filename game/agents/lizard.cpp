@@ -3,10 +3,11 @@
 
 #include <cstdio>
 
+#include "game/agents/fight_notes.h"
 #include "game/agents/frame_table.h"
 #include "game/current.h"
-#include "game/input/controls.h"
-#include "game/world/world.h"
+#include "game/map/controls.h"
+#include "game/map/world.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "engine/winDX.h"
 #include "game/agents/agent.h"
 #include "game/current.h"
-#include "game/world/viewport.h"
+#include "game/map/viewport.h"
 
 Projectile::Projectile(int32_t id, int32_t shooterId, int32_t shooterTeam, float damage, float speed)
     : WorldObject(OBJECT_SHOT, id, 0.0f, 0.0f),

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "engine/wav.h"
-#include "game/world/world.h"
+#include "game/map/world.h"
 
 class Projectile : public WorldObject {
 public:

@@ -3,10 +3,10 @@
 
 #include <cmath>
 
-#include "game/agents/lizard_fire.h"
+#include "game/agents/monster_shot.h"
 #include "game/current.h"
-#include "game/input/controls.h"
-#include "game/world/animation.h"
+#include "game/map/animation.h"
+#include "game/map/controls.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ constexpr int32_t ATTACK_TICKS = 15;   // the attack picture stays this long
 
 RedLizard::RedLizard(int32_t id, const AgentStart& start) : Lizard(RED_LIZARD, RED_PICTURES, id, start) {
     // The shot carries the lizard's id, so the lizard never collides with its own fire.
-    fire = new LizardFire(id, id, team);
+    fire = new MonsterShot(LIZARD_FIRE, id, id, team);
     if (currentWorld != nullptr) currentWorld->AddShot(fire);
     Start(start.state, start.direction);
     LoadSounds();

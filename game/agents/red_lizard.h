@@ -4,7 +4,7 @@
 
 #include "game/agents/lizard.h"
 
-class LizardFire;
+class MonsterShot;
 
 class RedLizard : public Lizard {
 public:
@@ -21,7 +21,7 @@ public:
     void SelectAnimations(int state, int facing, int moveDir) override;
 
     int32_t AttackCooldown() const { return attackCooldown; }
-    LizardFire* Shot() const { return fire; }
+    MonsterShot* Shot() const { return fire; }
 
 private:
     // Aims (at the aim point, or at the target) and fires the shot from 40 pixels out along
@@ -33,7 +33,7 @@ private:
     void FinishAttack();
 
     int32_t attackCooldown = 0;     // frames until the next self-driven spit may start
-    LizardFire* fire = nullptr;     // owned; fired again and again
+    MonsterShot* fire = nullptr;    // owned; fired again and again
     Animation* attack[4] = {};      // N, W, E, S; owned
     Animation* hurtAttack[4] = {};  // the same, hurt; owned
 };

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "game/agents/frame_table.h"
-#include "game/agents/stone_rock.h"
+#include "game/agents/monster_shot.h"
 #include "game/current.h"
-#include "game/input/controls.h"
-#include "game/world/animation.h"
+#include "game/map/animation.h"
+#include "game/map/controls.h"
 
 namespace {
 
@@ -93,9 +93,9 @@ int KeysDirection() { return currentControls != nullptr ? currentControls->GetDi
 Stone::Stone(int32_t id, const AgentStart& start) : Agent(STONE, id, start) {
     // The rocks carry the stone's id, so the stone never collides with its own rocks. All
     // three are built before any is added to the World.
-    for (StoneRock*& rock : rocks) rock = new StoneRock(id, id, team);
+    for (MonsterShot*& rock : rocks) rock = new MonsterShot(STONE_ROCK, id, id, team);
     if (currentWorld != nullptr)
-        for (StoneRock* rock : rocks) currentWorld->AddShot(rock);
+        for (MonsterShot* rock : rocks) currentWorld->AddShot(rock);
     Start(start.state, start.direction);
     hurtSound.Load("Sounds\\Units\\Stone\\stoneHurt.wav");
     deathSound.Load("Sounds\\Units\\Stone\\stoneDeath.wav");
@@ -107,7 +107,7 @@ Stone::~Stone() {
         delete animations[i];
         delete hurtAnimations[i];
     }
-    for (StoneRock* rock : rocks) delete rock;
+    for (MonsterShot* rock : rocks) delete rock;
 }
 
 void Stone::LoadAnimations() {

@@ -7,7 +7,7 @@
 
 #include "game/agents/agent.h"
 
-class StoneRock;
+class MonsterShot;
 
 // The stone's own state after the shared ones: the stomp after a jump.
 constexpr int32_t Landing = 4;
@@ -34,7 +34,7 @@ public:
     void Stomp();
 
     int32_t AttackCooldown() const { return attackCooldown; }
-    StoneRock* Rock(int i) const { return rocks[i]; }  // 0, 1 or 2
+    MonsterShot* Rock(int i) const { return rocks[i]; }  // 0, 1 or 2
 
 private:
     // The first rock along the aim (at the aim point, or at the target); the player's stone
@@ -46,7 +46,7 @@ private:
     void Act();
 
     int32_t attackCooldown = 0;          // frames until the next self-driven throw may start
-    StoneRock* rocks[3] = {};            // owned; fired again and again
+    MonsterShot* rocks[3] = {};          // owned; fired again and again
     Animation* animations[12] = {};      // stand N W E S, walk N W E S, throw W E, jump, stomp; owned
     Animation* hurtAnimations[12] = {};  // their hurt twins; owned
     SoundX stompSound;                   // restarted by every stomp step

@@ -21,7 +21,7 @@
 #include "game/screens/options_screen.h"
 #include "game/screens/pause_menu.h"
 #include "game/player/progress.h"
-#include "game/input/controls.h"
+#include "game/map/controls.h"
 #include "game/input/key_bindings.h"
 #include "game/input/pad_input.h"
 #include "game/screen_layout.h"

@@ -14,8 +14,8 @@
 #include "game/flow/game.h"
 #include "game/flow/globals.h"
 #include "game/level/level.h"
-#include "game/world/viewport.h"
-#include "game/world/world.h"
+#include "game/map/viewport.h"
+#include "game/map/world.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // Sampling the keyboard and mouse into the game's command flags.
-#include "game/input/controls.h"
+#include "game/map/controls.h"
 
 #include "engine/keys.h"
 #include "engine/winDX.h"
 #include "game/current.h"
 #include "game/input/key_bindings.h"
 #include "game/input/pad_input.h"
-#include "game/world/viewport.h"
+#include "game/map/viewport.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ void Controls::Update() {
 void Controls::Clear() {
     upLeft = up = upRight = left = right = downLeft = down = downRight = false;
     space = leftButton = rightButton = false;
-    keyF = keyG = keyH = keyR = keyT = keyB = keyV = false;
+    follow = goTo = hold = nextUnit = nextTeam = sight = shadows = false;
     ignoredButtons = Zorva.GetMouseButtons() & (MOUSE_LEFT | MOUSE_RIGHT | MOUSE_MIDDLE);
 }
 
@@ -56,13 +56,13 @@ void Controls::ReadFlags() {
     const int counted = buttons & ~ignoredButtons;
     leftButton = (counted & bound.buttons[BUTTON_FIRE]) != 0 || pad.fire;
     rightButton = (counted & bound.buttons[BUTTON_DODGE]) != 0 || pad.dodge;
-    keyF = held(ACTION_FOLLOW) || pad.follow;
-    keyG = held(ACTION_GO_TO) || pad.goTo;
-    keyH = held(ACTION_HOLD) || pad.hold;
-    keyR = held(ACTION_NEXT_UNIT) || pad.nextUnit;
-    keyT = held(ACTION_NEXT_TEAM) || pad.nextTeam;
-    keyB = held(ACTION_SIGHT) || pad.sight;
-    keyV = held(ACTION_SHADOWS) || pad.shadows;
+    follow = held(ACTION_FOLLOW) || pad.follow;
+    goTo = held(ACTION_GO_TO) || pad.goTo;
+    hold = held(ACTION_HOLD) || pad.hold;
+    nextUnit = held(ACTION_NEXT_UNIT) || pad.nextUnit;
+    nextTeam = held(ACTION_NEXT_TEAM) || pad.nextTeam;
+    sight = held(ACTION_SIGHT) || pad.sight;
+    shadows = held(ACTION_SHADOWS) || pad.shadows;
 }
 
 bool Controls::IsMoving() const {

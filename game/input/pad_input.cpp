@@ -9,11 +9,7 @@
 #include "engine/pixelformat.h"
 #include "engine/settings.h"
 #include "engine/winDX.h"
-#include "game/agents/agent.h"
-#include "game/current.h"
 #include "game/screen_layout.h"
-#include "game/world/viewport.h"
-#include "game/world/world.h"
 
 namespace {
 
@@ -59,7 +55,7 @@ struct PadMemory {
     bool aimByPad = false;   // the crosshair is the right stick's until the mouse moves
     int aimX = 0, aimY = 0;  // where the pad last put the crosshair (screen pixels)
     int lastRightX = 0, lastRightY = 0;
-    const Agent* lastPlayer = nullptr;
+    const void* lastUnit = nullptr;  // the unit in control last frame, only compared
     int lastHealth = 0;
 };
 PadMemory memory;
@@ -80,7 +76,7 @@ void PressEscape() {
 }
 
 // The crosshair's screen point as the right stick puts it, when the stick is the aim's.
-void Aim(const PadSettings& settings) {
+void Aim(const PadSettings& settings, const PadUnit& unit) {
     const int rx = gamePad.axes[platform::PAD_RIGHTX], ry = gamePad.axes[platform::PAD_RIGHTY];
     // The mouse moved since the pad placed the crosshair: the aim is the mouse's.
     if (memory.aimByPad && (Zorva.GetMouseX() != memory.aimX || Zorva.GetMouseY() != memory.aimY))
@@ -90,28 +86,23 @@ void Aim(const PadSettings& settings) {
     memory.lastRightY = ry;
     float dx = 0.0f, dy = 0.0f;
     if (!StickAim(rx, ry, settings.deadzone, &dx, &dy) || (!memory.aimByPad && !stickMoved)) return;
-    if (playerAgent == nullptr || currentViewport == nullptr) return;
-    const float x =
-        playerAgent->PositionX() - static_cast<float>(currentViewport->ViewX() - currentViewport->ScreenX());
-    const float y =
-        playerAgent->PositionY() - static_cast<float>(currentViewport->ViewY() - currentViewport->ScreenY());
-    memory.aimX = std::clamp(static_cast<int>(std::lround(x + dx)), 0, SCREEN_WIDTH - 1);
-    memory.aimY = std::clamp(static_cast<int>(std::lround(y + dy)), 0, SCREEN_HEIGHT - 1);
+    if (!unit.onScreen) return;
+    memory.aimX = std::clamp(static_cast<int>(std::lround(unit.screenX + dx)), 0, SCREEN_WIDTH - 1);
+    memory.aimY = std::clamp(static_cast<int>(std::lround(unit.screenY + dy)), 0, SCREEN_HEIGHT - 1);
     memory.aimByPad = true;
     Zorva.OnMouseMove(platform::PackPoint(memory.aimX, memory.aimY));
 }
 
 // A short rumble when the unit in control lost health since the last frame.
-void RumbleOnHit(const PadSettings& settings) {
-    const Agent* player = playerAgent;
-    const int health = player != nullptr ? player->Health() : 0;
-    if (settings.rumble && player != nullptr && player == memory.lastPlayer && health < memory.lastHealth)
+void RumbleOnHit(const PadSettings& settings, const PadUnit& unit) {
+    const bool sameUnit = unit.who != nullptr && unit.who == memory.lastUnit;
+    if (settings.rumble && sameUnit && unit.health < memory.lastHealth)
         RumbleGamePad(RUMBLE_STRENGTH, RUMBLE_MS);
-    memory.lastPlayer = player;
-    memory.lastHealth = health;
+    memory.lastUnit = unit.who;
+    memory.lastHealth = unit.who != nullptr ? unit.health : 0;
 }
 
-void LevelFrame(const PadSettings& settings) {
+void LevelFrame(const PadSettings& settings, const PadUnit& unit) {
     PadActions& a = memory.actions;
     const StickKeys stick = StickDirection(gamePad.axes[platform::PAD_LEFTX],
                                            gamePad.axes[platform::PAD_LEFTY], settings.deadzone);
@@ -129,8 +120,8 @@ void LevelFrame(const PadSettings& settings) {
     const PadControl& pause = settings.bindings[PAD_PAUSE];
     if (!pause.trigger && ButtonPressed(pause.index)) PressEscape();
     if (held(PAD_SCREENSHOT)) PadHoldKey(KEY_F12, true);
-    Aim(settings);
-    RumbleOnHit(settings);
+    Aim(settings, unit);
+    RumbleOnHit(settings, unit);
 }
 
 // The menus: the D-pad and left stick as the arrow keys, A and Start as Space and Enter, B as
@@ -204,7 +195,7 @@ bool StickAim(int x, int y, int deadzonePercent, float* dx, float* dy) {
     return true;
 }
 
-void UpdatePad(bool inLevel) {
+void UpdatePad(bool inLevel, const PadUnit& unit) {
     PadReleaseKeys();
     const PadSettings settings = ReadPadSettings(UserSettings().Values().controls);
     if (inLevel != memory.wasInLevel)
@@ -221,7 +212,7 @@ void UpdatePad(bool inLevel) {
         memory.actions = PadActions{};
         memory.aimByPad = false;
     } else if (inLevel) {
-        LevelFrame(settings);
+        LevelFrame(settings, unit);
     } else {
         MenuFrame(settings);
     }

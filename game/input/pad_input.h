@@ -65,6 +65,17 @@ StickKeys StickDirection(int x, int y, int deadzonePercent);
 constexpr float AIM_REACH = 250.0f;  // pixels
 bool StickAim(int x, int y, int deadzonePercent, float* dx, float* dy);
 
+// The unit in control as the pad needs it: its point on the screen, from which the right
+// stick places the crosshair, and its health, whose loss rumbles.
+struct PadUnit {
+    const void* who = nullptr;  // which unit it is, only compared; null when there is none
+    bool onScreen = false;      // a unit seen through a camera: screenX and screenY hold
+    float screenX = 0.0f, screenY = 0.0f;
+    int health = 0;
+};
+
 // Once per frame, before the menu or level reads input: in a level, or on the menus.
+void UpdatePad(bool inLevel, const PadUnit& unit);
+// The same with the player's agent as the current viewport shows it (pad_unit.cpp).
 void UpdatePad(bool inLevel);
 const PadActions& PadActionsHeld();

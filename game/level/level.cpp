@@ -8,10 +8,10 @@
 #include "game/agents/event_board.h"
 #include "game/agents/projectile.h"
 #include "game/current.h"
-#include "game/input/controls.h"
+#include "game/map/controls.h"
+#include "game/map/viewport.h"
+#include "game/map/world.h"
 #include "game/screen_layout.h"
-#include "game/world/viewport.h"
-#include "game/world/world.h"
 
 const char* const LEVEL_MUSIC_FILE = "Sounds\\Background\\music1.wav";
 
@@ -197,25 +197,25 @@ void GameLevel::UpdateToggles() {
     --visionDebugCooldown;
     --shadowsCooldown;
     if (currentControls == nullptr || currentWorld == nullptr) return;
-    if (currentControls->KeyR() && teammateCooldown <= 0) {
+    if (currentControls->NextUnit() && teammateCooldown <= 0) {
         shownTarget = nullptr;
         Agent* const before = playerAgent;
         currentWorld->SelectNextAgent();
         NoteControlPassed(before, CONTROL_NEXT_UNIT);
         teammateCooldown = TOGGLE_COOLDOWN;
     }
-    if (currentControls->KeyT() && teamCooldown <= 0) {
+    if (currentControls->NextTeam() && teamCooldown <= 0) {
         shownTarget = nullptr;
         Agent* const before = playerAgent;
         currentWorld->SelectNextTeam();
         NoteControlPassed(before, CONTROL_NEXT_TEAM);
         teamCooldown = TOGGLE_COOLDOWN;
     }
-    if (currentControls->KeyB() && visionDebugCooldown <= 0) {
+    if (currentControls->Sight() && visionDebugCooldown <= 0) {
         currentWorld->SetShowSightDebug(!currentWorld->ShowSightDebug());
         visionDebugCooldown = TOGGLE_COOLDOWN;
     }
-    if (currentControls->KeyV() && shadowsCooldown <= 0) {
+    if (currentControls->Shadows() && shadowsCooldown <= 0) {
         currentWorld->SetShadowsOn(!currentWorld->ShadowsOn());
         shadowsCooldown = TOGGLE_COOLDOWN;
     }

@@ -9,7 +9,7 @@
 #include "game/level/level.h"
 #include "game/level/mission_stats.h"
 #include "game/level/notice.h"
-#include "game/world/viewport.h"
+#include "game/map/viewport.h"
 
 const OutcomeBanner LEVEL_CLEAR_BANNER = {
     "The arena is clear", "Press Escape, then L, to choose your next mission", {255, 224, 96}};

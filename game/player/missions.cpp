@@ -8,8 +8,8 @@
 #include "engine/pixelformat.h"
 #include "engine/user_folders.h"
 #include "game/current.h"
+#include "game/map/world.h"
 #include "game/world/map_picture.h"
-#include "game/world/world.h"
 
 namespace {
 

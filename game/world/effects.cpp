@@ -12,9 +12,9 @@
 #include "engine/winDX.h"
 #include "game/agents/agent.h"
 #include "game/current.h"
+#include "game/map/viewport.h"
+#include "game/map/world.h"
 #include "game/world/shadows.h"
-#include "game/world/viewport.h"
-#include "game/world/world.h"
 
 namespace {
 

@@ -9,19 +9,11 @@
 #include <vector>
 
 #include "engine/image.h"
+#include "game/agents/fight_notes.h"
 
 class Agent;
 class ShadowMask;
 class Viewport;
-
-// The hooks the agents call where a blow lands; each does nothing without a current World.
-// A soldier's shot from `shooter` lands at world (landX, landY); `struck` is false for a shot
-// that misses its target, which is then drawn landing beside it.
-void NoteShot(const Agent& shooter, float landX, float landY, bool struck = true);
-// The agent lost health to a blow.
-void NoteHit(const Agent& agent);
-// The agent has no health left; call it before it leaves the World's lists.
-void NoteDeath(const Agent& agent);
 
 class FightEffects {
 public:

@@ -6,8 +6,8 @@
 #include "game/agents/agent.h"
 #include "game/agents/agent_kinds.h"
 #include "game/current.h"
+#include "game/map/world.h"
 #include "game/world/map_reader.h"
-#include "game/world/world.h"
 
 using namespace map_reading;
 

@@ -1,25 +1,16 @@
 #include "game/world/map_check.h"
 
 #include <algorithm>
-#include <cstdarg>
-#include <cstdio>
 #include <set>
 
 #include "engine/asset_search.h"
 #include "engine/file.h"
 #include "game/agents/agent_kinds.h"
+#include "game/world/map_reader.h"
 
 namespace {
 
-// printf into a std::string; the compiler checks each literal format against its numbers.
-__attribute__((format(printf, 1, 2))) std::string Say(const char* format, ...) {
-    char buffer[256];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
-    va_end(args);
-    return buffer;
-}
+using map_reading::Say;
 
 // Each distinct picture once, at the first frame that names it: missing, or not loadable.
 // A name the reader refused is never opened (it may lead outside the game's folders, to a

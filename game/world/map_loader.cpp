@@ -4,10 +4,10 @@
 #include "game/world/map_loader.h"
 
 #include "engine/debuglog.h"
-#include "engine/platform/platform.h"
+#include "engine/winDX.h"
 #include "game/agents/agent_kinds.h"
 #include "game/current.h"
-#include "game/world/world.h"
+#include "game/map/world.h"
 
 MapLoader::Options MapLoader::GameOptions() { return Options{BuildAgent, nullptr, false}; }
 

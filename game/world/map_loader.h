@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "game/geometry.h"
-#include "game/world/agent_start.h"
+#include "game/map/agent_start.h"
 
 class Agent;
 class Image;

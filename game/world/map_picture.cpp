@@ -5,9 +5,9 @@
 #include "engine/pixelformat.h"
 #include "engine/winDX.h"
 #include "game/current.h"
+#include "game/map/viewport.h"
+#include "game/map/world.h"
 #include "game/screen_layout.h"
-#include "game/world/viewport.h"
-#include "game/world/world.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "engine/file.h"
-#include "game/world/world.h"
+#include "game/map/world.h"
 
 namespace map_reading {
 

@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "engine/image.h"
-#include "game/world/animation.h"
+#include "game/map/animation.h"
+#include "game/map/world.h"
 #include "game/world/map_reader.h"
-#include "game/world/world.h"
 
 using namespace map_reading;
 

@@ -1,7 +1,7 @@
 // The vision file: its reader with the checks of every value (grid size, block types and
 // their sizes, the grid), and the build of the World's vision blocks.
+#include "game/map/world.h"
 #include "game/world/map_reader.h"
-#include "game/world/world.h"
 
 using namespace map_reading;
 

@@ -13,7 +13,7 @@
 #include "engine/winDX.h"
 #include "game/agents/agent.h"
 #include "game/current.h"
-#include "game/world/viewport.h"
+#include "game/map/viewport.h"
 
 namespace {
 

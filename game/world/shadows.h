@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "game/geometry.h"
+#include "game/map/world.h"
 #include "game/screen_layout.h"
-#include "game/world/world.h"
 
 class Viewport;
 

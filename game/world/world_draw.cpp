@@ -11,11 +11,11 @@
 #include "game/agents/agent.h"
 #include "game/current.h"
 #include "game/geometry.h"
+#include "game/map/line_of_sight.h"
+#include "game/map/viewport.h"
+#include "game/map/world.h"
 #include "game/world/effects.h"
-#include "game/world/line_of_sight.h"
 #include "game/world/shadows.h"
-#include "game/world/viewport.h"
-#include "game/world/world.h"
 
 namespace {
 
@@ -184,7 +184,7 @@ void World::Draw() {
     Viewport& viewport = *currentViewport;
     if (playerAgent != nullptr) viewport.CenterOn(playerAgent->X(), playerAgent->Y(), widthPx, heightPx);
     const int32_t viewX = viewport.ViewX(), viewY = viewport.ViewY();
-    effects.LoadPictures();
+    effects->LoadPictures();
     // Room for every agent's bar and for the largest picture kept off the shadows, once.
     if (shownAgents.capacity() < static_cast<size_t>(agentCount))
         shownAgents.reserve(static_cast<size_t>(agentCount));
@@ -210,7 +210,7 @@ void World::Draw() {
         }
     }
 
-    effects.DrawRemains(viewport);
+    effects->DrawRemains(viewport);
     shadowMask->Clear();
     if (shadowsOn) DrawShadows();
 
@@ -225,8 +225,8 @@ void World::Draw() {
         if (!DrawIfShown(*this, object, *shadowMask, keptPixels)) continue;
         if (object->Kind() == OBJECT_AGENT) {
             const Agent* agent = static_cast<const Agent*>(object);
-            effects.DrawFlash(*agent, viewport);
-            effects.NoteShown(*agent);
+            effects->DrawFlash(*agent, viewport);
+            effects->NoteShown(*agent);
             shownAgents.push_back(agent);
         }
         if (object == playerAgent)
@@ -234,7 +234,7 @@ void World::Draw() {
         else if (playerDrawn && object->ImageBox() != nullptr && InsidesMeet(playerArea, *object->ImageBox()))
             playerCovered = true;
     }
-    effects.DrawOver(viewport, *shadowMask, keptPixels);
+    effects->DrawOver(viewport, *shadowMask, keptPixels);
     if (playerCovered) DrawCoveredUnit(*playerAgent, squadTeam, viewport);
     DrawHealthBars(shownAgents, viewport);
     if (showSightDebug && playerAgent != nullptr) DrawSightOverlay(*playerAgent, viewport);
@@ -247,5 +247,5 @@ void World::Animate() {
     for (int32_t row = 0; row < rowCount; ++row)
         for (int32_t column = 0; column < columnCount; ++column) cells[row][column].AnimateGround();
     for (ObjectNode* node = objects; node != nullptr; node = node->next) node->object->Animate();
-    effects.Tick();
+    effects->Tick();
 }

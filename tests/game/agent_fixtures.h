@@ -22,9 +22,9 @@
 #include "game/agents/event_board.h"
 #include "game/agents/projectile.h"
 #include "game/current.h"
-#include "game/input/controls.h"
-#include "game/world/viewport.h"
-#include "game/world/world.h"
+#include "game/map/controls.h"
+#include "game/map/viewport.h"
+#include "game/map/world.h"
 
 namespace agent_test {
 

@@ -1,6 +1,6 @@
 // Animation timing through the start, loop and end sequences, stepping, copies that share
 // pictures, how frames are added and loaded, and drawing with the operation of each mode.
-#include "game/world/animation.h"
+#include "game/map/animation.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/agents/agent_kinds.h"
-#include "game/agents/lizard_fire.h"
+#include "game/agents/monster_shot.h"
 #include "game/agents/red_lizard.h"
 #include "game/current.h"
 #include "tests/game/monster_world.h"
@@ -249,7 +249,7 @@ TEST_F(BeastSpitTest, APuddleBlocksOtherAgentsAndStopsShots) {
     ASSERT_EQ(puddle->X(), 544);
 
     // A shot flying west along the puddle's middle row stops at its near edge (576).
-    LizardFire* fire = As<RedLizard>(2)->Shot();
+    MonsterShot* fire = As<RedLizard>(2)->Shot();
     fire->Fire(700.0f, 384.0f, -1.0f, 0.0f);
     for (int i = 0; i < 20 && fire->IsActive(); ++i) RunFrame();
     EXPECT_FALSE(fire->IsActive());

@@ -10,7 +10,7 @@
 #include "game/agents/agent_kinds.h"
 #include "game/agents/beast.h"
 #include "game/current.h"
-#include "game/world/animation.h"
+#include "game/map/animation.h"
 #include "tests/game/monster_world.h"
 
 namespace monsters {

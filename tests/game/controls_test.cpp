@@ -1,7 +1,7 @@
 // The game's command flags sampled from the engine's input state: which keys set which
 // flags, the direction priorities, the buttons, the lock and the mouse in world pixels; the
 // player's own keys and buttons from the settings' control lines, and changing them.
-#include "game/input/controls.h"
+#include "game/map/controls.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@
 #include "engine/winDX.h"
 #include "game/current.h"
 #include "game/input/key_bindings.h"
-#include "game/world/viewport.h"
+#include "game/map/viewport.h"
 
 namespace {
 
@@ -131,9 +131,9 @@ std::ostream& operator<<(std::ostream& out, const KeyCase& c) { return out << c.
 class KeyFlagTable : public ControlsTest, public testing::WithParamInterface<KeyCase> {};
 
 const KeyCase COMMAND_KEYS[] = {
-    {32, "Space", &Controls::Space}, {70, "F", &Controls::KeyF}, {71, "G", &Controls::KeyG},
-    {72, "H", &Controls::KeyH},      {82, "R", &Controls::KeyR}, {84, "T", &Controls::KeyT},
-    {66, "B", &Controls::KeyB},      {86, "V", &Controls::KeyV},
+    {32, "Space", &Controls::Space}, {70, "F", &Controls::Follow},   {71, "G", &Controls::GoTo},
+    {72, "H", &Controls::Hold},      {82, "R", &Controls::NextUnit}, {84, "T", &Controls::NextTeam},
+    {66, "B", &Controls::Sight},     {86, "V", &Controls::Shadows},
 };
 
 TEST_P(KeyFlagTable, OnlyItsKeySetsTheFlag) {
@@ -236,15 +236,15 @@ TEST_F(ControlsTest, ClearingForgetsEveryFlagAndHeldKeysCountAgainAtTheNextUpdat
     Hold({W, A, 32, 70, 82});
     controls.Update();
     ASSERT_TRUE(controls.UpLeft());
-    ASSERT_TRUE(controls.KeyR());
+    ASSERT_TRUE(controls.NextUnit());
     controls.Clear();
     EXPECT_FALSE(controls.IsMoving());
     EXPECT_FALSE(controls.Space());
-    EXPECT_FALSE(controls.KeyF());
-    EXPECT_FALSE(controls.KeyR());
+    EXPECT_FALSE(controls.Follow());
+    EXPECT_FALSE(controls.NextUnit());
     controls.Update();
     EXPECT_EQ(controls.GetDirection(), 1);
-    EXPECT_TRUE(controls.KeyR());
+    EXPECT_TRUE(controls.NextUnit());
 }
 
 // --- lock --------------------------------------------------------------------------------
@@ -329,13 +329,13 @@ TEST_F(ChosenKeysTest, TheFlagsFollowTheChosenKeysAndButtons) {
     Hold({W, 'F'});
     controls.Update();
     EXPECT_FALSE(controls.IsMoving()) << "W moves no more";
-    EXPECT_FALSE(controls.KeyF()) << "F follows no more";
+    EXPECT_FALSE(controls.Follow()) << "F follows no more";
     Release(W);
     Release('F');
     Hold({'I', keys::KEY_SHIFT});
     controls.Update();
     EXPECT_EQ(controls.GetDirection(), 2);
-    EXPECT_TRUE(controls.KeyF());
+    EXPECT_TRUE(controls.Follow());
     Send(platform::MSG_RBUTTONDOWN);
     controls.Update();
     EXPECT_TRUE(controls.LeftButton()) << "fire is on the right button";

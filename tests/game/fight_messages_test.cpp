@@ -17,9 +17,9 @@
 #include "game/level/level.h"
 #include "game/level/level_end.h"
 #include "game/level/notice.h"
-#include "game/input/controls.h"
-#include "game/world/viewport.h"
-#include "game/world/world.h"
+#include "game/map/controls.h"
+#include "game/map/viewport.h"
+#include "game/map/world.h"
 #include "tests/game/fresh_engine.h"
 
 namespace {

@@ -20,10 +20,10 @@
 #include "game/flow/folder_level.h"
 #include "game/flow/game.h"
 #include "game/flow/globals.h"
-#include "game/screens/mission_select.h"
+#include "game/map/world.h"
 #include "game/player/missions.h"
+#include "game/screens/mission_select.h"
 #include "game/world/map_picture.h"
-#include "game/world/world.h"
 #include "tests/game/fresh_engine.h"
 
 namespace {

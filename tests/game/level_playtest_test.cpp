@@ -29,13 +29,13 @@
 #include "game/agents/agent_kinds.h"
 #include "game/agents/hero.h"
 #include "game/current.h"
+#include "game/input/pad_input.h"
 #include "game/level/level.h"
 #include "game/level/level_end.h"
+#include "game/map/controls.h"
+#include "game/map/viewport.h"
+#include "game/map/world.h"
 #include "game/screens/menu.h"
-#include "game/input/controls.h"
-#include "game/input/pad_input.h"
-#include "game/world/viewport.h"
-#include "game/world/world.h"
 
 namespace {
 

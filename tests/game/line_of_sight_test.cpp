@@ -2,7 +2,7 @@
 // from inside, blocks without area), against a World's blocks (a gap between two blocks, a
 // block far from both points), an exact separating-axis reference over seeded segments with
 // whole-pixel ends (where touches are exact), and the agents' view test with a block between.
-#include "game/world/line_of_sight.h"
+#include "game/map/line_of_sight.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <random>
 #include <vector>
 
-#include "game/world/world.h"
+#include "game/map/world.h"
 #include "tests/game/agent_fixtures.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "game/agents/agent_kinds.h"
 #include "game/agents/blue_lizard.h"
 #include "game/agents/green_lizard.h"
-#include "game/agents/lizard_fire.h"
+#include "game/agents/monster_shot.h"
 #include "game/agents/red_lizard.h"
 #include "game/current.h"
 #include "tests/game/monster_world.h"
@@ -91,7 +91,7 @@ TEST_F(LizardTest, BlueLizardPressedAgainstAShotHealsNothing) {
     playerAgent = nullptr;
     At(1)->ChangeHealth(-1);  // the patient it walks to
     At(0)->ChangeHealth(-1);  // the blue lizard is wounded too, but only touching heals here
-    LizardFire* fire = As<RedLizard>(1)->Shot();
+    MonsterShot* fire = As<RedLizard>(1)->Shot();
     fire->Fire(239.0f, 200.0f, 0.0f, 0.0f);  // lies still where the blue lizard steps
     RunFrame();
     EXPECT_EQ(At(0)->X(), 200) << "the fire stopped the step";
@@ -328,7 +328,7 @@ TEST_P(RedAim, AnyAimWithADirectionFires) {
     if (!c.driven) {
         EXPECT_EQ(As<RedLizard>(0)->AttackCooldown(), 40);
     }
-    LizardFire* fire = As<RedLizard>(0)->Shot();
+    MonsterShot* fire = As<RedLizard>(0)->Shot();
     ASSERT_EQ(fire->IsActive(), c.fires);
     if (!c.fires) return;
     // Fired 40 pixels out along the aim and moved once, 9 pixels further.

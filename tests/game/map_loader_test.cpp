@@ -17,7 +17,7 @@
 #include "engine/platform/headless/headless.h"
 #include "engine/winDX.h"
 #include "game/current.h"
-#include "game/world/world.h"
+#include "game/map/world.h"
 #include "tests/game/world_test_agent.h"
 
 namespace {

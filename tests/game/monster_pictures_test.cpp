@@ -9,7 +9,7 @@
 #include "engine/image.h"
 #include "game/agents/agent_kinds.h"
 #include "game/agents/stone.h"
-#include "game/world/animation.h"
+#include "game/map/animation.h"
 #include "tests/game/monster_world.h"
 
 namespace monsters {

@@ -11,9 +11,9 @@
 
 #include "engine/keys.h"
 #include "game/agents/agent.h"
-#include "game/input/controls.h"
-#include "game/world/viewport.h"
-#include "game/world/world.h"
+#include "game/map/controls.h"
+#include "game/map/viewport.h"
+#include "game/map/world.h"
 
 namespace monsters {
 

@@ -14,10 +14,10 @@
 #include "engine/settings.h"
 #include "engine/winDX.h"
 #include "game/current.h"
+#include "game/map/controls.h"
+#include "game/map/viewport.h"
+#include "game/map/world.h"
 #include "game/screens/menu.h"
-#include "game/input/controls.h"
-#include "game/world/viewport.h"
-#include "game/world/world.h"
 #include "tests/game/world_test_agent.h"
 
 namespace {
@@ -223,9 +223,9 @@ TEST_F(PadInLevelTest, StickTriggersAndButtonsSetTheFlagsTheirKeysSet) {
     EXPECT_EQ(controls.GetDirection(), 3);
     EXPECT_TRUE(controls.LeftButton());
     EXPECT_FALSE(controls.RightButton());
-    EXPECT_TRUE(controls.KeyF());
-    EXPECT_TRUE(controls.KeyT());
-    EXPECT_FALSE(controls.KeyG());
+    EXPECT_TRUE(controls.Follow());
+    EXPECT_TRUE(controls.NextTeam());
+    EXPECT_FALSE(controls.GoTo());
     Axis(platform::PAD_LEFTX, 0);
     Axis(platform::PAD_LEFTY, 0);
     Axis(platform::PAD_RIGHTTRIGGER, 0);
@@ -235,7 +235,7 @@ TEST_F(PadInLevelTest, StickTriggersAndButtonsSetTheFlagsTheirKeysSet) {
     EXPECT_FALSE(controls.IsMoving());
     EXPECT_FALSE(controls.LeftButton());
     EXPECT_TRUE(controls.RightButton());
-    EXPECT_FALSE(controls.KeyF());
+    EXPECT_FALSE(controls.Follow());
 }
 
 TEST_F(PadInLevelTest, TheCrosshairFollowsTheStickStaysWhenReleasedAndTheMouseTakesItBack) {

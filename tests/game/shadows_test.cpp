@@ -17,7 +17,7 @@
 
 #include "engine/platform/headless/headless.h"
 #include "engine/winDX.h"
-#include "game/world/viewport.h"
+#include "game/map/viewport.h"
 #include "tests/game/fresh_engine.h"
 
 namespace {

@@ -15,9 +15,9 @@
 #include "game/agents/agent.h"
 #include "game/agents/projectile.h"
 #include "game/current.h"
-#include "game/input/controls.h"
-#include "game/world/viewport.h"
-#include "game/world/world.h"
+#include "game/map/controls.h"
+#include "game/map/viewport.h"
+#include "game/map/world.h"
 #include "tests/game/fresh_engine.h"
 
 namespace {

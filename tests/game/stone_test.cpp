@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/agents/agent_kinds.h"
-#include "game/agents/stone_rock.h"
+#include "game/agents/monster_shot.h"
 #include "game/current.h"
 #include "tests/game/agent_fixtures.h"
 #include "tests/game/monster_world.h"
@@ -231,7 +231,7 @@ TEST_F(StoneTest, NoJumpWhileAThrowPlays) {
 // or clear of the stone's tall body where that is farther, and moved 10 pixels further.
 // Straight up, the body reaches 98 pixels above the stone's point and the rock's box 14 below
 // its own: it is fired 98 + 14 + 1 pixels out.
-void ExpectRockAlong(const StoneRock* rock, float sx, float sy, float ax, float ay) {
+void ExpectRockAlong(const MonsterShot* rock, float sx, float sy, float ax, float ay) {
     const float length = std::sqrt(ax * ax + ay * ay);
     const bool straightUp = ax == 0.0f && ay < 0.0f;
     const float out = (straightUp ? 98.0f + 14.0f + 1.0f : 66.0f) + 10.0f;

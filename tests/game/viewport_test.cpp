@@ -1,13 +1,13 @@
 // The camera: inclusive visibility of world rectangles and animation frames, and following
 // a point without showing anything beyond the map's edges.
-#include "game/world/viewport.h"
+#include "game/map/viewport.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 
 #include "engine/image.h"
-#include "game/world/animation.h"
+#include "game/map/animation.h"
 
 namespace {
 

@@ -19,10 +19,10 @@
 #include "engine/winDX.h"
 #include "game/agents/agent.h"
 #include "game/current.h"
-#include "game/world/animation.h"
+#include "game/map/animation.h"
+#include "game/map/viewport.h"
+#include "game/map/world.h"
 #include "game/world/effects.h"
-#include "game/world/viewport.h"
-#include "game/world/world.h"
 #include "tests/game/fresh_engine.h"
 
 // Counts the allocations made while `counting` is set. Every test of this binary allocates

@@ -1,7 +1,7 @@
 // The world's grid and lists: which cells an object is filed in, the order InsertByY leaves,
 // removal, the World's own lists and counts, image boxes, drawing through the viewport, and
 // what the World destroys with itself.
-#include "game/world/world.h"
+#include "game/map/world.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@
 #include "engine/winDX.h"
 #include "game/agents/projectile.h"
 #include "game/current.h"
-#include "game/world/viewport.h"
+#include "game/map/viewport.h"
 #include "tests/game/world_test_agent.h"
 
 namespace {

@@ -13,9 +13,9 @@
 #include "engine/screen_size.h"
 #include "engine/winDX.h"
 #include "game/current.h"
+#include "game/map/world.h"
 #include "game/world/map_check.h"
 #include "game/world/map_picture.h"
-#include "game/world/world.h"
 #include "tools/asset/commands.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Frames, their sequences and timing, copies that share pictures, and drawing by mode.
-#include "game/world/animation.h"
+#include "game/map/animation.h"
 
 #include "engine/image.h"
 #include "engine/winDX.h"

@@ -1,8 +1,9 @@
 // The game's commands, sampled once per level frame from the engine's input state: the mouse
 // in world pixels, the movement keys (W, A, S, D unless the player chose others: see
 // key_bindings.h) and their diagonal pairs, the fire and dodge buttons and the command keys.
-// The player's agent reads these instead of the keyboard. The flags keep the classic keys'
-// names: KeyF() is the follow order whatever key gives it.
+// The player's agent reads these instead of the keyboard. The flags live here, below the
+// agents that read them; input/controls.cpp refreshes them from the devices (Update, Clear).
+// The command flags are named by their actions, whatever key or pad control gives them.
 #pragma once
 
 #include <cstdint>
@@ -40,13 +41,13 @@ public:
     bool Space() const { return space; }
     bool LeftButton() const { return leftButton; }
     bool RightButton() const { return rightButton; }
-    bool KeyF() const { return keyF; }
-    bool KeyG() const { return keyG; }
-    bool KeyH() const { return keyH; }
-    bool KeyR() const { return keyR; }
-    bool KeyT() const { return keyT; }
-    bool KeyB() const { return keyB; }
-    bool KeyV() const { return keyV; }
+    bool Follow() const { return follow; }
+    bool GoTo() const { return goTo; }
+    bool Hold() const { return hold; }
+    bool NextUnit() const { return nextUnit; }
+    bool NextTeam() const { return nextTeam; }
+    bool Sight() const { return sight; }
+    bool Shadows() const { return shadows; }
 
 private:
     void ReadFlags();
@@ -66,12 +67,12 @@ private:
     bool space = false;
     bool leftButton = false;     // the last pressed button is the fire button (left by default), still down
     bool rightButton = false;    // likewise the dodge button (right by default)
-    bool keyF = false;           // order: follow
-    bool keyG = false;           // order: go to
-    bool keyH = false;           // order: hold
-    bool keyR = false;           // debug: next agent of the team
-    bool keyT = false;           // debug: next team
-    bool keyB = false;           // debug: sight overlay
-    bool keyV = false;           // debug: shadows
+    bool follow = false;         // order: follow
+    bool goTo = false;           // order: go to
+    bool hold = false;           // order: hold
+    bool nextUnit = false;       // next agent of the team
+    bool nextTeam = false;       // next team
+    bool sight = false;          // the sight overlay
+    bool shadows = false;        // the shadows on or off
     int32_t ignoredButtons = 0;  // button bits held since Clear and not yet released
 };

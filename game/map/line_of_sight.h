@@ -7,7 +7,7 @@
 
 #include "game/geometry.h"
 
-class World;
+class Grid;
 
 // True when the segment from `from` to `to` passes through the inside of `block` (its corners
 // in the order of Box, left < right and top < bottom). A segment that only runs along an edge
@@ -18,8 +18,8 @@ bool SegmentCrossesBlock(Vec2 from, Vec2 to, const Box& block);
 // True when no vision block of the world lies across the segment from `from` to `to`. Every
 // block of the world counts, wherever the two points are: monsters off the screen look too.
 // The blocks are found through the grid cells the segment crosses.
-bool HasLineOfSight(const World& world, Vec2 from, Vec2 to);
+bool HasLineOfSight(const Grid& world, Vec2 from, Vec2 to);
 
 // The same answer from every block of the world whose box meets the segment's box, without
 // the cells: for points off the grid, which no cell holds.
-bool SightAcrossAllBlocks(const World& world, Vec2 from, Vec2 to);
+bool SightAcrossAllBlocks(const Grid& world, Vec2 from, Vec2 to);

@@ -1,9 +1,9 @@
 // Visibility tests and the camera that follows the player's agent.
-#include "game/world/viewport.h"
+#include "game/map/viewport.h"
 
 #include <algorithm>
 
-#include "game/world/animation.h"
+#include "game/map/animation.h"
 
 Viewport::Viewport(int viewX, int viewY, int screenX, int screenY, int width, int height)
     : viewX(viewX), viewY(viewY), screenX(screenX), screenY(screenY), width(width), height(height) {}

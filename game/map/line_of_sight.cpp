@@ -1,9 +1,9 @@
-// The line of sight between two world points against the vision blocks of a World: the cells
+// The line of sight between two world points against the vision blocks of a grid: the cells
 // the segment crosses are walked one by one and the blocks filed in them clipped against the
 // segment. Points off the grid (which the grid's cells cannot answer for) are answered from
-// every block whose box meets the segment's box. Also the World's filing of its blocks by
+// every block whose box meets the segment's box. Also the grid's filing of its blocks by
 // cell.
-#include "game/world/line_of_sight.h"
+#include "game/map/line_of_sight.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +11,7 @@
 #include <limits>
 #include <utility>
 
-#include "game/world/world.h"
+#include "game/map/grid.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ bool ClipToOpenSlab(double start, double delta, double low, double high, double&
     return enter < leave;
 }
 
-bool OnGrid(const World& world, Vec2 point) {
+bool OnGrid(const Grid& world, Vec2 point) {
     return 0 <= point.x && point.x < world.WidthPx() && 0 <= point.y && point.y < world.HeightPx();
 }
 
@@ -43,7 +43,7 @@ int32_t CellOf(double coordinate) { return static_cast<int32_t>(std::floor(coord
 // Where the segment passes exactly through a cell corner it steps through a side cell first,
 // which only looks at one cell more. False when rounding leads the walk astray (it has taken
 // more steps than the two cells lie apart, or left the grid): the caller asks every block.
-bool WalkCells(const World& world, Vec2 from, Vec2 to, bool* sight) {
+bool WalkCells(const Grid& world, Vec2 from, Vec2 to, bool* sight) {
     int32_t column = CellOf(from.x), row = CellOf(from.y);
     const int32_t lastColumn = CellOf(to.x), lastRow = CellOf(to.y);
     const double dx = static_cast<double>(to.x) - from.x, dy = static_cast<double>(to.y) - from.y;
@@ -88,7 +88,7 @@ bool SegmentCrossesBlock(Vec2 from, Vec2 to, const Box& block) {
            ClipToOpenSlab(from.y, static_cast<double>(to.y) - from.y, top, bottom, enter, leave);
 }
 
-bool SightAcrossAllBlocks(const World& world, Vec2 from, Vec2 to) {
+bool SightAcrossAllBlocks(const Grid& world, Vec2 from, Vec2 to) {
     const float lowX = std::min(from.x, to.x), highX = std::max(from.x, to.x);
     const float lowY = std::min(from.y, to.y), highY = std::max(from.y, to.y);
     for (const VisionNode* node = world.VisionBlocks(); node != nullptr; node = node->next) {
@@ -102,18 +102,18 @@ bool SightAcrossAllBlocks(const World& world, Vec2 from, Vec2 to) {
     return true;
 }
 
-bool HasLineOfSight(const World& world, Vec2 from, Vec2 to) {
+bool HasLineOfSight(const Grid& world, Vec2 from, Vec2 to) {
     bool sight = true;
     if (OnGrid(world, from) && OnGrid(world, to) && WalkCells(world, from, to, &sight)) return sight;
     return SightAcrossAllBlocks(world, from, to);
 }
 
-// --- the World's blocks by cell ------------------------------------------------------------
+// --- the grid's blocks by cell -------------------------------------------------------------
 
 // The cells whose inside overlaps the block's inside: columns floor(left / 64) to
 // ceil(right / 64) − 1, rows likewise, cut to the grid. A block without inside blocks
 // nothing and is filed nowhere.
-void World::FileVisionBlock(const Box* block) {
+void Grid::FileVisionBlock(const Box* block) {
     const double left = block->TopLeft().x, top = block->TopLeft().y;
     const double right = block->BottomRight().x, bottom = block->BottomRight().y;
     if (!(left < right && top < bottom) || rows == 0 || columns == 0) return;
@@ -129,7 +129,7 @@ void World::FileVisionBlock(const Box* block) {
             visionCells[static_cast<size_t>(row * columns + column)].push_back(block);
 }
 
-void World::FileVisionBlocks() {
+void Grid::FileVisionBlocks() {
     visionCells.assign(static_cast<size_t>(rows * columns), {});
     for (const VisionNode* node = visionBlocks; node != nullptr; node = node->next)
         FileVisionBlock(node->object);
