@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <new>
+#include <string>
+
+#include <unistd.h>
 
 #include "engine/platform/headless/headless.h"
 #include "engine/winDX.h"
@@ -34,7 +37,7 @@ void MonsterWorld::SetUp() {
     std::string name = std::string(info->test_suite_name()) + "_" + info->name();
     for (char& c : name)
         if (c == '/') c = '_';
-    agentsPath = testing::TempDir() + "agents-" + name + ".txt";
+    agentsPath = testing::TempDir() + "agents-" + std::to_string(getpid()) + "-" + name + ".txt";
 }
 
 void MonsterWorld::TearDown() {
