@@ -293,6 +293,47 @@ TEST_F(FolderMission, NewMapRefusesSizesWithoutRoom) {
     }
 }
 
+// Names the level select could not list or show: refused before anything is made, with
+// status 2, saying why; nothing is left behind.
+TEST_F(FolderMission, NewMapRefusesNamesTheLevelSelectCannotShow) {
+    struct NameCase {
+        std::string name;
+        const char* why;
+    };
+    const std::vector<NameCase> cases = {
+        {"Two\nLines", "control character"},
+        {" ", "blank"},
+        {" Lead", "blank"},
+        {"Trail ", "blank"},
+        {"tab\there", "control character"},
+        {"\xFF\xFEname", "not UTF-8"},
+        {"cut\xC3", "not UTF-8"},
+        {std::string(245, 'n'), "at most 244"},
+        {std::string(255, 'n'), "at most 244"},
+        {"..", "not a folder of its own"},
+    };
+    const auto quoted = [](const std::string& text) {
+        std::string out = "'";
+        for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        return out + "'";
+    };
+    for (const NameCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const e2e::ProcessRun run =
+            e2e::RunCommand(std::string(ZORVA_ASSET) + " newmap " + quoted(root + "/" + c.name) + " 6 6");
+        EXPECT_EQ(run.exitStatus, 2) << run.output;
+        EXPECT_NE(run.output.find(c.why), std::string::npos) << run.output;
+        for (const auto& entry : fs::directory_iterator(root))
+            EXPECT_EQ(entry.path().filename(), "data") << "nothing is left behind";
+    }
+    // The longest name that fits, and names in any script, are taken.
+    for (const std::string& name : {std::string(244, 'n'), std::string("\xC3\xA9t\xC3\xA9 \xE6\x9D\xB1")}) {
+        const e2e::ProcessRun run = e2e::RunCommand(std::string(ZORVA_ASSET) + " newmap " + quoted(root + "/" + name) + " 6 6");
+        EXPECT_EQ(run.exitStatus, 0) << run.output;
+        EXPECT_TRUE(fs::exists(root + "/" + name + "/agents-" + name + ".txt"));
+    }
+}
+
 // Several folders: each folder's lines, then its own summary naming it; status 1 when any
 // folder has a problem.
 TEST_F(FolderMission, MapCheckTakesSeveralFolders) {
