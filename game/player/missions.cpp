@@ -97,10 +97,7 @@ std::string MissionNameProblem(const std::string& name) {
 // The mission's World is loaded on its own (its pictures from its folder first); the game's
 // current-level pointers are put back.
 void DrawMissionPicture(MissionListing& mission) {
-    World* const worldBefore = currentWorld;
-    Agent* const playerBefore = playerAgent;
-    Agent* const targetBefore = shownTarget;
-    EventBoard* const boardBefore = eventBoard;
+    const CurrentLevelPointers before;
     eventBoard = nullptr;
     {
         const AssetFolderScope assets(mission.folder);
@@ -116,10 +113,7 @@ void DrawMissionPicture(MissionListing& mission) {
         }
         currentWorld = nullptr;
     }
-    currentWorld = worldBefore;
-    playerAgent = playerBefore;
-    shownTarget = targetBefore;
-    eventBoard = boardBefore;
+    before.Restore();
 }
 
 std::string PlayersMissionsFolder() {
