@@ -2,9 +2,12 @@
 #include "engine/atomic_file.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -13,6 +16,8 @@
 #include <ctime>
 #include <filesystem>
 #include <system_error>
+
+#include "engine/file.h"
 
 namespace {
 
@@ -105,6 +110,74 @@ bool WriteFileAtomically(const std::string& path, const std::string& text, std::
         return Fail(problem, "cannot replace " + target, cause);
     }
     return true;
+}
+
+SmallFileRead ReadSmallFile(const std::string& path, size_t limit, std::string* text, std::string* why) {
+    text->clear();
+    why->clear();
+    const char* kind = nullptr;
+    const int descriptor = OpenRegularFile(path.c_str(), O_RDONLY, &kind);
+    if (descriptor < 0) {
+        if (kind != nullptr) {
+            *why = kind;
+            return SmallFileRead::NOT_A_FILE;
+        }
+        // Nothing there, nor the folder it would be in.
+        if (errno == ENOENT || errno == ENOTDIR) return SmallFileRead::MISSING;
+        *why = std::strerror(errno);
+        return SmallFileRead::UNREADABLE;
+    }
+    // The size first: a huge (or sparse) file is never read whole.
+    struct stat info;
+    const size_t most = limit + 1;
+    if (fstat(descriptor, &info) == 0 && info.st_size > 0)
+        text->reserve(std::min(most, static_cast<size_t>(info.st_size)));
+    char chunk[4096];
+    while (text->size() < most) {
+        const ssize_t got = read(descriptor, chunk, std::min(sizeof chunk, most - text->size()));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            *why = std::strerror(errno);
+            break;
+        }
+        if (got == 0) break;
+        text->append(chunk, static_cast<size_t>(got));
+    }
+    close(descriptor);
+    if (!why->empty()) {
+        text->clear();
+        return SmallFileRead::UNREADABLE;
+    }
+    return SmallFileRead::OK;
+}
+
+bool MoveAside(const std::string& path, std::string* aside, std::string* problem) {
+    for (int number = 1; number <= MOST_ASIDE_NAMES; ++number) {
+        const std::string name = path + ".bad" + (number == 1 ? "" : "-" + std::to_string(number));
+        struct stat info;
+        if (lstat(name.c_str(), &info) == 0) continue;
+        if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) != 0) {
+            const int cause = errno;
+            if (cause == EEXIST) continue;  // taken since the look
+            if (cause != EINVAL && cause != ENOSYS) return Fail(problem, "cannot move " + path + " aside", cause);
+            // A file system without the no-replace rename: a hard link never replaces either.
+            if (link(path.c_str(), name.c_str()) != 0) {
+                if (errno == EEXIST) continue;
+                return Fail(problem, "cannot move " + path + " aside", errno);
+            }
+            if (unlink(path.c_str()) != 0) {
+                const int failed = errno;
+                unlink(name.c_str());
+                return Fail(problem, "cannot move " + path + " aside", failed);
+            }
+        }
+        *aside = name;
+        return true;
+    }
+    if (problem != nullptr)
+        *problem = "cannot move " + path + " aside: " + path + ".bad to .bad-" + std::to_string(MOST_ASIDE_NAMES) +
+                   " are all taken";
+    return false;
 }
 
 int RemoveStaleTemporaries(const std::string& path, int olderThanSeconds) {

@@ -17,3 +17,28 @@ bool SplitKeyValue(const std::string& line, std::string* key, std::string* value
     *value = TrimBlanks(line.substr(equals + 1));
     return true;
 }
+
+bool HasByteOrderMark(const std::string& text) { return text.rfind(BYTE_ORDER_MARK, 0) == 0; }
+
+std::vector<TextLine> SplitLines(const std::string& text) {
+    std::vector<TextLine> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t newline = text.find('\n', start);
+        if (newline == std::string::npos) {
+            lines.push_back({text.substr(start), ""});
+            break;
+        }
+        size_t bodyEnd = newline;
+        if (bodyEnd > start && text[bodyEnd - 1] == '\r') --bodyEnd;
+        lines.push_back({text.substr(start, bodyEnd - start), text.substr(bodyEnd, newline + 1 - bodyEnd)});
+        start = newline + 1;
+    }
+    return lines;
+}
+
+std::string LineEndOf(const std::vector<TextLine>& lines) {
+    for (const TextLine& line : lines)
+        if (line.end == "\r\n") return "\r\n";
+    return "\n";
+}

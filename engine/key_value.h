@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // The text without the spaces, tabs and carriage returns at either end.
 std::string TrimBlanks(const std::string& text);
@@ -12,3 +13,19 @@ bool IsBlankOrComment(const std::string& line);
 // Splits a trimmed `key = value` line at its first '=' into the key and the value, both
 // trimmed; false when there is no '=' or nothing before it.
 bool SplitKeyValue(const std::string& line, std::string* key, std::string* value);
+
+// A UTF-8 byte-order mark: skipped by the readers, kept by the writers that update a file.
+constexpr char BYTE_ORDER_MARK[] = "\xEF\xBB\xBF";
+constexpr size_t BYTE_ORDER_MARK_LENGTH = 3;
+bool HasByteOrderMark(const std::string& text);
+
+// One line of a text: its bytes without the line end, and the line end ("\n", "\r\n", or ""
+// for a last line without one).
+struct TextLine {
+    std::string body;
+    std::string end;
+};
+// Splits the text into lines keeping every byte: joining body + end gives the text back.
+std::vector<TextLine> SplitLines(const std::string& text);
+// "\r\n" when any line of the text ends so, else "\n": what lines added to it end with.
+std::string LineEndOf(const std::vector<TextLine>& lines);

@@ -21,11 +21,8 @@
 namespace {
 
 constexpr size_t LARGEST_TEXT = 64 * 1024;  // far beyond any real settings file
-constexpr char BYTE_ORDER_MARK[] = "\xEF\xBB\xBF";
-constexpr size_t BYTE_ORDER_MARK_LENGTH = 3;
 // A temporary file this old beside the settings is a crash's leftover, not a write going on.
 constexpr int STALE_TEMPORARY_SECONDS = 60;
-constexpr int MOST_BAD_NAMES = 100;  // NAME.bad, NAME.bad-2 ... before giving up
 
 bool ReadBool(const std::string& value, bool* out) {
     if (value == "true")
@@ -76,31 +73,6 @@ bool ApplyKey(const std::string& key, const std::string& value, Settings* settin
 
 std::string LinePrefix(int number) { return "line " + std::to_string(number) + ": "; }
 
-// One line of a settings text: its bytes without the line end, and the line end ("\n",
-// "\r\n", or "" for a last line without one).
-struct TextLine {
-    std::string body;
-    std::string end;
-};
-
-// Splits the text (its byte-order mark already taken off) into lines, keeping every byte.
-std::vector<TextLine> SplitLines(const std::string& text) {
-    std::vector<TextLine> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        const size_t newline = text.find('\n', start);
-        if (newline == std::string::npos) {
-            lines.push_back({text.substr(start), ""});
-            break;
-        }
-        size_t bodyEnd = newline;
-        if (bodyEnd > start && text[bodyEnd - 1] == '\r') --bodyEnd;
-        lines.push_back({text.substr(start, bodyEnd - start), text.substr(bodyEnd, newline + 1 - bodyEnd)});
-        start = newline + 1;
-    }
-    return lines;
-}
-
 enum class LineKind { SKIPPED, PAIR, UNREADABLE };
 
 // What a line is: blank or a comment, `key = value` (key and value set), or neither (why set).
@@ -117,8 +89,6 @@ LineKind Classify(const std::string& body, std::string* key, std::string* value,
     }
     return LineKind::PAIR;
 }
-
-bool HasByteOrderMark(const std::string& text) { return text.rfind(BYTE_ORDER_MARK, 0) == 0; }
 
 const char* Bool(bool value) { return value ? "true" : "false"; }
 
@@ -168,7 +138,10 @@ Settings ParseSettings(const char* text, size_t length, SettingsReport* report) 
         if (kind == LineKind::SKIPPED) continue;
         if (kind == LineKind::PAIR) {
             ++pairs;
-            if (ApplyKey(key, value, &settings)) continue;
+            if (ApplyKey(key, value, &settings)) {
+                if (IsControlKey(key)) settings.controlLines[key] = number;
+                continue;
+            }
             why = "ignored `" + key + " = " + value + "`";
         } else if (firstUnreadable.empty()) {
             firstUnreadable = LinePrefix(number) + why;
@@ -200,9 +173,7 @@ std::string UpdateSettingsText(const std::string& text, const std::map<std::stri
     const bool mark = HasByteOrderMark(text);
     std::vector<TextLine> lines = SplitLines(mark ? text.substr(BYTE_ORDER_MARK_LENGTH) : text);
     std::map<std::string, bool> found;
-    bool crlf = false;
     for (TextLine& line : lines) {
-        crlf = crlf || line.end == "\r\n";
         std::string key, value, why;
         if (Classify(line.body, &key, &value, &why) != LineKind::PAIR) continue;
         const auto change = changes.find(key);
@@ -214,7 +185,7 @@ std::string UpdateSettingsText(const std::string& text, const std::map<std::stri
         line.body = key + " = " + change->second;
         found[key] = true;
     }
-    const std::string end = crlf ? "\r\n" : "\n";
+    const std::string end = LineEndOf(lines);
     if (!lines.empty() && lines.back().end.empty()) lines.back().end = end;
     // Keys the file lacks go at its end, in the order a whole file has them.
     std::vector<std::pair<int, std::string>> missing;
@@ -233,39 +204,7 @@ std::string SettingsPath(const char* xdgConfigHome, const char* home) {
 }
 
 SettingsRead ReadSettingsText(const std::string& path, std::string* text, std::string* why) {
-    text->clear();
-    why->clear();
-    const char* kind = nullptr;
-    const int descriptor = OpenRegularFile(path.c_str(), O_RDONLY, &kind);
-    if (descriptor < 0) {
-        if (kind != nullptr) {
-            *why = kind;
-            return SettingsRead::NOT_A_FILE;
-        }
-        // Nothing there, nor the folder it would be in.
-        if (errno == ENOENT || errno == ENOTDIR) return SettingsRead::MISSING;
-        *why = std::strerror(errno);
-        return SettingsRead::UNREADABLE;
-    }
-    char chunk[4096];
-    for (;;) {
-        const ssize_t got = read(descriptor, chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            *why = std::strerror(errno);
-            break;
-        }
-        if (got == 0) break;
-        text->append(chunk, static_cast<size_t>(got));
-        // Enough to tell that it is too large; the reader says so.
-        if (text->size() > LARGEST_TEXT) break;
-    }
-    close(descriptor);
-    if (!why->empty()) {
-        text->clear();
-        return SettingsRead::UNREADABLE;
-    }
-    return SettingsRead::OK;
+    return ReadSmallFile(path, LARGEST_TEXT, text, why);
 }
 
 Settings LoadSettingsFile(const std::string& path, std::string* logLine) {
@@ -326,27 +265,13 @@ bool SettingsStore::Change(const Settings& changed) {
 }
 
 // Moves what cannot be read out of the way under a name of its own, never replacing an
-// earlier one: NAME.bad, else NAME.bad-2, -3 ...
+// earlier one (MoveAside).
 bool SettingsStore::MoveAside(const std::string& target, const std::string& why) {
-    for (int number = 1; number <= MOST_BAD_NAMES; ++number) {
-        const std::string aside = target + ".bad" + (number == 1 ? "" : "-" + std::to_string(number));
-        struct stat info;
-        if (lstat(aside.c_str(), &info) == 0) continue;
-        if (renameat2(AT_FDCWD, target.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) != 0) {
-            if (errno == EEXIST) continue;
-            // A file system without the no-replace rename: the name was free a moment ago.
-            if ((errno != EINVAL && errno != ENOSYS) || std::rename(target.c_str(), aside.c_str()) != 0) {
-                problem = "cannot move " + target + " aside: " + std::strerror(errno);
-                return false;
-            }
-        }
-        const std::string line =
-            "Settings: " + target + " could not be read (" + why + "); it is kept as " + aside + ".\n";
-        debugLog.Write(line.c_str(), "");
-        return true;
-    }
-    problem = "cannot move " + target + " aside: every .bad name is taken";
-    return false;
+    std::string aside;
+    if (!::MoveAside(target, &aside, &problem)) return false;
+    const std::string line = "Settings: " + target + " could not be read (" + why + "); it is kept as " + aside + ".\n";
+    debugLog.Write(line.c_str(), "");
+    return true;
 }
 
 bool SettingsStore::Save() {

@@ -14,6 +14,7 @@
 #include <map>
 #include <string>
 
+#include "engine/atomic_file.h"
 #include "engine/screen_size.h"
 
 struct Settings {
@@ -30,8 +31,16 @@ struct Settings {
     // `pad_...` line and `rumble`, by key. The game reads and checks them (a value it cannot
     // use keeps that control's default); the file keeps them either way.
     std::map<std::string, std::string> controls;
+    // The file's line of each control, so that where two lines claim one key the earlier one
+    // holds it; a control set in this run has none and comes after every line.
+    std::map<std::string, int> controlLines;
 
-    bool operator==(const Settings&) const = default;
+    // The values alone: where they stood in the file does not count.
+    bool operator==(const Settings& other) const {
+        return fullscreen == other.fullscreen && windowWidth == other.windowWidth &&
+               windowHeight == other.windowHeight && muted == other.muted && musicVolume == other.musicVolume &&
+               effectsVolume == other.effectsVolume && controls == other.controls;
+    }
 };
 
 constexpr int SETTINGS_VOLUME_STEP = 10;  // what - and = change both volumes by
@@ -65,12 +74,7 @@ std::string UpdateSettingsText(const std::string& text, const std::map<std::stri
 // $HOME/.config/zorva/settings.ini; empty when neither is set (nothing is kept then).
 std::string SettingsPath(const char* xdgConfigHome, const char* home);
 
-enum class SettingsRead {
-    OK,          // *text holds the file
-    MISSING,     // no file there
-    NOT_A_FILE,  // a FIFO, a device or a folder stands there: *why says which
-    UNREADABLE,  // a file that cannot be read (no permission, a read error): *why says why
-};
+using SettingsRead = SmallFileRead;
 // Reads the file without waiting on it, and only a regular file: a FIFO, a device or a
 // folder is NOT_A_FILE, a file the player may not read is UNREADABLE. Of a file over 64 KiB
 // only the first 64 KiB and a byte are read: enough for ParseSettings to refuse it.

@@ -73,7 +73,8 @@ void CountMissionFrame(const GameLevelEntry& entry) {
     winRecorded = true;
     const MissionFigures figures =
         missionTally.Figures(entry.level->LoadedAgents(), entry.level->SquadTeam());
-    GameProgress().RecordWin(entry.name, figures.Tenths(), figures.unitsLost);
+    GameProgress().RecordWin(IsFolderMission(entry) ? FolderMissionKey(entry.name) : entry.name, figures.Tenths(),
+                             figures.unitsLost);
 }
 
 // A level chosen on the menu (screen codes 4 to 6) is entered here. A level whose map files

@@ -1,6 +1,10 @@
 // The actions, their default keys, and reading and changing the player's choices.
 #include "game/input/key_bindings.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
 #include "engine/debuglog.h"
 #include "engine/keys.h"
 #include "engine/settings.h"
@@ -76,35 +80,101 @@ int ButtonFromName(const std::string& name) {
     return 0;
 }
 
-KeyBindings BindingsFrom(const std::map<std::string, std::string>& controls,
-                         std::vector<std::string>* problems) {
-    KeyBindings bindings = DefaultBindings();
-    for (const auto& [setting, value] : controls) {
-        if (setting.rfind("key_", 0) == 0) {
-            const int action = KeyActionOf(setting);
-            const uint32_t key = KeyFromName(value);
-            if (action < 0)
-                problems->push_back(setting + ": no such action");
-            else if (key == KEY_NONE)
-                problems->push_back(setting + " = " + value + " names no key; " +
-                                    KeyName(bindings.keys[action]) + " is kept");
-            else if (key == KEY_ESCAPE)
-                problems->push_back(setting + " = " + value + ": Escape is fixed; " +
-                                    KeyName(bindings.keys[action]) + " is kept");
-            else
-                bindings.keys[action] = key;
-        } else if (setting.rfind("button_", 0) == 0) {
-            const int action = ButtonActionOf(setting);
-            const int button = ButtonFromName(value);
-            if (action < 0)
-                problems->push_back(setting + ": no such action");
-            else if (button == 0)
-                problems->push_back(setting + " = " + value + " names no button (left, right or middle); " +
-                                    ButtonName(bindings.buttons[action]) + " is kept");
-            else
-                bindings.buttons[action] = button;
+namespace {
+
+// Where one action claims a code (a key or a button) among the actions' codes.
+struct Claim {
+    int holder = -1;       // the action that had the code, or -1
+    const char* refused;   // why the claim failed; null when it was granted
+};
+
+// Gives `code` to `action`. An action that had it takes the action's old code in exchange,
+// unless it is `fixed` (an earlier line of the file gave it) or the game keeps that code
+// for it. `reserved(action, code)` says why an action may not have a code, or null.
+template <typename Code, typename Reserved>
+Claim ClaimCode(Code* codes, int count, int action, Code code, const bool* fixed, Reserved reserved) {
+    Claim claim{-1, reserved(action, code)};
+    if (claim.refused != nullptr) return claim;
+    for (int other = 0; other < count; ++other)
+        if (other != action && codes[other] == code) claim.holder = other;
+    if (claim.holder >= 0) {
+        if (fixed != nullptr && fixed[claim.holder]) {
+            claim.refused = "an earlier line gives it to another action";
+            return claim;
         }
+        if ((claim.refused = reserved(claim.holder, codes[action])) != nullptr) return claim;
+        codes[claim.holder] = codes[action];
     }
+    codes[action] = code;
+    return claim;
+}
+
+const char* NoButtonReserved(int, int) { return nullptr; }
+
+const char* KeyReserved(int action, uint32_t key) { return ReservedKeyReason(static_cast<KeyAction>(action), key); }
+
+// The control lines in the file's order; those without a line (set in this run) after them, by name.
+std::vector<std::pair<std::string, std::string>> InFileOrder(const std::map<std::string, std::string>& controls,
+                                                             const std::map<std::string, int>* lines) {
+    std::vector<std::pair<std::string, std::string>> ordered(controls.begin(), controls.end());
+    const auto rank = [lines](const std::string& setting) {
+        if (lines == nullptr) return INT32_MAX;
+        const auto found = lines->find(setting);
+        return found == lines->end() ? INT32_MAX : found->second;
+    };
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [&rank](const auto& a, const auto& b) { return rank(a.first) < rank(b.first); });
+    return ordered;
+}
+
+}  // namespace
+
+const char* ReservedKeyReason(KeyAction action, uint32_t key) {
+    if (key == KEY_NONE || KeyName(key).empty()) return "no key has that code";
+    if (key == KEY_ESCAPE) return "Escape is the game's own: it opens the pause menu and goes back";
+    if (key == KEY_F5) return "F5 is the game's own: it reloads a mission played from a folder";
+    if (action == ACTION_PAUSE && key == KEY_L) return "L leaves the mission in the pause menu";
+    return nullptr;
+}
+
+KeyBindings BindingsFrom(const std::map<std::string, std::string>& controls, std::vector<std::string>* problems,
+                         const std::map<std::string, int>* lines) {
+    KeyBindings bindings = DefaultBindings();
+    bool keyFromFile[ACTION_COUNT] = {};
+    bool buttonFromFile[BUTTON_ACTION_COUNT] = {};
+    // An action that gave up its default key in a swap, unless a line of its own binds it later.
+    std::map<std::string, std::string> moved;
+    for (const auto& [setting, value] : InFileOrder(controls, lines)) {
+        const bool isKey = setting.rfind("key_", 0) == 0;
+        if (!isKey && setting.rfind("button_", 0) != 0) continue;
+        const int action = isKey ? KeyActionOf(setting) : ButtonActionOf(setting);
+        if (action < 0) {
+            problems->push_back(setting + ": no such action");
+            continue;
+        }
+        const std::string kept = isKey ? KeyName(bindings.keys[action]) : ButtonName(bindings.buttons[action]);
+        const uint32_t key = isKey ? KeyFromName(value) : KEY_NONE;
+        const int button = isKey ? 0 : ButtonFromName(value);
+        if (isKey ? key == KEY_NONE : button == 0) {
+            problems->push_back(setting + " = " + value + " names no " +
+                                (isKey ? "key" : "button (left, right or middle)") + "; " + kept + " is kept");
+            continue;
+        }
+        const Claim claim =
+            isKey ? ClaimCode(bindings.keys, ACTION_COUNT, action, key, keyFromFile, KeyReserved)
+                  : ClaimCode(bindings.buttons, BUTTON_ACTION_COUNT, action, button, buttonFromFile, NoButtonReserved);
+        if (claim.refused != nullptr) {
+            problems->push_back(setting + " = " + value + ": " + claim.refused + "; " + kept + " is kept");
+            continue;
+        }
+        (isKey ? keyFromFile : buttonFromFile)[action] = true;
+        moved.erase(setting);
+        if (claim.holder >= 0)
+            moved[isKey ? KeySetting(claim.holder) : ButtonSetting(claim.holder)] =
+                setting + " = " + value + ": " + (isKey ? KEY_ACTIONS : BUTTON_ACTIONS)[claim.holder].label +
+                " had it and now has " + kept;
+    }
+    for (const auto& [setting, note] : moved) problems->push_back(note);
     return bindings;
 }
 
@@ -115,7 +185,7 @@ const KeyBindings& CurrentBindings() {
     const std::map<std::string, std::string>& controls = UserSettings().Values().controls;
     if (!read || controls != readControls) {
         std::vector<std::string> problems;
-        bindings = BindingsFrom(controls, &problems);
+        bindings = BindingsFrom(controls, &problems, &UserSettings().Values().controlLines);
         for (const std::string& problem : problems) debugLog.Write(("Settings: " + problem + ".\n").c_str());
         readControls = controls;
         read = true;
@@ -124,34 +194,38 @@ const KeyBindings& CurrentBindings() {
 }
 
 bool BindKey(Settings* settings, KeyAction action, uint32_t key, std::string* note) {
-    if (key == KEY_ESCAPE || KeyName(key).empty()) return false;
     std::vector<std::string> ignored;
-    const KeyBindings now = BindingsFrom(settings->controls, &ignored);
+    KeyBindings now = BindingsFrom(settings->controls, &ignored, &settings->controlLines);
     const uint32_t old = now.keys[action];
+    const Claim claim = ClaimCode(now.keys, ACTION_COUNT, action, key, nullptr, KeyReserved);
+    if (claim.refused != nullptr) {
+        *note = KeyName(key).empty() ? std::string("That key cannot be bound: ") + claim.refused
+                                     : "You cannot bind " + KeyName(key) + ": " + claim.refused;
+        return false;
+    }
     *note = std::string(KEY_ACTIONS[action].label) + ": " + KeyName(key);
     if (old == key) return true;
-    for (int other = 0; other < ACTION_COUNT; ++other) {
-        if (other == action || now.keys[other] != key) continue;
-        settings->controls[KeySetting(other)] = KeyName(old);
-        *note += " (swapped: " + std::string(KEY_ACTIONS[other].label) + " now " + KeyName(old) + ")";
-    }
     settings->controls[KeySetting(action)] = KeyName(key);
+    if (claim.holder >= 0) {
+        settings->controls[KeySetting(claim.holder)] = KeyName(old);
+        *note += " (swapped: " + std::string(KEY_ACTIONS[claim.holder].label) + " now " + KeyName(old) + ")";
+    }
     return true;
 }
 
 bool BindButton(Settings* settings, ButtonAction action, int button, std::string* note) {
     if (*ButtonName(button) == '\0') return false;
     std::vector<std::string> ignored;
-    const KeyBindings now = BindingsFrom(settings->controls, &ignored);
+    KeyBindings now = BindingsFrom(settings->controls, &ignored, &settings->controlLines);
     const int old = now.buttons[action];
+    const Claim claim = ClaimCode(now.buttons, BUTTON_ACTION_COUNT, action, button, nullptr, NoButtonReserved);
     *note = std::string(BUTTON_ACTIONS[action].label) + ": " + ButtonName(button) + " button";
     if (old == button) return true;
-    for (int other = 0; other < BUTTON_ACTION_COUNT; ++other) {
-        if (other == action || now.buttons[other] != button) continue;
-        settings->controls[ButtonSetting(other)] = ButtonName(old);
-        *note += " (swapped: " + std::string(BUTTON_ACTIONS[other].label) + " now " + ButtonName(old) + ")";
-    }
     settings->controls[ButtonSetting(action)] = ButtonName(button);
+    if (claim.holder >= 0) {
+        settings->controls[ButtonSetting(claim.holder)] = ButtonName(old);
+        *note += " (swapped: " + std::string(BUTTON_ACTIONS[claim.holder].label) + " now " + ButtonName(old) + ")";
+    }
     return true;
 }
 

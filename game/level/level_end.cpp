@@ -10,6 +10,7 @@
 #include "game/level/mission_stats.h"
 #include "game/level/notice.h"
 #include "game/map/viewport.h"
+#include "game/player/progress.h"
 
 const OutcomeBanner LEVEL_CLEAR_BANNER = {
     "The arena is clear", "Press Escape, then L, to choose your next mission", {255, 224, 96}};
@@ -79,7 +80,8 @@ void GameLevel::DrawOverlay() {
     int unitY = -1;
     if (playerAgent != nullptr && playerAgent->IsAlive() && currentViewport != nullptr)
         unitY = playerAgent->Y() - currentViewport->ViewY() + currentViewport->ScreenY();
-    const std::vector<std::string> figures =
-        MissionFigureLines(missionTally.Figures(LoadedAgents(), SquadTeam()));
+    std::vector<std::string> figures = MissionFigureLines(missionTally.Figures(LoadedAgents(), SquadTeam()));
+    if (Outcome() == LEVEL_CLEAR && !GameProgress().Reason().empty())
+        figures.push_back("Your record could not be saved: " + GameProgress().Reason());
     DrawOutcomeBanner(*banner, OutcomeBannerTop(unitY, 2 + static_cast<int>(figures.size())), figures);
 }

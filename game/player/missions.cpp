@@ -1,7 +1,13 @@
 #include "game/player/missions.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "engine/asset_search.h"
@@ -9,6 +15,7 @@
 #include "engine/user_folders.h"
 #include "game/current.h"
 #include "game/map/world.h"
+#include "game/world/map_loader.h"
 #include "game/world/map_picture.h"
 
 namespace {
@@ -51,15 +58,46 @@ void ToImage(const MapPicture& picture, Image* image) {
         }
 }
 
+// The length of the UTF-8 sequence that starts at text[at], or 0 when none does there
+// (a stray continuation byte, a cut sequence, an overlong form or a surrogate).
+size_t Utf8Length(const std::string& text, size_t at) {
+    const unsigned char lead = static_cast<unsigned char>(text[at]);
+    if (lead < 0x80) return 1;
+    const size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    if (length == 0 || at + length > text.size()) return 0;
+    for (size_t i = 1; i < length; ++i)
+        if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) return 0;
+    const unsigned char second = static_cast<unsigned char>(text[at + 1]);
+    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0) || (lead == 0xF0 && second < 0x90) ||
+        (lead == 0xF4 && second >= 0x90))
+        return 0;
+    return length;
+}
+
 }  // namespace
+
+std::string MissionNameProblem(const std::string& name) {
+    if (name.empty()) return "an empty name";
+    if (name == "." || name == "..") return "\"" + name + "\" is not a folder of its own";
+    if (name.size() > LONGEST_MISSION_NAME)
+        return "a name of " + std::to_string(name.size()) + " bytes: at most " +
+               std::to_string(LONGEST_MISSION_NAME) + " leave room for the map files' names";
+    if (name.front() == ' ' || name.back() == ' ') return "a name that begins or ends with a blank";
+    for (size_t at = 0; at < name.size();) {
+        const unsigned char c = static_cast<unsigned char>(name[at]);
+        if (c < 0x20 || c == 0x7F) return "a name with a control character in it";
+        if (c == '/' || c == '\\') return "a name with a slash in it";
+        const size_t length = Utf8Length(name, at);
+        if (length == 0) return "a name that is not UTF-8 text";
+        at += length;
+    }
+    return "";
+}
 
 // The mission's World is loaded on its own (its pictures from its folder first); the game's
 // current-level pointers are put back.
 void DrawMissionPicture(MissionListing& mission) {
-    World* const worldBefore = currentWorld;
-    Agent* const playerBefore = playerAgent;
-    Agent* const targetBefore = shownTarget;
-    EventBoard* const boardBefore = eventBoard;
+    const CurrentLevelPointers before;
     eventBoard = nullptr;
     {
         const AssetFolderScope assets(mission.folder);
@@ -75,10 +113,7 @@ void DrawMissionPicture(MissionListing& mission) {
         }
         currentWorld = nullptr;
     }
-    currentWorld = worldBefore;
-    playerAgent = playerBefore;
-    shownTarget = targetBefore;
-    eventBoard = boardBefore;
+    before.Restore();
 }
 
 std::string PlayersMissionsFolder() {
@@ -130,4 +165,179 @@ void ListMissions(const std::string& commandLineFolder) {
         if (RecheckMission(*mission, nullptr)) DrawMissionPicture(*mission);
         missions.push_back(std::move(mission));
     }
+}
+
+// --- the list as the level select shows it ------------------------------------------------------
+
+namespace {
+
+// What stands at path, for a problem: empty for a regular file.
+std::string NotAFile(const struct stat& info) {
+    if (S_ISREG(info.st_mode)) return "";
+    if (S_ISDIR(info.st_mode)) return "a folder";
+    if (S_ISFIFO(info.st_mode)) return "a FIFO";
+    if (S_ISSOCK(info.st_mode)) return "a socket";
+    return "a device";
+}
+
+// Why the folder or one of its three files keeps the mission from being read; empty when none.
+std::string FolderProblem(const std::string& folder, const LevelFiles& files) {
+    DIR* listing = opendir(folder.c_str());
+    if (listing == nullptr) return folder + ": the folder cannot be read (" + std::strerror(errno) + ")";
+    closedir(listing);
+    for (const std::string* path : {&files.tiles, &files.agents, &files.vision}) {
+        struct stat info;
+        if (stat(path->c_str(), &info) != 0)
+            return *path + (errno == ENOENT ? std::string(": the file is missing")
+                                            : ": the file cannot be read (" + std::string(std::strerror(errno)) + ")");
+        const std::string kind = NotAFile(info);
+        if (!kind.empty()) return *path + ": " + kind + " stands there, not a map file";
+        if (access(path->c_str(), R_OK) != 0)
+            return *path + ": the file cannot be read (" + std::string(std::strerror(errno)) + ")";
+    }
+    return "";
+}
+
+// The sizes, times and kinds of the folder and its three files: when none changed, neither did
+// the summary.
+std::string Stamp(const std::string& folder, const LevelFiles& files) {
+    std::string stamp;
+    for (const std::string* path : {&folder, &files.tiles, &files.agents, &files.vision}) {
+        struct stat info;
+        if (stat(path->c_str(), &info) != 0) {
+            stamp += "e" + std::to_string(errno) + ";";
+            continue;
+        }
+        stamp += std::to_string(info.st_mode) + ":" + std::to_string(info.st_ino) + ":" +
+                 std::to_string(info.st_size) + ":" + std::to_string(info.st_mtim.tv_sec) + "." +
+                 std::to_string(info.st_mtim.tv_nsec) + ";";
+    }
+    return stamp;
+}
+
+// The map as coloured cells: floor, walls, tile objects, then the sight blocks darkened and the
+// agents (the player's team blue, the others red) as dots of a cell.
+MapPicture PlanOf(const TilesMap& tiles, const AgentsMap& agents, const VisionMap& vision) {
+    static const uint8_t FLOOR[3] = {92, 120, 72}, WALL[3] = {60, 60, 66}, OBJECT[3] = {130, 100, 64},
+                         OWN[3] = {90, 160, 255}, OTHER[3] = {230, 70, 60};
+    MapPicture plan;
+    if (tiles.rows <= 0 || tiles.columns <= 0) return plan;
+    const int longest = std::max(tiles.rows, tiles.columns);
+    plan.width = std::max(1, MISSION_PICTURE_SIDE * tiles.columns / longest);
+    plan.height = std::max(1, MISSION_PICTURE_SIDE * tiles.rows / longest);
+    plan.rgb.assign(static_cast<size_t>(plan.width) * plan.height * 3, 0);
+    std::vector<uint8_t> blocked(static_cast<size_t>(tiles.rows) * tiles.columns, 0);
+    for (const Box& block : vision.blocks) {
+        const int left = static_cast<int>(block.TopLeft().x) / CELL_SIZE, top = static_cast<int>(block.TopLeft().y) / CELL_SIZE;
+        const float right = block.BottomRight().x, bottom = block.BottomRight().y;
+        for (int row = std::max(0, top); row < tiles.rows && row * CELL_SIZE < bottom; ++row)
+            for (int column = std::max(0, left); column < tiles.columns && column * CELL_SIZE < right; ++column)
+                blocked[static_cast<size_t>(row) * tiles.columns + column] = 1;
+    }
+    for (int y = 0; y < plan.height; ++y)
+        for (int x = 0; x < plan.width; ++x) {
+            const int row = y * tiles.rows / plan.height, column = x * tiles.columns / plan.width;
+            const size_t cell = static_cast<size_t>(row) * tiles.columns + column;
+            const uint8_t value = tiles.grid[cell];
+            const TileType* type = value < tiles.types.size() ? &tiles.types[value] : nullptr;
+            const uint8_t* colour = type == nullptr || !type->walkable ? WALL : type->isObject != 0 ? OBJECT : FLOOR;
+            uint8_t shaded[3];
+            for (int c = 0; c < 3; ++c) shaded[c] = blocked[cell] ? colour[c] / 2 : colour[c];
+            plan.Set(x, y, shaded);
+        }
+    const int32_t ownTeam = agents.entries.empty() ? -1 : agents.entries.front().team;
+    for (const AgentEntry& entry : agents.entries) {
+        const int x = static_cast<int>(entry.x / CELL_SIZE / tiles.columns * plan.width);
+        const int y = static_cast<int>(entry.y / CELL_SIZE / tiles.rows * plan.height);
+        for (int dy = -1; dy <= 0; ++dy)
+            for (int dx = -1; dx <= 0; ++dx)
+                if (x + dx >= 0 && x + dx < plan.width && y + dy >= 0 && y + dy < plan.height)
+                    plan.Set(x + dx, y + dy, entry.team == ownTeam ? OWN : OTHER);
+    }
+    return plan;
+}
+
+// The three files read again for the plan (the check has just read them: they are small).
+MapPicture DrawPlan(const LevelFiles& files, int32_t* rows, int32_t* columns) {
+    std::string text;
+    std::vector<MapProblem> problems;
+    TilesMap tiles;
+    AgentsMap agents;
+    VisionMap vision;
+    if (!MapLoader::ReadFile(files.tiles.c_str(), &text, &problems) ||
+        !MapLoader::ParseTiles(text, files.tiles.c_str(), &tiles, &problems))
+        return {};
+    *rows = tiles.rows;
+    *columns = tiles.columns;
+    if (MapLoader::ReadFile(files.agents.c_str(), &text, &problems))
+        MapLoader::ParseAgents(text, files.agents.c_str(), FloorPlan{}, &agents, &problems);
+    if (MapLoader::ReadFile(files.vision.c_str(), &text, &problems))
+        MapLoader::ParseVision(text, files.vision.c_str(), &vision, &problems);
+    return PlanOf(tiles, agents, vision);
+}
+
+}  // namespace
+
+MissionSummary SummarizeMission(const std::string& folder) {
+    MissionSummary summary;
+    const LevelFiles files = LevelFilesOf(folder);
+    const std::string nameProblem = MissionNameProblem(files.name);
+    if (!nameProblem.empty()) {
+        summary.problem = folder + ": " + nameProblem;
+        return summary;
+    }
+    summary.problem = FolderProblem(folder, files);
+    if (!summary.problem.empty()) return summary;
+    {
+        // The pictures are only looked for (no decoder): a full picture is never decoded to list.
+        const AssetFolderScope assets(folder);
+        const std::vector<MapProblem> problems = CheckLevelFiles(files, nullptr);
+        if (const MapProblem* first = FirstProblem(problems)) {
+            summary.problem = first->Format();
+            return summary;
+        }
+    }
+    summary.plan = DrawPlan(files, &summary.rows, &summary.columns);
+    return summary;
+}
+
+void MissionCatalog::Refresh(const std::string& parent, const std::string& commandLineFolder) {
+    folders.clear();
+    std::vector<std::string> names;
+    if (DIR* listing = parent.empty() ? nullptr : opendir(parent.c_str())) {
+        while (const dirent* entry = readdir(listing)) {
+            const std::string name = entry->d_name;
+            if (name.empty() || name[0] == '.') continue;  // ".", ".." and hidden folders
+            bool folder = entry->d_type == DT_DIR;
+            if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
+                struct stat info;
+                folder = stat((parent + "/" + name).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+            }
+            if (folder) names.push_back(name);
+        }
+        closedir(listing);
+    }
+    std::sort(names.begin(), names.end(), NameBefore);
+    if (!commandLineFolder.empty()) folders.push_back(commandLineFolder);
+    const std::string first = commandLineFolder.empty() ? std::string() : Canonical(commandLineFolder);
+    for (const std::string& name : names) {
+        const std::string folder = parent + "/" + name;
+        if (first.empty() || Canonical(folder) != first) folders.push_back(folder);
+    }
+    // Summaries of folders no longer listed go: memory stays bounded by what the folder holds.
+    for (auto entry = kept.begin(); entry != kept.end();)
+        entry = std::find(folders.begin(), folders.end(), entry->first) == folders.end() ? kept.erase(entry)
+                                                                                         : std::next(entry);
+}
+
+const MissionSummary& MissionCatalog::Summary(size_t index) {
+    const std::string& folder = folders[index];
+    const std::string stamp = Stamp(folder, LevelFilesOf(folder));
+    Kept& entry = kept[folder];
+    if (entry.stamp != stamp || entry.stamp.empty()) {
+        entry.summary = SummarizeMission(folder);
+        entry.stamp = stamp;
+        ++workedOut;
+    }
+    return entry.summary;
 }

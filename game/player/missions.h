@@ -7,12 +7,14 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/image.h"
 #include "game/world/map_check.h"
+#include "game/world/map_picture.h"
 
 // game_state while a mission from a folder is played (the shipped levels are 1 to 3).
 constexpr int32_t FOLDER_MISSION_STATE = 4;
@@ -29,6 +31,14 @@ struct MissionListing {
     Image picture;                  // its map shrunk to MISSION_PICTURE_SIDE; no pixels when it has a problem
     int32_t rows = 0, columns = 0;  // the grid's size, once its picture was drawn
 };
+
+// The longest mission name: its longest map file name, "agents-NAME.txt", must fit in the
+// 255 bytes a file name may have.
+constexpr size_t LONGEST_MISSION_NAME = 255 - 11;
+// Why a folder of this name cannot be a mission the level select lists and shows, or empty
+// when it can: it must be UTF-8 text without control characters or slashes, neither "." nor
+// "..", neither begin nor end with a blank, and be at most LONGEST_MISSION_NAME bytes.
+std::string MissionNameProblem(const std::string& name);
 
 // DataFolder()/missions, or empty when the data folder cannot be told.
 std::string PlayersMissionsFolder();
@@ -49,3 +59,45 @@ void DrawMissionPicture(MissionListing& mission);
 // Checks a listed mission again (its files may have changed) and updates its problem. True
 // when it passes; otherwise *first holds the problem.
 bool RecheckMission(MissionListing& mission, MapProblem* first);
+
+// --- the list as the level select shows it: quick whatever the folder holds -----------------
+
+// What the level select shows of one mission: whether it can be entered (problem empty) and a
+// small plan of its map. Worked out from the map files alone: the pictures their tiles name
+// are looked for but never decoded (a mission is checked with its pictures when it is
+// selected or entered).
+struct MissionSummary {
+    std::string problem;            // the first thing that keeps it from being entered; empty when none
+    MapPicture plan;                // its grid as coloured cells (floor, walls, objects, sight
+                                    // blocks, agents) within MISSION_PICTURE_SIDE; empty with a problem
+    int32_t rows = 0, columns = 0;  // the grid's size, when the tiles file was read
+};
+
+// The players' missions, listed afresh (names only) each time the level select is shown, so
+// that a mission copied in while the game runs appears at once; each row's summary is worked
+// out when it is first asked for (the rows on the screen) and kept, keyed by the sizes and
+// times of the folder and its three files, until one of them changes.
+class MissionCatalog {
+public:
+    // Lists the folders under parent (one read of the folder: no file in them is opened),
+    // sorted as FindMissionFolders sorts; the command line's folder first when given.
+    void Refresh(const std::string& parent, const std::string& commandLineFolder = "");
+    size_t Count() const { return folders.size(); }
+    const std::string& Folder(size_t index) const { return folders[index]; }
+    // The row's summary, worked out now when it is not kept or its files changed.
+    const MissionSummary& Summary(size_t index);
+    // How many summaries were worked out (not taken from the cache) so far.
+    int WorkedOut() const { return workedOut; }
+
+private:
+    struct Kept {
+        std::string stamp;  // the sizes and times the summary was worked out for
+        MissionSummary summary;
+    };
+    std::vector<std::string> folders;
+    std::map<std::string, Kept> kept;  // by folder
+    int workedOut = 0;
+};
+
+// The summary of the mission in folder, worked out now (MissionCatalog keeps them).
+MissionSummary SummarizeMission(const std::string& folder);

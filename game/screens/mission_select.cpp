@@ -5,7 +5,9 @@
 
 #include "engine/keys.h"
 #include "engine/winDX.h"
+#include "game/level/mission_stats.h"
 #include "game/player/missions.h"
+#include "game/player/progress.h"
 #include "game/ui/screen_draw.h"
 
 const ScreenBox MISSION_UP_ARROW = {MISSION_PANEL_RIGHT - 44, MISSION_PANEL_TOP, MISSION_PANEL_RIGHT - 24,
@@ -128,8 +130,11 @@ void DrawRow(int shownRow, int32_t index) {
             Zorva.DrawPlain(x, y, &mission.picture);
         }
         Text(TEXT_LEFT, row.top + 6, key + Fit(mission.files.name, NAME_CHARACTERS), TEXT);
-        Text(TEXT_LEFT, row.top + 6 + LINE_STEP,
-             std::to_string(mission.rows) + " \u00d7 " + std::to_string(mission.columns) + " cells", GREY);
+        std::string size = std::to_string(mission.rows) + " \u00d7 " + std::to_string(mission.columns) + " cells";
+        // Its own record: a folder's mission never shows a shipped mission's, nor the reverse.
+        if (const MissionProgress* record = GameProgress().Find(FolderMissionKey(mission.files.name)))
+            size += record->bestTenths >= 0 ? "   \u2713 best " + FormatTenths(record->bestTenths) : "   \u2713 cleared";
+        Text(TEXT_LEFT, row.top + 6 + LINE_STEP, size, GREY);
     }
     if (SELECT_CARDS + index == selected) FrameScreenBox(row, GOLD, 2);
 }

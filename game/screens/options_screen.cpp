@@ -196,8 +196,8 @@ void OptionsScreen::UpdateKeysPage() {
             const uint32_t key = menuInput.AnyKeyPressed();
             // Escape is fixed: it cancels (game.cpp calls Back).
             if (key != KEY_NONE && key != KEY_ESCAPE) {
+                // When it is refused, the line says why (the game keeps that key).
                 bound = BindKey(&changed, static_cast<KeyAction>(row), key, &line);
-                if (!bound) line = "That key cannot be bound";
                 waiting = false;
             }
         } else if (const int button = menuInput.ButtonPressed()) {

@@ -6,6 +6,7 @@
 // and never entered; newmap writes a mission that passes mapcheck and plays; mapcheck takes
 // several folders. Every run points XDG_DATA_HOME at a folder of the test's own.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -291,6 +292,68 @@ TEST_F(FolderMission, NewMapRefusesSizesWithoutRoom) {
         EXPECT_EQ(run.exitStatus, 2) << run.output;
         EXPECT_FALSE(fs::exists(root + "/Tiny"));
     }
+}
+
+// Names the level select could not list or show: refused before anything is made, with
+// status 2, saying why; nothing is left behind.
+TEST_F(FolderMission, NewMapRefusesNamesTheLevelSelectCannotShow) {
+    struct NameCase {
+        std::string name;
+        const char* why;
+    };
+    const std::vector<NameCase> cases = {
+        {"Two\nLines", "control character"},
+        {" ", "blank"},
+        {" Lead", "blank"},
+        {"Trail ", "blank"},
+        {"tab\there", "control character"},
+        {"\xFF\xFEname", "not UTF-8"},
+        {"cut\xC3", "not UTF-8"},
+        {std::string(245, 'n'), "at most 244"},
+        {std::string(255, 'n'), "at most 244"},
+        {"..", "not a folder of its own"},
+    };
+    const auto quoted = [](const std::string& text) {
+        std::string out = "'";
+        for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        return out + "'";
+    };
+    for (const NameCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const e2e::ProcessRun run =
+            e2e::RunCommand(std::string(ZORVA_ASSET) + " newmap " + quoted(root + "/" + c.name) + " 6 6");
+        EXPECT_EQ(run.exitStatus, 2) << run.output;
+        EXPECT_NE(run.output.find(c.why), std::string::npos) << run.output;
+        for (const auto& entry : fs::directory_iterator(root))
+            EXPECT_EQ(entry.path().filename(), "data") << "nothing is left behind";
+    }
+    // The longest name that fits, and names in any script, are taken.
+    for (const std::string& name : {std::string(244, 'n'), std::string("\xC3\xA9t\xC3\xA9 \xE6\x9D\xB1")}) {
+        const e2e::ProcessRun run = e2e::RunCommand(std::string(ZORVA_ASSET) + " newmap " + quoted(root + "/" + name) + " 6 6");
+        EXPECT_EQ(run.exitStatus, 0) << run.output;
+        EXPECT_TRUE(fs::exists(root + "/" + name + "/agents-" + name + ".txt"));
+    }
+}
+
+// mapcheck finds the game's pictures as the game does from wherever it runs, the mission's own
+// folder included, and names the files as they were written; mapview on a picture that is a
+// FIFO says what is wrong in a map maker's words.
+TEST_F(FolderMission, MapToolsSpeakToMapMakersFromAnyFolder) {
+    const std::string folder = Mission(root, "Cave", Tiles("Images\\Tiles\\grass.tif"), false);
+    e2e::ProcessRun run = e2e::RunCommand("cd " + folder + " && " + std::string(ZORVA_ASSET) + " mapcheck .");
+    EXPECT_EQ(run.output, "ok\n");
+    EXPECT_EQ(run.exitStatus, 0);
+    std::ofstream(folder + "/tiles-Cave.txt", std::ios::app) << "extra\n";
+    run = e2e::RunCommand("cd " + folder + " && " + std::string(ZORVA_ASSET) + " mapcheck .");
+    EXPECT_EQ(run.output.rfind("./tiles-Cave.txt:", 0), 0u) << run.output;
+
+    const std::string fifo = Mission(root, "Pipe", Tiles(OWN_FLOOR), false);
+    fs::create_directories(fifo + "/Images/Tiles");
+    ASSERT_EQ(mkfifo((fifo + "/Images/Tiles/own-floor.tif").c_str(), 0600), 0);
+    run = e2e::RunCommand(std::string(ZORVA_ASSET) + " mapview " + fifo + " " + root + "/pipe.ppm");
+    EXPECT_EQ(run.exitStatus, 1) << run.output;
+    EXPECT_EQ(run.output.find("Visual C++"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("own-floor.tif"), std::string::npos) << run.output;
 }
 
 // Several folders: each folder's lines, then its own summary naming it; status 1 when any

@@ -147,9 +147,9 @@ TEST_F(KeysPageTest, TheSoundLineNamesTheMuteKeyInForce) {
     EXPECT_EQ(SoundLine(false, 50, 70), "Music 50 %, effects 70 %");
     Settings changed = UserSettings().Values();
     std::string note;
-    ASSERT_TRUE(BindKey(&changed, ACTION_MUTE, KEY_F5, &note));
+    ASSERT_TRUE(BindKey(&changed, ACTION_MUTE, KEY_F1 + 5, &note));  // F6
     UserSettings().Change(changed);
-    EXPECT_EQ(SoundLine(true, 0, 0), "Sound off (F5 turns it on)");
+    EXPECT_EQ(SoundLine(true, 0, 0), "Sound off (F6 turns it on)");
 }
 
 }  // namespace

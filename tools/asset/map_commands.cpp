@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "engine/file.h"
 #include "engine/image.h"
 #include "engine/platform/headless/headless.h"
+#include "engine/rundir.h"
 #include "engine/tiff.h"
 #include "game/world/map_check.h"
 #include "tools/asset/commands.h"
@@ -47,12 +49,19 @@ bool Decodes(File& file, const char* name, std::string* reason) {
     return result == TIFF_LOADED;
 }
 
-// One folder's listing; the number of problems that are not warnings.
-int CheckFolder(const std::string& folder, bool nameFolder) {
-    const AssetFolderScope assets(folder);
-    const std::vector<MapProblem> problems = CheckLevelFiles(LevelFilesOf(folder), Decodes);
+// One folder's listing; the number of problems that are not warnings. `opened` is the folder
+// as it is opened (absolute when the game's data folder was entered), `folder` as written.
+int CheckFolder(const std::string& folder, const std::string& opened, bool nameFolder) {
+    const AssetFolderScope assets(opened);
+    std::vector<MapProblem> problems = CheckLevelFiles(LevelFilesOf(opened), Decodes);
     int count = 0;
-    for (const MapProblem& problem : problems) {
+    for (MapProblem& problem : problems) {
+        // Each file named as the map maker wrote its folder.
+        if (problem.file.rfind(opened + "/", 0) == 0) {
+            std::string written = folder;
+            while (written.size() > 1 && written.back() == '/') written.pop_back();
+            problem.file = written + problem.file.substr(opened.size());
+        }
         std::printf("%s\n", problem.Format().c_str());
         if (!problem.warning) ++count;
     }
@@ -77,9 +86,19 @@ int MapCheck(int argc, char** argv) {
     quiet.printMessageBoxes = false;
     platform::HeadlessBackend().Reset(quiet);
 
+    // The game's own pictures are found as the game finds them, from wherever this runs (a
+    // mission's own folder, say): the folders are made absolute, then the data folder entered.
+    std::vector<std::string> opened;
+    for (int i = 0; i < argc; ++i) {
+        std::error_code error;
+        std::string absolute = std::filesystem::absolute(argv[i], error).lexically_normal().string();
+        while (absolute.size() > 1 && absolute.back() == '/') absolute.pop_back();
+        opened.push_back(error ? std::string(argv[i]) : absolute);
+    }
+    const RunDirectory entered;
     // With several folders each summary line names its folder.
     bool failed = false;
     for (int i = 0; i < argc; ++i)
-        if (CheckFolder(argv[i], argc > 1) > 0) failed = true;
+        if (CheckFolder(argv[i], opened[i], argc > 1) > 0) failed = true;
     return failed ? 1 : 0;
 }

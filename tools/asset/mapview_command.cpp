@@ -30,6 +30,8 @@ bool ReportBoxes(size_t from) {
     const std::vector<platform::RecordedBox>& boxes = platform::HeadlessBackend().MessageBoxes();
     for (size_t i = from; i < boxes.size(); ++i) {
         std::string text = boxes[i].text;
+        // The box's advice after a blank line is for a player starting the game, not for a map maker.
+        if (const size_t advice = text.find("\n\n"); advice != std::string::npos) text.erase(advice);
         while (!text.empty() && text.back() == '\n') text.pop_back();
         std::fprintf(stderr, "mapview: %s: %s\n", boxes[i].caption.c_str(), text.c_str());
     }

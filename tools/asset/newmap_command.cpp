@@ -2,13 +2,17 @@
 // files, a floor walled all round, the hero in the top-left corner and one red lizard in the
 // bottom-right one, and no vision blocks. Label lines say what the numbers below them are.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "game/player/missions.h"
 #include "game/world/map_check.h"
 #include "tools/asset/commands.h"
 
@@ -66,7 +70,7 @@ std::string VisionText(int rows, int columns) {
     return text;
 }
 
-// Creates path with the text; never over an existing file.
+// Creates path with the text; never over an existing file, and never leaving a part of one.
 bool WriteNew(const std::string& path, const std::string& text) {
     std::FILE* out = std::fopen(path.c_str(), "wx");
     if (out == nullptr) {
@@ -75,7 +79,8 @@ bool WriteNew(const std::string& path, const std::string& text) {
     }
     const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
     if (std::fclose(out) != 0 || !written) {
-        std::fprintf(stderr, "newmap: %s: cannot write the file\n", path.c_str());
+        std::fprintf(stderr, "newmap: %s: cannot write the file: %s\n", path.c_str(), std::strerror(errno));
+        std::remove(path.c_str());
         return false;
     }
     return true;
@@ -103,9 +108,10 @@ int NewMap(int argc, char** argv) {
         return 2;
     }
     const LevelFiles files = LevelFilesOf(argv[0]);
-    if (files.name.empty() || files.name == "." || files.name == ".." ||
-        files.name.find('\\') != std::string::npos) {
-        std::fprintf(stderr, "newmap: %s: not a name for a mission folder\n", argv[0]);
+    // A name the level select could not list or show is refused before anything is made.
+    const std::string nameProblem = MissionNameProblem(files.name);
+    if (!nameProblem.empty()) {
+        std::fprintf(stderr, "newmap: %s: not a name for a mission folder: %s\n", argv[0], nameProblem.c_str());
         return 2;
     }
     std::string folder = files.tiles.substr(0, files.tiles.size() - files.name.size() - 10);
@@ -115,14 +121,24 @@ int NewMap(int argc, char** argv) {
             std::fprintf(stderr, "newmap: %s already exists; nothing was written\n", path->c_str());
             return 1;
         }
-    if (mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
+    const bool madeFolder = mkdir(folder.c_str(), 0777) == 0;
+    if (!madeFolder && errno != EEXIST) {
         std::fprintf(stderr, "newmap: %s: %s\n", folder.c_str(), std::strerror(errno));
         return 1;
     }
-    if (!WriteNew(files.tiles, TilesText(rows, columns)) ||
-        !WriteNew(files.agents, AgentsText(rows, columns)) ||
-        !WriteNew(files.vision, VisionText(rows, columns)))
+    // On a failure nothing of this run stays behind: the files it wrote, and the folder it made.
+    std::vector<const std::string*> written;
+    for (const auto& [path, text] : {std::pair{&files.tiles, TilesText(rows, columns)},
+                                     std::pair{&files.agents, AgentsText(rows, columns)},
+                                     std::pair{&files.vision, VisionText(rows, columns)}}) {
+        if (WriteNew(*path, text)) {
+            written.push_back(path);
+            continue;
+        }
+        for (const std::string* done : written) std::remove(done->c_str());
+        if (madeFolder) rmdir(folder.c_str());
         return 1;
+    }
     std::printf("%s\n%s\n%s\n", files.tiles.c_str(), files.agents.c_str(), files.vision.c_str());
     return 0;
 }
