@@ -6,11 +6,12 @@
 
 #include "engine/keys.h"
 #include "engine/winDX.h"
-#include "game/screens/mission_select.h"
+#include "game/input/key_bindings.h"
 #include "game/level/mission_stats.h"
 #include "game/player/progress.h"
+#include "game/screens/menu_list.h"
+#include "game/screens/mission_select.h"
 #include "game/ui/screen_draw.h"
-#include "game/input/key_bindings.h"
 
 const char* const MENU_TITLE_FILE = "Images\\intro\\titleScreen.tif";
 const char* const MENU_INTRO_FILE = "Images\\intro\\introScreen.tif";
@@ -25,15 +26,10 @@ const ScreenBox Menu::REGIONS[3] = {
 
 namespace {
 
-using keys::KEY_1;
-using keys::KEY_SPACE;
-constexpr int LEFT_BUTTON = 1;
-
 // The missions of the select screen's regions, as the progress names them.
 const char* const REGION_MISSIONS[3] = {"Training", "Beast", "Stone"};
 
 constexpr TextColour HINT_COLOUR = {224, 220, 210};
-constexpr TextColour SELECTED_FRAME = {255, 224, 96};
 constexpr TextColour BADGE_BACKING = {16, 40, 24};
 constexpr TextColour BADGE_FRAME = {120, 232, 120};
 constexpr TextColour BADGE_TEXT = {232, 240, 232};
@@ -99,8 +95,9 @@ void DrawClearedBadge(const ScreenBox& region, const MissionProgress& record) {
     DrawScreenText(badge.left + 36, badge.top + 23, best.c_str(), BADGE_TEXT);
 }
 
-// A click: the left button was the last one pressed and is still held.
-bool Clicked() { return Zorva.GetMouseButtons() == LEFT_BUTTON; }
+// The title and the briefing: a click anywhere or Space goes on; held, once a wait.
+constexpr MenuRules GO_ON_RULES = {false, false, false, CONFIRM_SPACE, true};
+ScreenBox WholeScreen(int32_t) { return {0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1}; }
 
 }  // namespace
 
@@ -111,7 +108,15 @@ void Menu::Init() {
     screen = MENU_TITLE;
     cooldown = MENU_COOLDOWN;
     click.Load(MENU_CLICK_FILE);
+    goOn.Reset(0);
     ForgetSelection();
+}
+
+void Menu::SetScreen(int32_t code) {
+    screen = code;
+    // Presses kept for the screen that was are not meant for the next.
+    goOn.ForgetPresses();
+    ForgetSelectPresses();
 }
 
 void Menu::StepTo(int32_t code) {
@@ -121,30 +126,17 @@ void Menu::StepTo(int32_t code) {
 }
 
 void Menu::Update() {
-    if (screen == MENU_SELECT) FollowPointer();
     cooldown -= 1;
-    if (cooldown > 0) return;
-    bool proceed = Clicked() || Zorva.IsKeyDown(KEY_SPACE);
+    const bool takesKeys = cooldown <= 0;
     switch (screen) {
         case MENU_TITLE:
-            if (proceed) StepTo(MENU_INTRO);
-            break;
         case MENU_INTRO:
-            if (proceed) StepTo(MENU_SELECT);
+            if (goOn.Update(GO_ON_RULES, 1, WholeScreen, {}, takesKeys).kind == MENU_CHOSEN)
+                StepTo(screen == MENU_TITLE ? MENU_INTRO : MENU_SELECT);
             break;
-        case MENU_SELECT: {
-            // The regions are tested against the whole screen; the first match wins.
-            int x = Zorva.GetMouseX(), y = Zorva.GetMouseY();
-            for (int level = 0; level < 3; ++level) {
-                if ((Clicked() && REGIONS[level].Contains(x, y)) || Zorva.IsKeyDown(KEY_1 + level)) {
-                    StepTo(MENU_START_TRAINING + level);
-                    return;
-                }
-            }
-            // The selection and the players' missions, when the cards did not answer.
-            if (const int32_t step = SelectScreenStep(Clicked()); step >= 0) StepTo(step);
+        case MENU_SELECT:
+            if (const int32_t step = SelectScreenStep(takesKeys); step >= 0) StepTo(step);
             break;
-        }
         default:
             break;
     }
@@ -210,5 +202,5 @@ void Menu::DrawSelectMarks() {
             DrawClearedBadge(REGIONS[level], *record);
     // The selected card, whether the keys or the pointer selected it.
     if (const int32_t entry = SelectedEntry(); entry >= 0 && entry < SELECT_CARDS)
-        FrameScreenBox(REGIONS[entry], SELECTED_FRAME, 3);
+        FrameSelection(REGIONS[entry]);
 }

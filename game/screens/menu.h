@@ -1,14 +1,17 @@
 // The menu before the levels: the title, intro and level-select screens. The menu decides
 // which picture is shown, answers the left button, Space, the keys 1 to 3 and the select
-// screen's selection (mission_select.h), one step per 10 frames at most, plays its click on
-// every step and tells the game which level was chosen through its screen code. Escape and
-// the music are the game's business (game.cpp).
+// screen's selection (mission_select.h) through menu lists (menu_list.h), plays its click on
+// every step and tells the game which level was chosen through its screen code. After each
+// step it waits MENU_COOLDOWN frames before it takes keys again: a key or button held goes on
+// stepping once per wait, and a press made during the wait is taken when the wait is over.
+// Escape and the music are the game's business (game.cpp).
 #pragma once
 
 #include <cstdint>
 
 #include "engine/image.h"
 #include "engine/wav.h"
+#include "game/screens/menu_list.h"
 #include "game/ui/screen_draw.h"
 
 enum MenuScreen : int32_t {
@@ -42,7 +45,8 @@ public:
     // codes without one.
     void Draw();
     int32_t GetScreen() const { return screen; }
-    void SetScreen(int32_t code) { screen = code; }
+    // Shows the screen of that code (the game's Escape and level start), without a step.
+    void SetScreen(int32_t code);
     int32_t GetCooldown() const { return cooldown; }
 
     // The picture shown for a screen code, or none.
@@ -63,6 +67,7 @@ private:
 
     int32_t screen = MENU_TITLE;
     int32_t cooldown = 0;  // decreases on every Update, also below 0
+    MenuList goOn;  // the title's and the briefing's input
     Image title;
     Image intro;
     Image select;

@@ -34,8 +34,5 @@ uint32_t MenuInput::AnyKeyPressed() const {
     return 0;
 }
 
-bool MenuInput::Up() const { return Pressed(KEY_UP) || Pressed(KEY_W); }
-bool MenuInput::Down() const { return Pressed(KEY_DOWN) || Pressed(KEY_S); }
 bool MenuInput::Left() const { return Pressed(KEY_LEFT) || Pressed(KEY_A); }
 bool MenuInput::Right() const { return Pressed(KEY_RIGHT) || Pressed(KEY_D); }
-bool MenuInput::Confirm() const { return Pressed(KEY_ENTER) || Pressed(KEY_SPACE); }

@@ -1,5 +1,5 @@
-// Presses for the game's menus (pause, options, the level select's hints): a key or button
-// counts once when it goes down, whatever its repeats. Sampled once at the start of every
+// Presses for the game's menus (menu_list.h): a key or button counts once when it goes down,
+// whatever its repeats, and what is held is known too. Sampled once at the start of every
 // frame that runs, from the engine's key and button state.
 #pragma once
 
@@ -13,16 +13,17 @@ public:
     // a screen opens with the key that opened it still held).
     void Settle();
     bool Pressed(uint32_t key) const { return key < 256 && pressed[key]; }
+    // Down at the last sample, pressed then or before.
+    bool Held(uint32_t key) const { return key < 256 && held[key]; }
     // The first key that went down this frame, lowest code first; 0 for none.
     uint32_t AnyKeyPressed() const;
     // The mouse button value that went down this frame (1 left, 2 right, 16 middle), or 0.
     int ButtonPressed() const { return buttonPressed; }
-    // Up or W, Down or S, Left or A, Right or D, Enter or Space.
-    bool Up() const;
-    bool Down() const;
+    // The engine's button value at the last sample: the last button pressed while it is held.
+    int HeldButtons() const { return heldButtons; }
+    // Left or A, Right or D (the options' volumes; moves are the menu list's).
     bool Left() const;
     bool Right() const;
-    bool Confirm() const;
 
 private:
     bool held[256] = {};

@@ -8,6 +8,7 @@
 #include "game/level/mission_stats.h"
 #include "game/player/missions.h"
 #include "game/player/progress.h"
+#include "game/screens/menu_list.h"
 #include "game/ui/screen_draw.h"
 
 const ScreenBox MISSION_UP_ARROW = {MISSION_PANEL_RIGHT - 44, MISSION_PANEL_TOP, MISSION_PANEL_RIGHT - 24,
@@ -17,24 +18,22 @@ const ScreenBox MISSION_DOWN_ARROW = {MISSION_PANEL_RIGHT - 22, MISSION_PANEL_TO
 
 namespace {
 
+using keys::KEY_1;
 using keys::KEY_4;
-using keys::KEY_DOWN;
-using keys::KEY_ENTER;
-using keys::KEY_LEFT;
-using keys::KEY_RIGHT;
-using keys::KEY_UP;
 constexpr int KEYED_MISSIONS = 6;  // keys 4 to 9
 constexpr int PICTURE_LEFT = MISSION_PANEL_LEFT + 6;
 constexpr int TEXT_LEFT = PICTURE_LEFT + MISSION_PICTURE_SIDE + 8;
 constexpr size_t NAME_CHARACTERS = 30, PROBLEM_CHARACTERS = 34;  // what fits beside the picture
 constexpr int LINE_STEP = 16;                                    // the 14-pixel font with a gap
+// The arrow keys, all four, without wrapping; Enter; held keys and the button act again
+// after each step's wait.
+constexpr MenuRules RULES = {false, false, true, CONFIRM_ENTER, true};
 
 constexpr TextColour PANEL = {14, 16, 22}, GOLD = {240, 190, 70}, TEXT = {236, 236, 236},
                      GREY = {120, 124, 132}, GREYED_PICTURE = {44, 46, 52}, PROBLEM = {176, 120, 112};
 
-int32_t selected = SELECT_NONE;  // the entry the arrow keys and Enter act on
-int32_t firstShown = 0;          // the players' mission in the panel's first row
-int lastPointerX = -1, lastPointerY = -1;
+MenuList list;           // the entries: the cards, then the players' missions
+int32_t firstShown = 0;  // the players' mission in the panel's first row
 
 int32_t Count() { return static_cast<int32_t>(Missions().size()); }
 int32_t Entries() { return SELECT_CARDS + Count(); }
@@ -42,46 +41,43 @@ bool Enterable(int32_t index) { return index >= 0 && index < Count() && Missions
 
 // Keeps the selection on an entry and, when it is a players' mission, its row among those shown.
 void FollowSelection() {
-    if (selected >= Entries()) selected = Entries() - 1;
+    if (list.Selected() >= Entries()) list.Select(Entries() - 1);
     firstShown = std::clamp(firstShown, 0, std::max(Count() - MISSION_ROWS_SHOWN, 0));
-    const int32_t mission = selected - SELECT_CARDS;
+    const int32_t mission = list.Selected() - SELECT_CARDS;
     if (mission < 0) return;
     if (mission < firstShown) firstShown = mission;
     if (mission >= firstShown + MISSION_ROWS_SHOWN) firstShown = mission - MISSION_ROWS_SHOWN + 1;
 }
 
 int32_t SelectEntry(int32_t entry) {
-    if (entry == selected) return -1;
-    selected = entry;
+    if (entry == list.Selected()) return -1;
+    list.Select(entry);
     FollowSelection();
     return MENU_SELECT;
-}
-
-// One step along the entries; the first step of all lands on Training.
-int32_t MoveSelection(int step) {
-    if (selected == SELECT_NONE) return SelectEntry(0);
-    return SelectEntry(std::clamp(selected + step, 0, Entries() - 1));
 }
 
 // The panel's arrows move among the players' missions only; from elsewhere they select the
 // first row shown.
 int32_t MovePanelSelection(int step) {
-    const int32_t mission = selected - SELECT_CARDS;
+    const int32_t mission = list.Selected() - SELECT_CARDS;
     if (mission < 0) return SelectEntry(SELECT_CARDS + firstShown);
     return SelectEntry(SELECT_CARDS + std::clamp(mission + step, 0, Count() - 1));
 }
 
-int32_t ChooseMission(int32_t index) {
+// Entry `entry` taken: a card's level, or an enterable players' mission; -1 for a greyed one.
+int32_t Choose(int32_t entry) {
+    if (entry < SELECT_CARDS) return MENU_START_TRAINING + entry;
+    const int32_t index = entry - SELECT_CARDS;
     if (!Enterable(index)) return -1;
-    selected = SELECT_CARDS + index;
-    FollowSelection();
     return MENU_START_MISSION + index;
 }
 
-int32_t ChooseSelected() {
-    if (selected == SELECT_NONE) return -1;
-    if (selected < SELECT_CARDS) return MENU_START_TRAINING + selected;
-    return ChooseMission(selected - SELECT_CARDS);
+// Where an entry answers the pointer: its card, or its row while the panel shows it.
+ScreenBox EntryBox(int32_t entry) {
+    if (entry < SELECT_CARDS) return Menu::REGIONS[entry];
+    const int32_t row = entry - SELECT_CARDS - firstShown;
+    if (row < 0 || row >= MISSION_ROWS_SHOWN) return {0, 0, -1, -1};
+    return MissionRowRegion(row);
 }
 
 void Text(int x, int y, const std::string& text, TextColour colour) {
@@ -136,7 +132,7 @@ void DrawRow(int shownRow, int32_t index) {
             size += record->bestTenths >= 0 ? "   \u2713 best " + FormatTenths(record->bestTenths) : "   \u2713 cleared";
         Text(TEXT_LEFT, row.top + 6 + LINE_STEP, size, GREY);
     }
-    if (SELECT_CARDS + index == selected) FrameScreenBox(row, GOLD, 2);
+    if (SELECT_CARDS + index == list.Selected()) FrameSelection(row);
 }
 
 }  // namespace
@@ -146,45 +142,45 @@ ScreenBox MissionRowRegion(int shownRow) {
     return {MISSION_PANEL_LEFT, top, MISSION_PANEL_RIGHT, top + MISSION_ROW_HEIGHT - 1};
 }
 
-int32_t SelectedEntry() { return selected; }
+int32_t SelectedEntry() { return list.Selected(); }
 void ForgetSelection() {
-    selected = SELECT_NONE, firstShown = 0;
-    lastPointerX = lastPointerY = -1;
+    list.Reset(SELECT_NONE, false);
+    firstShown = 0;
 }
-
-void FollowPointer() {
-    const int x = Zorva.GetMouseX(), y = Zorva.GetMouseY();
-    if (x == lastPointerX && y == lastPointerY) return;
-    lastPointerX = x, lastPointerY = y;
-    // The first card holding the pointer is the one a click chooses.
-    for (int card = 0; card < SELECT_CARDS; ++card)
-        if (Menu::REGIONS[card].Contains(x, y)) {
-            selected = card;
-            return;
-        }
-    for (int row = 0; row < std::min(MISSION_ROWS_SHOWN, Count() - firstShown); ++row)
-        if (MissionRowRegion(row).Contains(x, y)) {
-            selected = SELECT_CARDS + firstShown + row;
-            return;
-        }
-}
+void ForgetSelectPresses() { list.ForgetPresses(); }
 int32_t MissionFirstShown() { return firstShown; }
 
-int32_t SelectScreenStep(bool clicked) {
+int32_t SelectScreenStep(bool takesKeys) {
     FollowSelection();
-    if (Zorva.IsKeyDown(KEY_UP) || Zorva.IsKeyDown(KEY_LEFT)) return MoveSelection(-1);
-    if (Zorva.IsKeyDown(KEY_DOWN) || Zorva.IsKeyDown(KEY_RIGHT)) return MoveSelection(1);
-    if (Zorva.IsKeyDown(KEY_ENTER)) return ChooseSelected();
-    if (Count() == 0) return -1;
-    for (int key = 0; key < KEYED_MISSIONS; ++key)
-        if (Zorva.IsKeyDown(KEY_4 + key)) return ChooseMission(key);
-    if (!clicked) return -1;
-    const int x = Zorva.GetMouseX(), y = Zorva.GetMouseY();
-    if (MISSION_UP_ARROW.Contains(x, y)) return MovePanelSelection(-1);
-    if (MISSION_DOWN_ARROW.Contains(x, y)) return MovePanelSelection(1);
-    for (int row = 0; row < MISSION_ROWS_SHOWN; ++row)
-        if (MissionRowRegion(row).Contains(x, y)) return ChooseMission(firstShown + row);
-    return -1;
+    // Keys 1 to 3 take the cards, 4 to 9 the first six players' missions.
+    MenuShortcut shortcuts[SELECT_CARDS + KEYED_MISSIONS];
+    int32_t keyed = 0;
+    for (int32_t entry = 0; entry < std::min(Entries(), SELECT_CARDS + KEYED_MISSIONS); ++entry)
+        shortcuts[keyed++] = {
+            static_cast<uint32_t>(entry < SELECT_CARDS ? KEY_1 + entry : KEY_4 + entry - SELECT_CARDS),
+            entry};
+    const int32_t selectedBefore = list.Selected();
+    const MenuAnswer answer =
+        list.Update(RULES, Entries(), EntryBox, std::span(shortcuts, static_cast<size_t>(keyed)), takesKeys);
+    switch (answer.kind) {
+        case MENU_MOVED:
+            FollowSelection();
+            return MENU_SELECT;
+        case MENU_CHOSEN: {
+            const int32_t step = Choose(answer.item);
+            // A greyed mission is not taken, nor selected by its key.
+            if (step < 0 && !answer.byPointer) list.Select(selectedBefore);
+            FollowSelection();
+            return step;
+        }
+        case MENU_CLICKED_ELSEWHERE:
+            if (Count() == 0) return -1;  // no panel, no arrows
+            if (MISSION_UP_ARROW.Contains(answer.x, answer.y)) return MovePanelSelection(-1);
+            if (MISSION_DOWN_ARROW.Contains(answer.x, answer.y)) return MovePanelSelection(1);
+            return -1;
+        default:
+            return -1;
+    }
 }
 
 void DrawMissionSelect() {

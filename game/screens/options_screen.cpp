@@ -7,8 +7,9 @@
 #include "engine/keys.h"
 #include "engine/settings.h"
 #include "engine/winDX.h"
-#include "game/screens/menu_input.h"
 #include "game/input/key_bindings.h"
+#include "game/screens/menu_input.h"
+#include "game/screens/menu_list.h"
 
 using namespace keys;
 
@@ -21,17 +22,12 @@ constexpr int ITEM_LEFT = PANEL_LEFT + 32, ITEM_RIGHT = PANEL_RIGHT - 32;
 constexpr int FIRST_ITEM_TOP = 150, ITEM_HEIGHT = 44, ITEM_GAP = 10;
 constexpr int BAR_LEFT = ITEM_LEFT + 260, BAR_WIDTH = 240, BAR_HEIGHT = 14;
 constexpr int FIRST_ROW_TOP = 110, ROW_HEIGHT = 25;
-constexpr int TEXT_HEIGHT = 17;
+
+// Up/Down or W/S, wrapping; Enter or Space; each press once.
+constexpr MenuRules RULES = {true, true, false, CONFIRM_ENTER_OR_SPACE, false};
 
 constexpr TextColour SCREEN_BACKING = {10, 12, 18};
-constexpr TextColour PANEL_BACKING = {18, 20, 28};
-constexpr TextColour PANEL_FRAME = {200, 204, 216};
-constexpr TextColour TITLE_COLOUR = {255, 224, 96};
-constexpr TextColour ITEM_COLOUR = {224, 228, 236};
 constexpr TextColour VALUE_COLOUR = {140, 220, 255};
-constexpr TextColour CHOSEN_BACKING = {64, 72, 104};
-constexpr TextColour CHOSEN_FRAME = {255, 224, 96};
-constexpr TextColour HINT_COLOUR = {160, 166, 180};
 constexpr TextColour BAR_EMPTY = {48, 52, 64};
 constexpr TextColour BAR_FULL = {120, 200, 120};
 constexpr TextColour NOTE_COLOUR = {120, 232, 120};
@@ -40,9 +36,7 @@ const char* const ITEM_LABELS[OPTIONS_ITEM_COUNT] = {"Music volume", "Effects vo
                                                      "Whole screen", "Keys",           "Reset keys"};
 
 void DrawCentred(const char* text, int top, TextColour colour, bool bold = false) {
-    const int x = SCREEN_WIDTH / 2 - HudTextWidth(text) / 2;
-    DrawScreenText(x, top, text, colour);
-    if (bold) DrawScreenText(x + 1, top, text, colour);
+    DrawCentredText(text, SCREEN_WIDTH / 2, top, colour, bold);
 }
 
 void DrawRight(const std::string& text, int right, int top, TextColour colour) {
@@ -52,14 +46,6 @@ void DrawRight(const std::string& text, int right, int top, TextColour colour) {
 void ChangeSettings(const Settings& changed) {
     if (!UserSettings().Change(changed)) debugLog.Write("Settings: cannot write the settings file.\n");
     ApplySoundSettings(changed);
-}
-
-// The row's pointer box chooses when the pointer moves onto it.
-int32_t Pointed(int32_t count, ScreenBox (*boxOf)(int32_t)) {
-    const int x = Zorva.GetMouseX(), y = Zorva.GetMouseY();
-    for (int32_t i = 0; i < count; ++i)
-        if (boxOf(i).Contains(x, y)) return i;
-    return -1;
 }
 
 }  // namespace
@@ -87,11 +73,8 @@ ScreenBox OptionsScreen::RowBox(int32_t r) {
 void OptionsScreen::Open() {
     open = true;
     keysPage = waiting = false;
-    selected = OPTIONS_MUSIC;
-    row = 0;
+    items.Reset(OPTIONS_MUSIC);
     note.clear();
-    lastMouseX = Zorva.GetMouseX();
-    lastMouseY = Zorva.GetMouseY();
     menuInput.Settle();
 }
 
@@ -99,8 +82,10 @@ void OptionsScreen::Back() {
     if (waiting) {
         waiting = false;
         note = "Nothing changed";
+        rows.Reset(rows.Selected());
     } else if (keysPage) {
         keysPage = false;
+        items.Reset(items.Selected());
         note.clear();
     } else {
         open = false;
@@ -113,8 +98,6 @@ void OptionsScreen::Update() {
         UpdateKeysPage();
     else
         UpdateMain();
-    lastMouseX = Zorva.GetMouseX();
-    lastMouseY = Zorva.GetMouseY();
 }
 
 void OptionsScreen::StepVolume(int32_t item, int step) {
@@ -144,7 +127,7 @@ void OptionsScreen::Take(int32_t item) {
         case OPTIONS_KEYS:
             keysPage = true;
             waiting = false;
-            row = 0;
+            rows.Reset(0);
             note.clear();
             break;
         case OPTIONS_RESET_KEYS:
@@ -158,33 +141,24 @@ void OptionsScreen::Take(int32_t item) {
 }
 
 void OptionsScreen::UpdateMain() {
-    const int32_t pointed = Pointed(OPTIONS_ITEM_COUNT, ItemBox);
-    const int x = Zorva.GetMouseX(), y = Zorva.GetMouseY();
-    if (pointed >= 0 && (x != lastMouseX || y != lastMouseY)) selected = pointed;
-    if (pointed >= 0 && (menuInput.ButtonPressed() & MOUSE_LEFT) != 0) {
-        selected = pointed;
-        if (pointed == OPTIONS_MUSIC || pointed == OPTIONS_EFFECTS) {
-            // A click on the bar sets the volume there, to the nearest step (rounded once:
-            // rounding to a percent first would carry 4.6 % up to 10).
-            const ScreenBox bar = VolumeBar(pointed);
-            if (x >= bar.left - 8 && x <= bar.right + 8) {
-                constexpr int STEPS = 100 / SETTINGS_VOLUME_STEP;
-                const int step = (std::clamp(x - bar.left, 0, BAR_WIDTH) * STEPS + BAR_WIDTH / 2) / BAR_WIDTH;
-                SetVolume(pointed, step * SETTINGS_VOLUME_STEP);
-            }
-        } else {
-            Take(pointed);
+    const MenuAnswer answer = items.Update(RULES, OPTIONS_ITEM_COUNT, ItemBox);
+    const int32_t item = answer.kind == MENU_CHOSEN ? answer.item : items.Selected();
+    const bool volume = item == OPTIONS_MUSIC || item == OPTIONS_EFFECTS;
+    if (answer.kind == MENU_CHOSEN && !volume) Take(item);
+    if (answer.kind == MENU_CHOSEN && volume && answer.byPointer) {
+        // A click on the bar sets the volume there, to the nearest step (rounded once:
+        // rounding to a percent first would carry 4.6 % up to 10).
+        const ScreenBox bar = VolumeBar(item);
+        if (answer.x >= bar.left - 8 && answer.x <= bar.right + 8) {
+            constexpr int STEPS = 100 / SETTINGS_VOLUME_STEP;
+            const int step =
+                (std::clamp(answer.x - bar.left, 0, BAR_WIDTH) * STEPS + BAR_WIDTH / 2) / BAR_WIDTH;
+            SetVolume(item, step * SETTINGS_VOLUME_STEP);
         }
-        return;
     }
-    if (menuInput.Up()) selected = (selected + OPTIONS_ITEM_COUNT - 1) % OPTIONS_ITEM_COUNT;
-    if (menuInput.Down()) selected = (selected + 1) % OPTIONS_ITEM_COUNT;
-    if (selected == OPTIONS_MUSIC || selected == OPTIONS_EFFECTS) {
-        if (menuInput.Left()) StepVolume(selected, -SETTINGS_VOLUME_STEP);
-        if (menuInput.Right()) StepVolume(selected, SETTINGS_VOLUME_STEP);
-    } else if (menuInput.Confirm()) {
-        Take(selected);
-    }
+    if (answer.kind != MENU_NO_ANSWER || !volume) return;
+    if (menuInput.Left()) StepVolume(item, -SETTINGS_VOLUME_STEP);
+    if (menuInput.Right()) StepVolume(item, SETTINGS_VOLUME_STEP);
 }
 
 void OptionsScreen::UpdateKeysPage() {
@@ -192,6 +166,7 @@ void OptionsScreen::UpdateKeysPage() {
         Settings changed = UserSettings().Values();
         std::string line;
         bool bound = false;
+        const int32_t row = rows.Selected();
         if (row < ACTION_COUNT) {
             const uint32_t key = menuInput.AnyKeyPressed();
             // Escape is fixed: it cancels (game.cpp calls Back).
@@ -207,28 +182,22 @@ void OptionsScreen::UpdateKeysPage() {
             waiting = false;
         }
         if (bound) ChangeSettings(changed);
-        if (!waiting) note = line;
+        if (!waiting) {
+            note = line;
+            // The pointer may have moved to click a button: it selects again once it moves.
+            rows.Reset(row);
+        }
         return;
     }
-    const int32_t pointed = Pointed(RowCount(), RowBox);
-    const int x = Zorva.GetMouseX(), y = Zorva.GetMouseY();
-    if (pointed >= 0 && (x != lastMouseX || y != lastMouseY)) row = pointed;
-    if (pointed >= 0 && (menuInput.ButtonPressed() & MOUSE_LEFT) != 0) {
-        row = pointed;
-        waiting = true;
-        return;
-    }
-    if (menuInput.Up()) row = (row + RowCount() - 1) % RowCount();
-    if (menuInput.Down()) row = (row + 1) % RowCount();
-    if (menuInput.Confirm()) waiting = true;
+    if (rows.Update(RULES, RowCount(), RowBox).kind == MENU_CHOSEN) waiting = true;
 }
 
 void OptionsScreen::Draw() {
     if (!open) return;
     FillScreenBox({0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1}, SCREEN_BACKING);
     const ScreenBox panel{PANEL_LEFT, PANEL_TOP, PANEL_RIGHT, PANEL_BOTTOM};
-    FillScreenBox(panel, PANEL_BACKING);
-    FrameScreenBox(panel, PANEL_FRAME, 2);
+    FillScreenBox(panel, MENU_PANEL_BACKING);
+    FrameScreenBox(panel, MENU_PANEL_FRAME, 2);
     if (keysPage)
         DrawKeysPage();
     else
@@ -236,16 +205,13 @@ void OptionsScreen::Draw() {
 }
 
 void OptionsScreen::DrawMain() {
-    DrawCentred("Options", PANEL_TOP + 30, TITLE_COLOUR, true);
+    DrawCentred("Options", PANEL_TOP + 30, MENU_TITLE_COLOUR, true);
     const Settings& now = UserSettings().Values();
     for (int32_t item = 0; item < OPTIONS_ITEM_COUNT; ++item) {
         const ScreenBox box = ItemBox(item);
-        if (item == selected) {
-            FillScreenBox(box, CHOSEN_BACKING);
-            FrameScreenBox(box, CHOSEN_FRAME, 2);
-        }
-        const int textTop = box.top + (ITEM_HEIGHT - TEXT_HEIGHT) / 2;
-        DrawScreenText(box.left + 20, textTop, ITEM_LABELS[item], ITEM_COLOUR);
+        if (item == items.Selected()) DrawSelectedRow(box);
+        const int textTop = box.top + (ITEM_HEIGHT - MENU_TEXT_HEIGHT) / 2;
+        DrawScreenText(box.left + 20, textTop, ITEM_LABELS[item], MENU_ITEM_COLOUR);
         std::string value;
         switch (item) {
             case OPTIONS_MUSIC:
@@ -276,22 +242,20 @@ void OptionsScreen::DrawMain() {
     const int hintTop = FIRST_ITEM_TOP + OPTIONS_ITEM_COUNT * (ITEM_HEIGHT + ITEM_GAP) + 20;
     if (!note.empty()) DrawCentred(note.c_str(), hintTop, NOTE_COLOUR);
     DrawCentred("Up/Down choose    Left/Right change a volume    Enter takes    Escape goes back",
-                PANEL_BOTTOM - 40, HINT_COLOUR);
+                PANEL_BOTTOM - 40, MENU_HINT_COLOUR);
 }
 
 void OptionsScreen::DrawKeysPage() {
-    DrawCentred("Keys", PANEL_TOP + 22, TITLE_COLOUR, true);
+    DrawCentred("Keys", PANEL_TOP + 22, MENU_TITLE_COLOUR, true);
     const KeyBindings& bound = CurrentBindings();
+    const int32_t row = rows.Selected();
     for (int32_t r = 0; r < RowCount(); ++r) {
         const ScreenBox box = RowBox(r);
-        if (r == row) {
-            FillScreenBox(box, CHOSEN_BACKING);
-            FrameScreenBox(box, CHOSEN_FRAME, 1);
-        }
-        const int textTop = box.top + (box.bottom - box.top + 1 - TEXT_HEIGHT) / 2;
+        if (r == row) DrawSelectedRow(box);
+        const int textTop = box.top + (box.bottom - box.top + 1 - MENU_TEXT_HEIGHT) / 2;
         const bool isKey = r < ACTION_COUNT;
         const char* label = isKey ? KEY_ACTIONS[r].label : BUTTON_ACTIONS[r - ACTION_COUNT].label;
-        DrawScreenText(box.left + 16, textTop, label, ITEM_COLOUR);
+        DrawScreenText(box.left + 16, textTop, label, MENU_ITEM_COLOUR);
         std::string value;
         if (r == row && waiting)
             value = isKey ? "press a key\u2026" : "press a mouse button\u2026";
@@ -299,11 +263,11 @@ void OptionsScreen::DrawKeysPage() {
             value = KeyName(bound.keys[r]);
         else
             value = std::string(ButtonName(bound.buttons[r - ACTION_COUNT])) + " button";
-        DrawRight(value, box.right - 16, textTop, r == row && waiting ? TITLE_COLOUR : VALUE_COLOUR);
+        DrawRight(value, box.right - 16, textTop, r == row && waiting ? MENU_TITLE_COLOUR : VALUE_COLOUR);
     }
     const int noteTop = FIRST_ROW_TOP + RowCount() * ROW_HEIGHT + 10;
     if (!note.empty()) DrawCentred(note.c_str(), noteTop, NOTE_COLOUR);
     DrawCentred(
         waiting ? "Escape keeps the key as it is" : "Enter or a click, then the new key    Escape goes back",
-        PANEL_BOTTOM - 40, HINT_COLOUR);
+        PANEL_BOTTOM - 40, MENU_HINT_COLOUR);
 }

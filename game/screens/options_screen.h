@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 
+#include "game/screens/menu_list.h"
 #include "game/ui/screen_draw.h"
 
 enum OptionsItem : int32_t {
@@ -37,8 +38,8 @@ public:
     bool OnKeysPage() const { return keysPage; }
     // Waiting for the key (or button) of the chosen action: the desktop keys stay quiet.
     bool Waiting() const { return waiting; }
-    int32_t Selected() const { return selected; }
-    int32_t SelectedRow() const { return row; }
+    int32_t Selected() const { return items.Selected(); }
+    int32_t SelectedRow() const { return rows.Selected(); }
     const std::string& Note() const { return note; }
 
     // Where things are drawn and answer the mouse.
@@ -59,9 +60,8 @@ private:
     bool open = false;
     bool keysPage = false;
     bool waiting = false;
-    int32_t selected = OPTIONS_MUSIC;
-    int32_t row = 0;
-    int lastMouseX = -1, lastMouseY = -1;
+    MenuList items;  // the main page's
+    MenuList rows;   // the keys page's: the key actions, then the button actions
     std::string note;  // the last change to the keys, shown under the list
 };
 

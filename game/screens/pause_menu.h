@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/screens/menu_list.h"
 #include "game/ui/screen_draw.h"
 
 enum PauseItem : int32_t { PAUSE_RESUME = 0, PAUSE_OPTIONS = 1, PAUSE_LEAVE = 2, PAUSE_ITEM_COUNT = 3 };
@@ -27,8 +28,8 @@ public:
     void Open();
     void Close();
     bool IsOpen() const { return open; }
-    int32_t Selected() const { return selected; }
-    // One frame of the menu's input (menuInput and the mouse).
+    int32_t Selected() const { return list.Selected(); }
+    // One frame of the menu's input (its list).
     PauseChoice Update();
     // The frozen level and the menu.
     void Draw();
@@ -43,8 +44,7 @@ public:
 
 private:
     bool open = false;
-    int32_t selected = PAUSE_RESUME;
-    int lastMouseX = -1, lastMouseY = -1;
+    MenuList list;
     std::vector<uint16_t> frozen;  // the level's last picture, darkened
 };
 

@@ -56,6 +56,12 @@ void DrawScreenText(int x, int y, const char* text, TextColour colour) {
     Zorva.DrawText(x, y, text);
 }
 
+void DrawCentredText(const char* text, int centreX, int top, TextColour colour, bool bold) {
+    const int x = centreX - HudTextWidth(text) / 2;
+    DrawScreenText(x, top, text, colour);
+    if (bold) DrawScreenText(x + 1, top, text, colour);
+}
+
 std::vector<uint16_t> CaptureDimmedScreen() {
     std::vector<uint16_t> picture;
     if (Zorva.pixels == nullptr) return picture;

@@ -24,6 +24,9 @@ void FillScreenBoxLike(const ScreenBox& box, int sampleX, int sampleY);
 void FrameScreenBox(const ScreenBox& box, TextColour colour, int thickness = 1);
 // Draws text with its top-left at (x, y).
 void DrawScreenText(int x, int y, const char* text, TextColour colour);
+// Draws text centred on x = centreX, its top at `top`. Bold text is drawn twice, one pixel
+// apart, which thickens its strokes.
+void DrawCentredText(const char* text, int centreX, int top, TextColour colour, bool bold = false);
 
 // The whole picture now in the back buffer, darkened to half its brightness; empty when no
 // back buffer is locked.

@@ -109,16 +109,18 @@ TEST(MenuInGame, EscapeGoesBackOneScreenAndEndsOnTheTitle) {
 // Through every screen by mouse and keys, choosing each level by key and by click and
 // leaving it with Escape and L (the pause menu's "Leave mission"): every picture, sound and
 // map loads (no message box), a chosen level is shown at once, and leaving returns to the
-// select screen. The menu's cooldown, set by each choice, runs only while the menu is shown.
+// select screen. The menu's cooldown, set by each choice, runs only while the menu is shown;
+// a click during it is taken when it is over.
 TEST(MenuInGame, AWholeRunThroughTheMenuShowsNoMessageBox) {
-    std::vector<Expect> expected = {{12, "introScreen"}, {22, "gameSelect"}, {33, ""},  {38, "gameSelect"},
-                                    {51, ""},            {56, "gameSelect"}, {67, ""},  {72, "gameSelect"},
-                                    {85, "gameSelect"},  {86, ""}};
+    std::vector<Expect> expected = {{9, "titleScreen"},  {10, "introScreen"}, {19, "introScreen"},
+                                    {20, "gameSelect"},  {33, ""},            {38, "gameSelect"},
+                                    {51, ""},            {56, "gameSelect"},  {67, ""},
+                                    {72, "gameSelect"},  {85, "gameSelect"},  {86, ""}};
     HeadlessRun run = Headless(
         "1 mouse 512 400\n"
-        "2 button left down\n3 button left up\n"                        // too early: cooldown
-        "11 button left down\n12 button left up\n"                      // title -> intro
-        "21 key down 32\n22 key up 32\n"                                // intro -> select
+        "2 button left down\n3 button left up\n"                        // kept: title -> intro at 10
+        "11 button left down\n12 button left up\n"                      // kept: intro -> select at 20
+        "21 key down 32\n22 key up 32\n"                                // nothing on the select screen
         "32 key down 49\n33 key up 49\n"                                // Training by key
         "36 key down 27\n37 key up 27\n"                                // paused in frame 37
         "37 key down 76\n38 key up 76\n"                                // left in frame 38

@@ -20,7 +20,9 @@
 #include "game/flow/folder_level.h"
 #include "game/flow/game.h"
 #include "game/flow/globals.h"
+#include "game/input/key_bindings.h"
 #include "game/map/world.h"
+#include "game/screens/menu_input.h"
 #include "game/player/missions.h"
 #include "game/screens/mission_select.h"
 #include "game/world/map_picture.h"
@@ -208,8 +210,10 @@ TEST_F(FolderMissionFlow, PlayersMissionsAreListedByNameWithTheirFirstProblem) {
     Zorva.OnKeyUp('L');
     ASSERT_EQ(menu.GetScreen(), MENU_SELECT);
     Zorva.OnKeyDown(KEY_5);
-    EXPECT_EQ(SelectScreenStep(false), -1);
+    menuInput.Sample();
+    EXPECT_EQ(SelectScreenStep(), -1);
     Zorva.OnKeyUp(KEY_5);
+    menuInput.Sample();
     const size_t boxes = Boxes();
     menu.SetScreen(MENU_START_MISSION + 1);
     Frame();
@@ -239,8 +243,18 @@ TEST(MissionSelect, OneSelectionRunsOverTheCardsAndThePlayersMissions) {
     using keys::KEY_DOWN, keys::KEY_ENTER, keys::KEY_LEFT, keys::KEY_RIGHT, keys::KEY_UP;
     auto press = [](uint32_t key) {
         Zorva.OnKeyDown(key);
-        const int32_t step = SelectScreenStep(false);
+        menuInput.Sample();
+        const int32_t step = SelectScreenStep();
         Zorva.OnKeyUp(key);
+        menuInput.Sample();
+        return step;
+    };
+    auto click = [] {
+        Zorva.OnButtonDown(MOUSE_LEFT);
+        menuInput.Sample();
+        const int32_t step = SelectScreenStep();
+        Zorva.OnButtonUp();
+        menuInput.Sample();
         return step;
     };
     EXPECT_EQ(press(KEY_ENTER), -1) << "nothing is selected yet";
@@ -260,13 +274,13 @@ TEST(MissionSelect, OneSelectionRunsOverTheCardsAndThePlayersMissions) {
     EXPECT_EQ(MissionFirstShown(), 3);
     const ScreenBox row = MissionRowRegion(2);
     Zorva.OnMouseMove(static_cast<uint32_t>(row.left + 5) | static_cast<uint32_t>(row.top + 5) << 16);
-    EXPECT_EQ(SelectScreenStep(true), MENU_START_MISSION + 5);
+    EXPECT_EQ(click(), MENU_START_MISSION + 5);
     Zorva.OnMouseMove(static_cast<uint32_t>(MISSION_DOWN_ARROW.left + 2) |
                       static_cast<uint32_t>(MISSION_DOWN_ARROW.top + 2) << 16);
-    EXPECT_EQ(SelectScreenStep(true), MENU_SELECT);
+    EXPECT_EQ(click(), MENU_SELECT);
     EXPECT_EQ(SelectedEntry(), SELECT_CARDS + 6);  // g, the last
     EXPECT_EQ(press(KEY_DOWN), -1) << "nothing lies after the last mission";
-    EXPECT_EQ(SelectScreenStep(true), -1) << "the panel's down arrow at its last row";
+    EXPECT_EQ(click(), -1) << "the panel's down arrow at its last row";
 
     Missions().clear();
     ForgetSelection();

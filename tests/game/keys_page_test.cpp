@@ -75,7 +75,9 @@ protected:
         Tap(KEY_ENTER);
         ASSERT_TRUE(optionsScreen.Waiting());
     }
-    bool ScreenshotSaved() const { return fs::exists(pictures / "Zorva") && !fs::is_empty(pictures / "Zorva"); }
+    bool ScreenshotSaved() const {
+        return fs::exists(pictures / "Zorva") && !fs::is_empty(pictures / "Zorva");
+    }
 
     fs::path pictures;
     Settings saved;

@@ -13,6 +13,7 @@
 #include "engine/platform/headless/headless.h"
 #include "engine/platform/mixer.h"
 #include "engine/winDX.h"
+#include "game/screens/menu_input.h"
 #include "game/screens/mission_select.h"
 #include "tests/game/fresh_engine.h"
 
@@ -30,12 +31,18 @@ protected:
     void SetUp() override {
         game_test::RestartEngine();
         ASSERT_TRUE(Zorva.Initialize(0, 1024, 768));
+        menuInput.Settle();
         subject.Init();
     }
 
+    // One frame: the menus' input is sampled, then the menu answers it.
+    void Step() {
+        menuInput.Sample();
+        subject.Update();
+    }
     // Lets the cooldown run out without input.
     void Idle(int frames) {
-        for (int i = 0; i < frames; ++i) subject.Update();
+        for (int i = 0; i < frames; ++i) Step();
     }
     void MouseAt(int x, int y) {
         Zorva.OnMouseMove(static_cast<uint32_t>(x) | static_cast<uint32_t>(y) << 16);
@@ -76,7 +83,7 @@ TEST_F(MenuTest, AHeldButtonStepsOncePerTenUpdates) {
     std::vector<int> changes;
     int before = subject.GetScreen();
     for (int update = 1; update <= 40; ++update) {
-        subject.Update();
+        Step();
         if (subject.GetScreen() != before) changes.push_back(update);
         before = subject.GetScreen();
     }
@@ -87,7 +94,7 @@ TEST_F(MenuTest, AHeldButtonStepsOncePerTenUpdates) {
 TEST_F(MenuTest, SpaceStepsFromTitleToIntroToSelectAndNoFurther) {
     Idle(MENU_COOLDOWN - 1);
     Zorva.OnKeyDown(KEY_SPACE);
-    subject.Update();
+    Step();
     EXPECT_EQ(subject.GetScreen(), MENU_INTRO);
     EXPECT_EQ(subject.GetCooldown(), 10);
     Idle(MENU_COOLDOWN);
@@ -103,17 +110,17 @@ TEST_F(MenuTest, TheCooldownFallsBelowZeroAndTheFirstPressActsAtOnce) {
     EXPECT_EQ(subject.GetCooldown(), -40);
     EXPECT_EQ(subject.GetScreen(), MENU_TITLE);
     Zorva.OnKeyDown(KEY_SPACE);
-    subject.Update();
+    Step();
     EXPECT_EQ(subject.GetScreen(), MENU_INTRO);
 }
 
 TEST_F(MenuTest, TheLevelKeysDoNothingBeforeTheSelectScreen) {
     Idle(MENU_COOLDOWN);
     for (int key : {KEY_1, KEY_2, KEY_3}) Zorva.OnKeyDown(static_cast<uint32_t>(key));
-    subject.Update();
+    Step();
     EXPECT_EQ(subject.GetScreen(), MENU_TITLE);
     subject.SetScreen(MENU_INTRO);
-    subject.Update();
+    Step();
     EXPECT_EQ(subject.GetScreen(), MENU_INTRO);
 }
 
@@ -137,7 +144,7 @@ TEST_F(MenuTest, EveryStepRestartsTheClickFromItsStart) {
     EXPECT_EQ(subject.Click().bufferIndex, -1);
     Idle(MENU_COOLDOWN - 1);
     Zorva.OnKeyDown(KEY_SPACE);
-    subject.Update();  // title to intro
+    Step();  // title to intro
     ASSERT_GE(subject.Click().bufferIndex, 0) << "the click was given a playback buffer";
     platform::Mixer& mixer = platform::ProcessMixer();
     const platform::MixerBufferId id = Zorva.sound.buffers[subject.Click().bufferIndex];
@@ -152,7 +159,7 @@ TEST_F(MenuTest, EveryStepRestartsTheClickFromItsStart) {
     EXPECT_NE(first, std::vector<int16_t>(2 * PULLED, 0)) << "the click is heard";
 
     Idle(MENU_COOLDOWN - 1);  // Space still held
-    subject.Update();         // intro to select
+    Step();         // intro to select
     ASSERT_EQ(subject.GetScreen(), MENU_SELECT);
     ASSERT_EQ(mixer.GetCurrentPosition(id, &position), platform::MIXER_OK);
     EXPECT_EQ(position, 0u);
@@ -172,7 +179,7 @@ TEST_P(MenuRegionTest, AClickChoosesTheLevelWhoseRegionHoldsThePointer) {
     OnSelectScreen();
     MouseAt(c.x, c.y);
     Zorva.OnButtonDown(1);
-    subject.Update();
+    Step();
     EXPECT_EQ(subject.GetScreen(), c.screen) << c.x << "," << c.y;
 }
 
@@ -203,7 +210,7 @@ TEST_P(MenuKeyTest, TheDigitKeysChooseALevel) {
     OnSelectScreen();
     MouseAt(512, 600);
     for (int key : GetParam().keys) Zorva.OnKeyDown(static_cast<uint32_t>(key));
-    subject.Update();
+    Step();
     EXPECT_EQ(subject.GetScreen(), GetParam().screen);
 }
 
@@ -224,7 +231,7 @@ TEST_F(MenuTest, AKeyOfAnEarlierLineBeatsAClickInALaterRegion) {
     MouseAt(100, 600);
     Zorva.OnButtonDown(1);
     Zorva.OnKeyDown(KEY_1);
-    subject.Update();
+    Step();
     EXPECT_EQ(subject.GetScreen(), MENU_START_TRAINING);
 }
 
@@ -235,7 +242,7 @@ TEST_F(MenuTest, ScreensWithoutAPictureIgnoreInputButCountDown) {
         Zorva.OnKeyDown(KEY_SPACE);
         Zorva.OnKeyDown(KEY_1);
         Zorva.OnButtonDown(1);
-        subject.Update();
+        Step();
         EXPECT_EQ(subject.GetScreen(), code);
         EXPECT_EQ(subject.GetCooldown(), cooldown - 1);
         EXPECT_EQ(subject.Picture(code), nullptr);
@@ -259,7 +266,7 @@ TEST_F(MenuTest, TheArrowKeysSelectACardWhichIsFramedAndEnterStartsIt) {
     EXPECT_FALSE(framed(0)) << "nothing is selected before the first arrow";
     for (int step = 0; step < 2; ++step) {
         Zorva.OnKeyDown(KEY_DOWN);
-        subject.Update();
+        Step();
         Zorva.OnKeyUp(KEY_DOWN);
         Idle(MENU_COOLDOWN - 1);
     }
@@ -267,7 +274,7 @@ TEST_F(MenuTest, TheArrowKeysSelectACardWhichIsFramedAndEnterStartsIt) {
     EXPECT_TRUE(framed(1));
     EXPECT_FALSE(framed(0));
     Zorva.OnKeyDown(KEY_ENTER);
-    subject.Update();
+    Step();
     Zorva.OnKeyUp(KEY_ENTER);
     EXPECT_EQ(subject.GetScreen(), MENU_START_BEAST);
 }
@@ -278,7 +285,7 @@ TEST_F(MenuTest, ThePointerMovedOntoACardSelectsItAndTheKeysMoveOnFromThere) {
     subject.SetScreen(MENU_SELECT);
     const ScreenBox& stone = Menu::REGIONS[2];
     MouseAt((stone.left + stone.right) / 2, (stone.top + stone.bottom) / 2);
-    subject.Update();
+    Step();
     EXPECT_EQ(SelectedEntry(), 2);
     auto framedCards = [this] {
         EXPECT_TRUE(Zorva.LockBackBuffer());
@@ -296,7 +303,7 @@ TEST_F(MenuTest, ThePointerMovedOntoACardSelectsItAndTheKeysMoveOnFromThere) {
     EXPECT_EQ(framedCards(), std::vector<int>{2});
     Idle(MENU_COOLDOWN);
     Zorva.OnKeyDown(keys::KEY_UP);
-    subject.Update();
+    Step();
     Zorva.OnKeyUp(keys::KEY_UP);
     Idle(2 * MENU_COOLDOWN);
     EXPECT_EQ(SelectedEntry(), 1) << "the pointer resting on Stone did not take the selection back";
