@@ -19,6 +19,10 @@
 
 namespace {
 
+// Where an installed game keeps its data, relative to its programs' folder: the build sets it
+// from the install layout (../share/games/zorva beside games/).
+constexpr const char* INSTALLED_DATA_FROM_OWN = ZORVA_INSTALLED_DATA;
+
 bool IsDirectory(const std::string& path) {
     struct stat info;
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -51,10 +55,11 @@ bool HoldsAssets(const std::string& dir) {
     return IsDirectory(dir + "/Images") || IsDirectory(dir + "/Sounds") || IsDirectory(dir + "/Maps");
 }
 
-std::string ChooseDataDirectory(const std::string& working, const std::string& own) {
+std::string ChooseDataDirectory(const std::string& working, const std::string& own,
+                                const char* installedFromOwn) {
     if (HoldsAssets(working) || own.empty()) return "";
     if (HoldsAssets(own)) return own;
-    const std::string installed = own + "/../share/zorva";
+    const std::string installed = own + "/" + installedFromOwn;
     if (HoldsAssets(installed)) return installed;
     return "";
 }
@@ -86,7 +91,7 @@ RunDirectory::RunDirectory() {
         chosen = named;
         return;
     }
-    const std::string found = ChooseDataDirectory(".", ExecutableDirectory());
+    const std::string found = ChooseDataDirectory(".", ExecutableDirectory(), INSTALLED_DATA_FROM_OWN);
     if (!found.empty() && chdir(found.c_str()) == 0) chosen = found;
 }
 

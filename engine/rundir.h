@@ -1,6 +1,7 @@
 // Makes the program find its files from any working directory: the working directory when it
 // holds Images/, Sounds/ or Maps/, else the executable's own directory, else the data folder of
-// an installed game, ../share/zorva beside the executable's bin/; the program changes to the one
+// an installed game, ../share/games/zorva beside the executable's games/ folder (the build
+// sets that way from its install layout); the program changes to the one
 // found before anything loads. ZORVA_DATA_DIR, when set, names the folder and ends the search;
 // a folder it names that cannot be the data folder ends the program with one box.
 // Also where the log goes when that folder cannot take it.
@@ -23,8 +24,10 @@ std::string DataFolderProblem(const char* named);
 // True when dir holds Images/, Sounds/ or Maps/.
 bool HoldsAssets(const std::string& dir);
 // The folder to change to, given the working directory and the executable's own: empty when
-// the working directory holds the files (or nothing does), else own, else own/../share/zorva.
-std::string ChooseDataDirectory(const std::string& working, const std::string& own);
+// the working directory holds the files (or nothing does), else own, else
+// own/installedFromOwn (the installed game's data, as a path relative to own).
+std::string ChooseDataDirectory(const std::string& working, const std::string& own,
+                                const char* installedFromOwn);
 // The log file's path: "debug.txt" in dataDir when a file can be written there; else
 // xdgStateHome/zorva/debug.txt when xdgStateHome is an absolute path, else
 // home/.local/state/zorva/debug.txt (a null or empty value counts as unset); the folders are

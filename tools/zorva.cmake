@@ -15,14 +15,3 @@ function(zorva_e2e_needs_game)
 endfunction()
 cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL zorva_e2e_needs_game)
 
-# Installed like any Linux game: the executable in bin/, its pictures, sounds and maps in
-# share/zorva (found from the executable's own place), a menu entry and its icon.
-include(GNUInstallDirs)
-install(TARGETS zorva RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(DIRECTORY ${ZORVA_RUN_DIR}/Images ${ZORVA_RUN_DIR}/Sounds ${ZORVA_RUN_DIR}/Maps
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/zorva)
-install(FILES ${PROJECT_SOURCE_DIR}/assets/zorva.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-foreach(size 64 256)
-  install(FILES ${ZORVA_RUN_DIR}/Icons/zorva-${size}.png
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME zorva.png)
-endforeach()

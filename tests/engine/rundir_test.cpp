@@ -1,5 +1,5 @@
 // Finding the data folder from the working directory, the executable's own folder or the
-// installed share folder beside its bin/, on temporary trees; and the log's folder when the
+// installed data folder beside its games/, on temporary trees; and the log's folder when the
 // data folder cannot take it (XDG_STATE_HOME, else ~/.local/state).
 #include "engine/rundir.h"
 
@@ -40,26 +40,46 @@ TEST_F(RunDirTest, TheWorkingDirectoryThenTheOwnThenTheInstalledShareFolder) {
     struct Case {
         const char* name;
         std::vector<const char*> folders;  // made under the tree
+        const char* installed;             // the installed data's way from prefix/games
         std::string expected;              // relative to the tree; empty: stay
     };
+    const char* const debian = "../share/games/zorva";
     const Case cases[] = {
-        {"working holds them", {"work/Maps", "prefix/bin/Images", "prefix/share/zorva/Images"}, ""},
-        {"own holds them", {"work", "prefix/bin/Sounds", "prefix/share/zorva/Images"}, "prefix/bin"},
+        {"working holds them",
+         {"work/Maps", "prefix/games/Images", "prefix/share/games/zorva/Images"},
+         debian,
+         ""},
+        {"own holds them",
+         {"work", "prefix/games/Sounds", "prefix/share/games/zorva/Images"},
+         debian,
+         "prefix/games"},
         {"installed",
-         {"work", "prefix/bin", "prefix/share/zorva/Images", "prefix/share/zorva/Sounds"},
-         "prefix/bin/../share/zorva"},
-        {"nothing anywhere", {"work", "prefix/bin", "prefix/share/other/Images"}, ""},
-        {"a share folder without the game's files", {"work", "prefix/bin", "prefix/share/zorva"}, ""},
+         {"work", "prefix/games", "prefix/share/games/zorva/Images", "prefix/share/games/zorva/Sounds"},
+         debian,
+         "prefix/games/../share/games/zorva"},
+        {"installed under another layout",
+         {"work", "prefix/games", "prefix/lib/zorva/Maps"},
+         "../lib/zorva",
+         "prefix/games/../lib/zorva"},
+        {"another layout's folder is not looked at",
+         {"work", "prefix/games", "prefix/share/zorva/Images"},
+         debian,
+         ""},
+        {"nothing anywhere", {"work", "prefix/games", "prefix/share/games/other/Images"}, debian, ""},
+        {"a share folder without the game's files",
+         {"work", "prefix/games", "prefix/share/games/zorva"},
+         debian,
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(root);
         for (const char* folder : c.folders) Make(folder);
         const std::string chosen =
-            ChooseDataDirectory((root / "work").string(), (root / "prefix/bin").string());
+            ChooseDataDirectory((root / "work").string(), (root / "prefix/games").string(), c.installed);
         EXPECT_EQ(chosen, c.expected.empty() ? "" : (root / c.expected).string());
     }
-    EXPECT_EQ(ChooseDataDirectory((root / "work").string(), ""), "");
+    EXPECT_EQ(ChooseDataDirectory((root / "work").string(), "", debian), "");
 }
 
 // A writable data folder keeps the log; one that cannot take it sends the log to the user's

@@ -1,6 +1,7 @@
 // The desktop icon: a lizard's slit eye in a crosshair ring on a dusk-violet tile with rounded
 // corners, drawn at each size from the same shapes (given on a 256-pixel grid and scaled),
 // written as PNG under Icons/.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -12,7 +13,8 @@ namespace assetgen {
 
 namespace {
 
-constexpr int ICON_SIZES[] = {64, 256};
+// The hicolor sizes a desktop asks for, from menus and panels (16) to large views (512).
+constexpr int ICON_SIZES[] = {16, 24, 32, 48, 64, 128, 256, 512};
 
 Canvas DrawIcon(int size) {
     Canvas c(size, size);
@@ -41,8 +43,10 @@ Canvas DrawIcon(int size) {
     for (float w = 0; w < 5 * k + 1; w += 0.5f) {
         // The ring as a thin band: points on circles of radius 84 ± 2.5 k.
         const float radius = 82 * k + w;
-        for (int step = 0; step < 720; ++step) {
-            const float a = static_cast<float>(step) * 3.14159265f / 360.0f;
+        // At least two points a pixel of the circumference, so large icons keep a solid ring.
+        const int steps = std::max(720, static_cast<int>(4 * 3.14159265f * radius));
+        for (int step = 0; step < steps; ++step) {
+            const float a = static_cast<float>(step) * 2 * 3.14159265f / static_cast<float>(steps);
             c.Put(static_cast<int>(128 * k + radius * std::cos(a)),
                   static_cast<int>(128 * k + radius * std::sin(a)), bone);
         }

@@ -3,6 +3,7 @@
 // size the engine asked for. Also the cursor, the clock and message boxes.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/platform/sdl/sdl_platform.h"
 #include "engine/platform/sdl/x11.h"
@@ -26,6 +27,11 @@ SdlPlatform::SdlPlatform() : start(std::chrono::steady_clock::now()) {}
 bool SdlPlatform::RegisterWindowClass(const char* className) {
     if (videoReady) return true;
     SDL_SetHint(SDL_HINT_APP_NAME, className);
+    // The window's class (WM_CLASS on X11, the app id on Wayland) is the id the desktop entry
+    // names, whatever the program's file is called, so that the desktop matches the window to
+    // its entry and icon. SDL reads these when its video starts; a class the player set stays.
+    setenv("SDL_VIDEO_X11_WMCLASS", ZORVA_WINDOW_CLASS, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", ZORVA_WINDOW_CLASS, 0);
     // A click on the inactive window both activates it and reaches the game.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     videoReady = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
