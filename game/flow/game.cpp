@@ -12,6 +12,7 @@
 #include "game/flow/folder_level.h"
 #include "game/flow/globals.h"
 #include "game/level/level.h"
+#include "game/level/hud.h"
 #include "game/level/level_end.h"
 #include "game/screens/menu.h"
 #include "game/screens/menu_input.h"
@@ -277,6 +278,18 @@ const GameLevelEntry* GameLevelFor(int32_t state) {
 }
 
 void (*afterFrame)() = nullptr;
+
+void DrawPausedSign() {
+    if (!Zorva.LockBackBuffer()) return;
+    constexpr TextColour PAUSED_COLOUR = {232, 236, 244};
+    const TextBoxLine lines[2] = {{"Paused", PAUSED_COLOUR, true},
+                                  {"Click the window to play on", PAUSED_COLOUR, false}};
+    const bool inLevel = game_state != 0;
+    const int centreX = inLevel ? (PLAY_LEFT + PLAY_RIGHT + 1) / 2 : SCREEN_WIDTH / 2;
+    const int middle = inLevel ? (PLAY_TOP + PLAY_BOTTOM + 1) / 2 : SCREEN_HEIGHT / 2;
+    DrawTextBox(lines, 2, centreX, middle - TextBoxHeight(2) / 2, PAUSED_COLOUR);
+    Zorva.UnlockBackBuffer();
+}
 
 void load_levels() {
     menu.Init();

@@ -35,3 +35,8 @@ extern void (*afterFrame)();
 
 // Prepares the menu and loads the three levels from their map files (initialize() step 2).
 void load_levels();
+
+// Draws the "Paused" sign over the frame last drawn (in the middle of the play area in a
+// level, of the screen on the menu) and shows it at once: the engine calls it when the
+// window loses the focus, before the frames stop.
+void DrawPausedSign();

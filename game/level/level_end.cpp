@@ -57,7 +57,7 @@ int OutcomeBannerTop(int unitScreenY, int lineCount) {
     return unitInUpperThird ? PLAY_BOTTOM + 1 - third + inThird : PLAY_TOP + inThird;
 }
 
-TextBoxRect DrawOutcomeBanner(const OutcomeBanner& banner, int top, const std::vector<std::string>& figures) {
+ScreenBox DrawOutcomeBanner(const OutcomeBanner& banner, int top, const std::vector<std::string>& figures) {
     std::vector<TextBoxLine> lines = {{banner.headline, banner.colour, true},
                                       {banner.next, BANNER_HINT_COLOUR, false}};
     for (const std::string& figure : figures) lines.push_back({figure.c_str(), BANNER_HINT_COLOUR, false});
