@@ -20,8 +20,6 @@ namespace {
 
 constexpr TextColour BANNER_HINT_COLOUR = {224, 228, 236};
 
-bool IsMonsterKind(int32_t kind) { return kind >= KIND_RED_LIZARD && kind <= KIND_STONE; }
-
 }  // namespace
 
 LevelOutcome OutcomeOf(const std::vector<LoadedAgent>& agents, int32_t squadTeam) {
