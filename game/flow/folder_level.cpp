@@ -82,7 +82,7 @@ bool EnterMission(MissionListing& mission) {
     std::unique_ptr<GameLevel> level = LoadMissionLevel(mission);
     if (level == nullptr) return false;
     Install(mission, std::move(level));
-    game_state = FOLDER_MISSION_STATE;
+    game_state = GAME_FOLDER_MISSION;
     menu.SetScreen(MENU_PLAYING);
     Zorva.StopSound(&menu_music);
     platform::Current().SetWindowTitle(Zorva.window, Playing().title.c_str());
@@ -145,7 +145,7 @@ bool ReloadFolderMissionOnKey() {
     const bool pressed = down && !f5WasDown;
     f5WasDown = down;
     FolderMission& playing = Playing();
-    if (!pressed || game_state != FOLDER_MISSION_STATE || playing.level == nullptr) return false;
+    if (!pressed || game_state != GAME_FOLDER_MISSION || playing.level == nullptr) return false;
     MissionListing mission;
     mission.folder = playing.folder;
     mission.files = playing.files;

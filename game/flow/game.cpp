@@ -12,6 +12,7 @@
 #include "game/flow/folder_level.h"
 #include "game/flow/globals.h"
 #include "game/level/level.h"
+#include "game/level/hud.h"
 #include "game/level/level_end.h"
 #include "game/screens/menu.h"
 #include "game/screens/menu_input.h"
@@ -87,7 +88,7 @@ void EnterChosenLevel() {
     }
     const int32_t screen = menu.GetScreen();
     if (screen < MENU_START_TRAINING || screen > MENU_START_STONE) return;
-    const int32_t state = screen - MENU_START_TRAINING + 1;
+    const int32_t state = GAME_TRAINING + (screen - MENU_START_TRAINING);
     const GameLevelEntry& entry = *GameLevelFor(state);
     if (!entry.level->IsLoaded() && !LoadLevel(entry)) {
         menu.SetScreen(MENU_SELECT);
@@ -144,7 +145,7 @@ void KeepMusicPlaying() {
 void LeaveLevel(const GameLevelEntry& entry) {
     pauseMenu.Close();
     entry.level->StopMusic();
-    game_state = 0;
+    game_state = GAME_MENU;
     menu.SetScreen(MENU_SELECT);
     LoadLevel(entry);
     Zorva.PlaySound(&menu_music, false, MENU_MUSIC_VOLUME, 0.0f);
@@ -191,7 +192,7 @@ void UpdatePauseMenu(const GameLevelEntry& entry) {
 
 // O on the title screen opens the options.
 void OpenOptionsFromTitle() {
-    if (game_state == 0 && menu.GetScreen() == MENU_TITLE && menuInput.Pressed(keys::KEY_O)) OpenOptions();
+    if (game_state == GAME_MENU && menu.GetScreen() == MENU_TITLE && menuInput.Pressed(keys::KEY_O)) OpenOptions();
 }
 
 // The pause key (P unless chosen otherwise) and the Pause key open the pause menu in a level.
@@ -244,7 +245,7 @@ void RunScreens() {
         UpdatePauseMenu(*entry);
         return;
     }
-    if (game_state == 0) {
+    if (game_state == GAME_MENU) {
         OpenOptionsFromTitle();
         if (optionsScreen.IsOpen()) return;
         menu.Update();
@@ -272,12 +273,24 @@ const GameLevelEntry GAME_LEVELS[3] = {
 };
 
 const GameLevelEntry* GameLevelFor(int32_t state) {
-    if (state == FOLDER_MISSION_STATE) return FolderMissionEntry();
-    if (state < 1 || state > 3) return nullptr;
-    return &GAME_LEVELS[state - 1];
+    if (state == GAME_FOLDER_MISSION) return FolderMissionEntry();
+    if (state < GAME_TRAINING || state > GAME_STONE) return nullptr;
+    return &GAME_LEVELS[state - GAME_TRAINING];
 }
 
 void (*afterFrame)() = nullptr;
+
+void DrawPausedSign() {
+    if (!Zorva.LockBackBuffer()) return;
+    constexpr TextColour PAUSED_COLOUR = {232, 236, 244};
+    const TextBoxLine lines[2] = {{"Paused", PAUSED_COLOUR, true},
+                                  {"Click the window to play on", PAUSED_COLOUR, false}};
+    const bool inLevel = game_state != GAME_MENU;
+    const int centreX = inLevel ? (PLAY_LEFT + PLAY_RIGHT + 1) / 2 : SCREEN_WIDTH / 2;
+    const int middle = inLevel ? (PLAY_TOP + PLAY_BOTTOM + 1) / 2 : SCREEN_HEIGHT / 2;
+    DrawTextBox(lines, 2, centreX, middle - TextBoxHeight(2) / 2, PAUSED_COLOUR);
+    Zorva.UnlockBackBuffer();
+}
 
 void load_levels() {
     menu.Init();
@@ -290,7 +303,7 @@ void initialize() {
     CurrentBindings();  // a key setting that cannot be used is logged now
     GameProgress().Load(ProgressPath());
     load_levels();
-    game_state = 0;
+    game_state = GAME_MENU;
     platform::Current().ShowSystemCursor(false);
     menu_cursor.Load(MENU_CURSOR_FILE, DRAW_MASKED);
     last_frame_clock = static_cast<int32_t>(platform::Current().Milliseconds());

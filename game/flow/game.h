@@ -24,14 +24,19 @@ struct GameLevelEntry {
 };
 // The window's title everywhere outside a level.
 extern const char* const MENU_WINDOW_TITLE;
-// Training, Beast and Stone: game_state 1, 2 and 3.
+// Training, Beast and Stone: game_state GAME_TRAINING, GAME_BEAST and GAME_STONE.
 extern const GameLevelEntry GAME_LEVELS[3];
-// The entry of a game_state value, or null for the menu (0) and anything else.
+// The entry of a game_state value, or null for GAME_MENU and anything else.
 const GameLevelEntry* GameLevelFor(int32_t state);
 
 // Called at the end of every frame that ran, when set: tools look at the game's state here
 // (the headless driver writes its state dumps).
 extern void (*afterFrame)();
 
-// Prepares the menu and loads the three levels from their map files (initialize() step 2).
+// Prepares the menu and loads the three levels from their map files, as initialize() does.
 void load_levels();
+
+// Draws the "Paused" sign over the frame last drawn (in the middle of the play area in a
+// level, of the screen on the menu) and shows it at once: the engine calls it when the
+// window loses the focus, before the frames stop.
+void DrawPausedSign();

@@ -3,4 +3,4 @@
 // into tools and benchmarks that have engine globals of their own.
 #include "game/flow/globals.h"
 
-constinit int32_t game_state = 0;
+constinit int32_t game_state = GAME_MENU;

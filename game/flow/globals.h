@@ -10,6 +10,7 @@
 #include "game/current.h"
 #include "game/level/level.h"
 #include "game/screens/menu.h"
+#include "game/states.h"
 
 // The three levels, constructed in this order before the menu: each constructor makes its
 // own Viewport and Controls current, so all three end up recording the Stone level's pair
@@ -25,5 +26,5 @@ extern Image menu_cursor;
 // The menu music, kept playing on every menu frame. Loaded by initialize().
 extern SoundX menu_music;
 
-// 0 = menu; 1 Training, 2 Beast, 3 Stone being played. Set by run_frame.
+// What is run: a GameState (states.h), GAME_MENU or the level being played. Set by run_frame.
 extern int32_t game_state;

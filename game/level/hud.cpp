@@ -11,9 +11,9 @@
 #include "engine/winDX.h"
 #include "game/agents/agent.h"
 #include "game/current.h"
+#include "game/input/key_bindings.h"
 #include "game/level/key_lines.h"
 #include "game/level/level.h"
-#include "game/input/key_bindings.h"
 
 const char* const HUD_BACKGROUND_FILE = "Images\\Interface\\background.tif";
 const char* const HUD_BORDER_FILE = "Images\\Interface\\border.tif";
@@ -62,46 +62,33 @@ constexpr TextColour BOX_BACKING = {14, 16, 22};
 void SetTextColour(TextColour colour) { Zorva.SetTextRGB(colour.red, colour.green, colour.blue); }
 
 // A filled rectangle, inclusive.
-void FillBox(const TextBoxRect& box, TextColour colour) {
+void FillBox(const ScreenBox& box, TextColour colour) {
     Zorva.FillRectangle(box.left, box.top, box.right, box.bottom, colour.red, colour.green, colour.blue);
 }
 
 }  // namespace
 
-int HudTextWidth(const char* text) {
-    if (text == nullptr || *text == '\0' || Zorva.pixels == nullptr) return 0;
-    // The font never changes while the program runs: a text measured once keeps its width.
-    static std::map<std::string, int> measured;
-    const auto known = measured.find(text);
-    if (known != measured.end()) return known->second;
-    const int width = Zorva.TextWidth(text);
-    // Nothing measured means the text could not be measured this time (a lost surface): try again.
-    if (width > 0) measured.emplace(text, width);
-    return width;
-}
-
 int TextBoxHeight(int lineCount) {
     return 2 * BOX_PAD_Y + lineCount * LINE_HEIGHT + std::max(lineCount - 1, 0) * LINE_GAP;
 }
 
-TextBoxRect TextBoxAround(const int* lineWidths, int lineCount, int centreX, int top) {
+ScreenBox TextBoxAround(const int* lineWidths, int lineCount, int centreX, int top) {
     const int inner = lineCount > 0 ? *std::max_element(lineWidths, lineWidths + lineCount) : 0;
     const int playLeft = PLAY_LEFT + PLAY_MARGIN, playRight = PLAY_RIGHT - PLAY_MARGIN;
     const int width = std::min(inner + 1 + 2 * BOX_PAD_X, playRight - playLeft + 1);
     const int left = std::clamp(centreX - width / 2, playLeft, playRight - width + 1);
-    return TextBoxRect{left, top, left + width - 1, top + TextBoxHeight(lineCount) - 1};
+    return ScreenBox{left, top, left + width - 1, top + TextBoxHeight(lineCount) - 1};
 }
 
-void DrawBacking(const TextBoxRect& box, TextColour frameColour) {
+void DrawBacking(const ScreenBox& box, TextColour frameColour) {
     FillBox(box, frameColour);
-    FillBox(TextBoxRect{box.left + 1, box.top + 1, box.right - 1, box.bottom - 1}, BOX_BACKING);
+    FillBox(ScreenBox{box.left + 1, box.top + 1, box.right - 1, box.bottom - 1}, BOX_BACKING);
 }
 
-TextBoxRect DrawTextBox(const TextBoxLine* lines, int lineCount, int centreX, int top,
-                        TextColour frameColour) {
+ScreenBox DrawTextBox(const TextBoxLine* lines, int lineCount, int centreX, int top, TextColour frameColour) {
     std::vector<int> widths(static_cast<size_t>(std::max(lineCount, 0)));
-    for (int i = 0; i < lineCount; ++i) widths[static_cast<size_t>(i)] = HudTextWidth(lines[i].text);
-    const TextBoxRect box = TextBoxAround(widths.data(), lineCount, centreX, top);
+    for (int i = 0; i < lineCount; ++i) widths[static_cast<size_t>(i)] = ScreenTextWidth(lines[i].text);
+    const ScreenBox box = TextBoxAround(widths.data(), lineCount, centreX, top);
     DrawBacking(box, frameColour);
     const int middle = (box.left + box.right + 1) / 2;
     for (int i = 0; i < lineCount; ++i) {
@@ -145,8 +132,8 @@ const char* ControlPassedLine(ControlPass reason, bool toSquad) {
     return nullptr;
 }
 
-TextBoxRect DrawControlLine(const Notice& line) {
-    if (!line.Showing()) return TextBoxRect{0, 0, -1, -1};
+ScreenBox DrawControlLine(const Notice& line) {
+    if (!line.Showing()) return ScreenBox{0, 0, -1, -1};
     const TextBoxLine text{line.text, line.colour, true};
     return DrawTextBox(&text, 1, (PLAY_LEFT + PLAY_RIGHT + 1) / 2, CONTROL_LINE_TOP, line.colour);
 }

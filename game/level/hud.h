@@ -7,9 +7,9 @@
 
 #include <cstdint>
 
-#include "engine/pixelformat.h"
 #include "game/level/notice.h"
 #include "game/screen_layout.h"
+#include "game/ui/screen_draw.h"
 
 class Agent;
 
@@ -49,8 +49,6 @@ int32_t HudFilledColumns(int32_t value, int32_t maximum);
 // Text boxes keep this far inside the play area, clear of the border's bevel.
 constexpr int PLAY_MARGIN = 16;
 
-using TextColour = Rgb8;
-
 // One line of a text box. A bold line is drawn twice, one pixel apart, which thickens its
 // strokes so that it still reads when the window shrinks the picture.
 struct TextBoxLine {
@@ -59,27 +57,17 @@ struct TextBoxLine {
     bool bold;
 };
 
-// Screen rectangle of a text box, inclusive.
-struct TextBoxRect {
-    int left, top, right, bottom;
-};
-
 // The rectangle of a box holding lines of these widths (pixels): centred on x = centreX,
 // top at `top`, padded around the text, never wider than the play area inside its margins.
-TextBoxRect TextBoxAround(const int* lineWidths, int lineCount, int centreX, int top);
+ScreenBox TextBoxAround(const int* lineWidths, int lineCount, int centreX, int top);
 // Fills the rectangle with the boxes' dark backing inside a one-pixel frame of frameColour.
 // The back buffer must be locked.
-void DrawBacking(const TextBoxRect& box, TextColour frameColour);
+void DrawBacking(const ScreenBox& box, TextColour frameColour);
 // Height in pixels of a box of lineCount lines.
 int TextBoxHeight(int lineCount);
 // Draws the box: a dark backing framed in frameColour, each line centred in it. The back
 // buffer must be locked. Returns the rectangle drawn.
-TextBoxRect DrawTextBox(const TextBoxLine* lines, int lineCount, int centreX, int top,
-                        TextColour frameColour);
-// Width in pixels of the text as the engine draws it (0 when it draws nothing). The engine
-// draws text but cannot measure it, so the text is drawn once into a strip of the locked
-// back buffer, the strip is read and put back as it was, and the width kept for the next call.
-int HudTextWidth(const char* text);
+ScreenBox DrawTextBox(const TextBoxLine* lines, int lineCount, int centreX, int top, TextColour frameColour);
 
 // --- the control line --------------------------------------------------------------------------
 
@@ -103,7 +91,7 @@ constexpr int CONTROL_LINE_TOP = PLAY_TOP + PLAY_MARGIN;
 const char* ControlPassedLine(ControlPass reason, bool toSquad);
 // Draws the control line, a notice counted by the level's frames, while it is shown (the
 // back buffer locked) and returns where; an empty rectangle (right < left) when it is not.
-TextBoxRect DrawControlLine(const Notice& line);
+ScreenBox DrawControlLine(const Notice& line);
 
 // The agent the target panel shows: the one the unit in control last struck (`struck`), while
 // it lives and that unit sees it; null otherwise.

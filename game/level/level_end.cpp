@@ -21,8 +21,6 @@ namespace {
 
 constexpr TextColour BANNER_HINT_COLOUR = {224, 228, 236};
 
-bool IsMonsterKind(int32_t kind) { return kind >= KIND_RED_LIZARD && kind <= KIND_STONE; }
-
 }  // namespace
 
 LevelOutcome OutcomeOf(const std::vector<LoadedAgent>& agents, int32_t squadTeam) {
@@ -58,7 +56,7 @@ int OutcomeBannerTop(int unitScreenY, int lineCount) {
     return unitInUpperThird ? PLAY_BOTTOM + 1 - third + inThird : PLAY_TOP + inThird;
 }
 
-TextBoxRect DrawOutcomeBanner(const OutcomeBanner& banner, int top, const std::vector<std::string>& figures) {
+ScreenBox DrawOutcomeBanner(const OutcomeBanner& banner, int top, const std::vector<std::string>& figures) {
     std::vector<TextBoxLine> lines = {{banner.headline, banner.colour, true},
                                       {banner.next, BANNER_HINT_COLOUR, false}};
     for (const std::string& figure : figures) lines.push_back({figure.c_str(), BANNER_HINT_COLOUR, false});

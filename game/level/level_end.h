@@ -44,5 +44,5 @@ int OutcomeBannerTop(int unitScreenY, int lineCount = 2);
 // Draws the banner across the play area with its top at `top` (the back buffer locked) and
 // returns where; the mission's figures (mission_stats.h), when given, are lines under the
 // banner's own.
-TextBoxRect DrawOutcomeBanner(const OutcomeBanner& banner, int top,
+ScreenBox DrawOutcomeBanner(const OutcomeBanner& banner, int top,
                               const std::vector<std::string>& figures = {});

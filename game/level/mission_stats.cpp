@@ -10,11 +10,7 @@
 
 MissionTally missionTally;
 
-namespace {
-
 bool IsMonsterKind(int32_t kind) { return kind >= KIND_RED_LIZARD && kind <= KIND_STONE; }
-
-}  // namespace
 
 void CountAgents(const std::vector<LoadedAgent>& agents, int32_t squadTeam, MissionFigures* figures) {
     figures->monsters = figures->monstersKilled = figures->squad = figures->unitsLost = 0;

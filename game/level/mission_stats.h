@@ -27,6 +27,9 @@ struct MissionFigures {
     }
 };
 
+// Whether an agents file's kind is a monster's (every kind but the hero's): the ones a
+// mission is cleared of.
+bool IsMonsterKind(int32_t kind);
 // The dead and the living among a level's agents (the kill and loss counts and totals).
 void CountAgents(const std::vector<LoadedAgent>& agents, int32_t squadTeam, MissionFigures* figures);
 // A time in tenths of a second as "m:ss.t" (e.g. "1:23.4"), or "h:mm:ss.t" from an hour.

@@ -38,7 +38,3 @@ struct Notice {
 
 // The desktop keys' line. Zero (nothing shown) at start; drawn, and so counted, by run_frame.
 extern Notice desktopNotice;
-
-// Draws the "Paused" sign over the frame last drawn and shows it at once: the engine calls it
-// when the window loses the focus, before the frames stop.
-void DrawPausedSign();

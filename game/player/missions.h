@@ -2,7 +2,7 @@
 // players' missions, every folder under DataFolder()/missions/ that holds its three map files.
 // The list is made once at start: each mission with its name, the first problem the map
 // checker finds (a mission with one is shown greyed and never entered) and a small picture of
-// its map. The game plays one of them at a time as game_state FOLDER_MISSION_STATE
+// its map. The game plays one of them at a time as game_state GAME_FOLDER_MISSION
 // (folder_level.h).
 #pragma once
 
@@ -16,11 +16,6 @@
 #include "game/world/map_check.h"
 #include "game/world/map_picture.h"
 
-// game_state while a mission from a folder is played (the shipped levels are 1 to 3).
-constexpr int32_t FOLDER_MISSION_STATE = 4;
-// Menu screen codes MENU_START_MISSION + i: mission i of the list was chosen; the game enters
-// it in the same frame.
-constexpr int32_t MENU_START_MISSION = 100;
 // Side of a mission's picture on the level select, pixels.
 constexpr int MISSION_PICTURE_SIDE = 44;
 

@@ -49,10 +49,10 @@ enum BriefingRow { ROW_MOVE = 0, ROW_FIRE = 2, ROW_DODGE = 3, ROW_FOLLOW = 4, RO
 
 // A key cap with its label, left edge at x; returns its width.
 int DrawKeyCap(int x, int top, const std::string& label) {
-    const int width = std::max(26, HudTextWidth(label.c_str()) + 14);
+    const int width = std::max(26, ScreenTextWidth(label.c_str()) + 14);
     FillScreenBox({x, top, x + width - 1, top + BRIEFING_CAP_HEIGHT - 1}, CAP_EDGE);
     FillScreenBox({x + 1, top + 1, x + width - 2, top + BRIEFING_CAP_HEIGHT - 2}, CAP_FACE);
-    DrawScreenText(x + (width - HudTextWidth(label.c_str())) / 2, top + 4, label.c_str(), CAP_TEXT);
+    DrawScreenText(x + (width - ScreenTextWidth(label.c_str())) / 2, top + 4, label.c_str(), CAP_TEXT);
     return width;
 }
 
@@ -166,7 +166,7 @@ void Menu::Draw() {
 
 void Menu::DrawTitleHints() {
     const char* hint = "O: options";
-    DrawScreenText(SCREEN_WIDTH - 16 - HudTextWidth(hint), 724, hint, HINT_COLOUR);
+    DrawScreenText(SCREEN_WIDTH - 16 - ScreenTextWidth(hint), 724, hint, HINT_COLOUR);
 }
 
 // The picture lists the default keys: a row whose key the player changed is drawn again

@@ -12,17 +12,8 @@
 #include "engine/image.h"
 #include "engine/wav.h"
 #include "game/screens/menu_list.h"
+#include "game/states.h"
 #include "game/ui/screen_draw.h"
-
-enum MenuScreen : int32_t {
-    MENU_TITLE = 0,
-    MENU_INTRO = 2,  // code 1 is not used
-    MENU_SELECT = 3,
-    MENU_START_TRAINING = 4,  // a level was chosen; the game starts it in the same frame
-    MENU_START_BEAST = 5,
-    MENU_START_STONE = 6,
-    MENU_PLAYING = 7,
-};
 
 // The picture files of the screens and the click, relative to the working directory.
 extern const char* const MENU_TITLE_FILE;

@@ -40,7 +40,7 @@ void DrawCentred(const char* text, int top, TextColour colour, bool bold = false
 }
 
 void DrawRight(const std::string& text, int right, int top, TextColour colour) {
-    DrawScreenText(right - HudTextWidth(text.c_str()), top, text.c_str(), colour);
+    DrawScreenText(right - ScreenTextWidth(text.c_str()), top, text.c_str(), colour);
 }
 
 void ChangeSettings(const Settings& changed) {

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <string>
 
 #include "engine/pixelformat.h"
 #include "engine/winDX.h"
@@ -15,6 +17,17 @@ int VisibleHeight() { return std::min(SCREEN_HEIGHT, static_cast<int>(Zorva.heig
 uint16_t WordOf(TextColour colour) { return DisplayColour(colour); }
 
 }  // namespace
+
+int ScreenTextWidth(const char* text) {
+    if (text == nullptr || *text == '\0' || Zorva.pixels == nullptr) return 0;
+    static std::map<std::string, int> measured;
+    const auto known = measured.find(text);
+    if (known != measured.end()) return known->second;
+    const int width = Zorva.TextWidth(text);
+    // Nothing measured means the text could not be measured this time (a lost surface): try again.
+    if (width > 0) measured.emplace(text, width);
+    return width;
+}
 
 void FillScreenBox(const ScreenBox& box, TextColour colour) {
     if (Zorva.pixels == nullptr) return;
@@ -57,7 +70,7 @@ void DrawScreenText(int x, int y, const char* text, TextColour colour) {
 }
 
 void DrawCentredText(const char* text, int centreX, int top, TextColour colour, bool bold) {
-    const int x = centreX - HudTextWidth(text) / 2;
+    const int x = centreX - ScreenTextWidth(text) / 2;
     DrawScreenText(x, top, text, colour);
     if (bold) DrawScreenText(x + 1, top, text, colour);
 }

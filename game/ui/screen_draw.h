@@ -1,19 +1,27 @@
-// Drawing for the game's own screens (pause menu, options, the level select's marks): filled
-// and framed boxes in the display's pixel format, text in one colour, and a saved copy of
-// the whole picture (the frozen level behind the pause menu). The back buffer must be locked.
+// Drawing on the screen for the HUD and the menus alike: rectangles of screen pixels, filled
+// and framed boxes in the display's pixel format, text in one colour and its width, and a
+// saved copy of the whole picture (the frozen level behind the pause menu). No game state.
+// The back buffer must be locked.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-#include "game/level/hud.h"
+#include "engine/pixelformat.h"
 #include "game/screen_layout.h"
 
-// An inclusive rectangle of screen pixels.
+// A colour of text, lines and boxes, 8 bits a channel.
+using TextColour = Rgb8;
+
+// An inclusive rectangle of screen pixels; empty when right < left.
 struct ScreenBox {
     int left, top, right, bottom;
     bool Contains(int x, int y) const { return left <= x && x <= right && top <= y && y <= bottom; }
 };
+
+// Width in pixels of the text as the engine draws it (0 when it draws nothing, or when no
+// back buffer is locked). Each text's width is kept once measured: the font never changes.
+int ScreenTextWidth(const char* text);
 
 // Fills the box (clipped to the screen) with the colour.
 void FillScreenBox(const ScreenBox& box, TextColour colour);

@@ -12,6 +12,7 @@
 #include "engine/winDX.h"
 #include "game/agents/agent.h"
 #include "game/current.h"
+#include "game/flow/game.h"
 #include "game/flow/globals.h"
 #include "game/level/hud.h"
 #include "game/level/level.h"
@@ -53,7 +54,7 @@ uint16_t TextWord(Rgb8 colour) {
                                  ((colour.blue * 31 + 127) / 255));
 }
 
-int PixelsOf(Rgb8 colour, const TextBoxRect& area) {
+int PixelsOf(Rgb8 colour, const ScreenBox& area) {
     const uint16_t word = TextWord(colour);
     int count = 0;
     for (int y = area.top; y <= area.bottom; ++y)
@@ -71,7 +72,7 @@ int Brightness(int x, int y) {
     return r * 255 / 31 + g * 255 / (is555 ? 31 : 63) + b * 255 / 31;
 }
 
-constexpr TextBoxRect PLAY_AREA = {PLAY_LEFT, PLAY_TOP, PLAY_RIGHT, PLAY_BOTTOM};
+constexpr ScreenBox PLAY_AREA = {PLAY_LEFT, PLAY_TOP, PLAY_RIGHT, PLAY_BOTTOM};
 
 class FightMessages : public testing::Test {
 protected:
@@ -237,7 +238,7 @@ TEST(NoticeLine, EachMessageShowsOnADarkBoxForItsOwnFrames) {
                             notice.colour.red + notice.colour.green + notice.colour.blue, 24);
                 EXPECT_LT(Brightness(72 - 4, 690), 3 * 40);
                 EXPECT_LT(Brightness(72 - 4, 682 - 1), 3 * 40);
-                EXPECT_GT(PixelsOf(notice.colour, TextBoxRect{72, 682, 72 + 300, 682 + 17}), 20)
+                EXPECT_GT(PixelsOf(notice.colour, ScreenBox{72, 682, 72 + 300, 682 + 17}), 20)
                     << "the text";
             }
         }
@@ -260,7 +261,7 @@ TEST(PausedSign, DrawsABoxInTheMiddleOfWhatIsShown) {
         Zorva.UnlockBackBuffer();
         DrawPausedSign();
         ASSERT_TRUE(Zorva.LockBackBuffer());
-        TextBoxRect changed = {1024, 768, -1, -1};
+        ScreenBox changed = {1024, 768, -1, -1};
         for (int y = 0; y < 768; ++y)
             for (int x = 0; x < 1024; ++x)
                 if (Zorva.pixels[Zorva.rowStart[y] + x] != 0)

@@ -113,7 +113,7 @@ TEST_F(FolderMissionFlow, F5ReloadsTheMissionFreshFromItsFiles) {
     const std::string folder = Mission(root, "Cave", TILES);
     SetCommandLineMission(folder.c_str());
     initialize();
-    ASSERT_EQ(game_state, FOLDER_MISSION_STATE);
+    ASSERT_EQ(game_state, GAME_FOLDER_MISSION);
     EXPECT_EQ(menu.GetScreen(), MENU_PLAYING);
     EXPECT_EQ(platform::HeadlessBackend().WindowTitle(Zorva.window), "Zorva \u2014 Cave");
     ASSERT_NE(playerAgent, nullptr);
@@ -128,7 +128,7 @@ TEST_F(FolderMissionFlow, F5ReloadsTheMissionFreshFromItsFiles) {
     EXPECT_EQ(Boxes(), boxes);
     ASSERT_NE(Playing(), nullptr);
     EXPECT_NE(Playing(), before);
-    EXPECT_EQ(game_state, FOLDER_MISSION_STATE);
+    EXPECT_EQ(game_state, GAME_FOLDER_MISSION);
     EXPECT_EQ(currentWorld, Playing()->GetWorld());
     ASSERT_EQ(playerAgent, Playing()->LoadedAgents()[0].agent);
     EXPECT_EQ(playerAgent->X(), 224);  // where the changed file puts it, as on a first entry
@@ -140,7 +140,7 @@ TEST_F(FolderMissionFlow, BrokenFilesOnF5ShowOneBoxAndTheMissionPlaysOn) {
     const std::string folder = Mission(root, "Cave", TILES);
     SetCommandLineMission(folder.c_str());
     initialize();
-    ASSERT_EQ(game_state, FOLDER_MISSION_STATE);
+    ASSERT_EQ(game_state, GAME_FOLDER_MISSION);
     Frames(3, KEY_D);
     const Level* level = Playing();
     World* const world = currentWorld;
@@ -154,7 +154,7 @@ TEST_F(FolderMissionFlow, BrokenFilesOnF5ShowOneBoxAndTheMissionPlaysOn) {
     EXPECT_EQ(platform::HeadlessBackend().MessageBoxes().back().caption, "Map Error");
     EXPECT_EQ(platform::HeadlessBackend().MessageBoxes().back().text.rfind(folder + "/tiles-Cave.txt:1: ", 0),
               0u);
-    EXPECT_EQ(game_state, FOLDER_MISSION_STATE);
+    EXPECT_EQ(game_state, GAME_FOLDER_MISSION);
     EXPECT_EQ(Playing(), level);
     EXPECT_EQ(currentWorld, world);
     EXPECT_EQ(playerAgent, player);

@@ -493,7 +493,7 @@ Shown PixelAt(int x, int y) {
 
 // The text colour's full-coverage pixels inside the rectangle (the text renderer rounds each
 // channel to the display's width).
-int TextPixels(TextColour colour, const TextBoxRect& area) {
+int TextPixels(TextColour colour, const ScreenBox& area) {
     const bool is555 = platform::HeadlessBackend().Config().format555;
     const int greenMax = is555 ? 31 : 63;
     const uint16_t word = static_cast<uint16_t>(((colour.red * 31 + 127) / 255) << (is555 ? 10 : 11) |
@@ -506,7 +506,7 @@ int TextPixels(TextColour colour, const TextBoxRect& area) {
     return count;
 }
 
-constexpr TextBoxRect PLAY_AREA = {PLAY_LEFT, PLAY_TOP, PLAY_RIGHT, PLAY_BOTTOM};
+constexpr ScreenBox PLAY_AREA = {PLAY_LEFT, PLAY_TOP, PLAY_RIGHT, PLAY_BOTTOM};
 
 // The Arena fixture again. Monsters are the lizards (the team-1 hero is not one), the squad
 // is team 0; handing control to team 1 with T does not make it the squad. The banner's
@@ -565,7 +565,7 @@ TEST_F(LevelTest, TheClosingBannerFollowsWhoIsStillAlive) {
 TEST_F(LevelTest, TextBoxesAreCentredInsideThePlayAreaOnADarkBacking) {
     struct Case {
         const char* name;
-        std::function<TextBoxRect()> draw;
+        std::function<ScreenBox()> draw;
         std::vector<const char*> lines;
         int third;  // 0 upper, 2 lower, -1 for the control line
     };
@@ -603,9 +603,9 @@ TEST_F(LevelTest, TextBoxesAreCentredInsideThePlayAreaOnADarkBacking) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Zorva.ClearScreen();
-        const TextBoxRect box = c.draw();
+        const ScreenBox box = c.draw();
         // What changed lies inside the box, and the box inside the play area's margins.
-        TextBoxRect changed = {1024, 768, -1, -1};
+        ScreenBox changed = {1024, 768, -1, -1};
         for (int y = 0; y < 768; ++y)
             for (int x = 0; x < 1024; ++x)
                 if (Zorva.pixels[Zorva.rowStart[y] + x] != 0) {
@@ -626,7 +626,7 @@ TEST_F(LevelTest, TextBoxesAreCentredInsideThePlayAreaOnADarkBacking) {
             EXPECT_LT(box.bottom, PLAY_TOP + (c.third + 1) * third);
         }
         // Each line fits with room to spare on both sides.
-        for (const char* line : c.lines) EXPECT_LT(HudTextWidth(line) + 16, box.right - box.left) << line;
+        for (const char* line : c.lines) EXPECT_LT(ScreenTextWidth(line) + 16, box.right - box.left) << line;
         // The backing: the pixels just inside the frame's corner are dark.
         const Shown corner = PixelAt(box.left + 2, box.top + 2);
         EXPECT_LT(corner.red + corner.green + corner.blue, 3 * 40);
@@ -643,10 +643,10 @@ TEST_F(LevelTest, MeasuringTextLeavesTheScreenAsItWas) {
     Zorva.DrawText(0, 0, "under the measuring strip");
     Zorva.DrawText(300, 5, "and across it");
     const std::vector<uint16_t> before(Zorva.pixels, Zorva.pixels + Zorva.rowStart[40]);
-    const int once = HudTextWidth("Escape for a moment"),
-              twice = HudTextWidth("Escape for a momentEscape for a moment");
-    const int dash = HudTextWidth("a \u2014 b"), hyphen = HudTextWidth("a - b"),
-              asLatin1 = HudTextWidth("a \u00e2\u20ac\u201d b");  // the dash's bytes read one by one
+    const int once = ScreenTextWidth("Escape for a moment"),
+              twice = ScreenTextWidth("Escape for a momentEscape for a moment");
+    const int dash = ScreenTextWidth("a \u2014 b"), hyphen = ScreenTextWidth("a - b"),
+              asLatin1 = ScreenTextWidth("a \u00e2\u20ac\u201d b");  // the dash's bytes read one by one
     const std::vector<uint16_t> after(Zorva.pixels, Zorva.pixels + Zorva.rowStart[40]);
     Zorva.UnlockBackBuffer();
     EXPECT_EQ(before, after);
@@ -654,7 +654,7 @@ TEST_F(LevelTest, MeasuringTextLeavesTheScreenAsItWas) {
     EXPECT_NEAR(twice, 2 * once, 4);
     EXPECT_GT(dash, hyphen);
     EXPECT_LT(dash, asLatin1);
-    EXPECT_EQ(HudTextWidth(""), 0);
+    EXPECT_EQ(ScreenTextWidth(""), 0);
 }
 
 // --- the ring under the player's unit ---------------------------------------------------------
