@@ -110,9 +110,7 @@ void Level::Update() {
     if (currentWorld == nullptr) return;
     controlLine.Tick();
     if (currentControls != nullptr) currentControls->Update();
-    if (eventBoard != nullptr) eventBoard->Update();
-    UpdateAgents();
-    UpdateShots();
+    play.Run(*currentWorld);
     // A blow of the unit in control in this step names its victim.
     if (shownTarget != nullptr) lastStruck = shownTarget;
     // The unit in control may have fallen to an agent or shot of this step (or to anything
@@ -136,19 +134,25 @@ void Level::NoteControlPassed(const Agent* before, ControlPass reason) {
 // Every agent of the list, in list order: its update, then its collision test and
 // resolution. An agent that left the list during this pass (killed by one before it) is
 // skipped, as a walk of the list itself would skip it.
-void Level::UpdateAgents() {
-    Snapshot(currentWorld->Agents(), agentPass);
+void PlayStep::Run(World& world) {
+    if (eventBoard != nullptr) eventBoard->Update();
+    UpdateAgents(world);
+    UpdateShots(world);
+}
+
+void PlayStep::UpdateAgents(World& world) {
+    Snapshot(world.Agents(), agentPass);
     for (Agent* agent : agentPass) {
-        if (!InList(currentWorld->Agents(), agent)) continue;
+        if (!InList(world.Agents(), agent)) continue;
         agent->Update(agent == playerAgent);
         if (agent->Collides()) agent->ResolveCollision();
     }
 }
 
-void Level::UpdateShots() {
-    Snapshot(currentWorld->Shots(), shotPass);
+void PlayStep::UpdateShots(World& world) {
+    Snapshot(world.Shots(), shotPass);
     for (Projectile* shot : shotPass) {
-        if (!InList(currentWorld->Shots(), shot)) continue;
+        if (!InList(world.Shots(), shot)) continue;
         shot->Move();
         if (shot->IsActive()) shot->CheckHits();
     }

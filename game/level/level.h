@@ -27,6 +27,21 @@ constexpr int32_t TOGGLE_COOLDOWN = 10;
 // The level music, shared by every level.
 extern const char* const LEVEL_MUSIC_FILE;
 
+// One step of play in a World, in the level's order: the event board (when one is current),
+// then every agent (its update, then its collision), then every shot. The copies of the lists
+// are kept between steps, so a step allocates nothing.
+class PlayStep {
+public:
+    void Run(World& world);
+
+private:
+    void UpdateAgents(World& world);
+    void UpdateShots(World& world);
+
+    std::vector<Agent*> agentPass;      // this step's agent list, in list order
+    std::vector<Projectile*> shotPass;  // likewise for the shots
+};
+
 class Level {
 public:
     Level() = default;
@@ -95,15 +110,12 @@ protected:
 
 private:
     void Release();
-    void UpdateAgents();
-    void UpdateShots();
 
     // What the last successful load built; freed by the next load and by the destructor.
     std::unique_ptr<World> builtWorld;
     std::unique_ptr<EventBoard> builtBoard;
     std::vector<LoadedAgent> loadedAgents;  // in agents-file order
-    std::vector<Agent*> agentPass;          // this frame's agent list, reused to spare allocations
-    std::vector<Projectile*> shotPass;      // likewise for the shots
+    PlayStep play;
 };
 
 class GameLevel : public Level {

@@ -15,6 +15,7 @@
 #include "game/agents/agent.h"
 #include "game/agents/projectile.h"
 #include "game/current.h"
+#include "game/level/level.h"
 #include "game/map/world.h"
 
 namespace game_test {
@@ -43,26 +44,12 @@ inline void EndWorldTest(std::unique_ptr<World>& world) {
     std::memset(Zorva.keyStates, 0, sizeof Zorva.keyStates);
 }
 
-// The level's step without a level, for fixtures that build a World of their own: every
-// agent alive at the start of the step (and still in the list when its turn comes) with its
-// collision, then the shots, then every object's animation.
+// The level's own step without a level, for fixtures that build a World of their own (the
+// event board, the agents, the shots, as a level plays them), then every object's animation,
+// which a level runs as it draws.
 inline void StepWorld(World& world) {
-    std::vector<Agent*> order;
-    for (AgentNode* node = world.Agents(); node != nullptr; node = node->next) order.push_back(node->object);
-    auto inList = [&world](const Agent* agent) {
-        for (AgentNode* node = world.Agents(); node != nullptr; node = node->next)
-            if (node->object == agent) return true;
-        return false;
-    };
-    for (Agent* agent : order) {
-        if (!inList(agent)) continue;
-        agent->Update(agent == playerAgent);
-        if (agent->Collides()) agent->ResolveCollision();
-    }
-    for (ShotNode* node = world.Shots(); node != nullptr; node = node->next) {
-        node->object->Move();
-        if (node->object->IsActive()) node->object->CheckHits();
-    }
+    static PlayStep play;
+    play.Run(world);
     for (ObjectNode* node = world.Objects(); node != nullptr; node = node->next) node->object->Animate();
 }
 
