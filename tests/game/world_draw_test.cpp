@@ -545,8 +545,8 @@ TEST_F(WorldDrawTest, ATracerRunsToWhereTheShotLandsForThreeFramesOffTheShadow) 
 
 // A hit agent flashes lighter for a few frames and shows a health bar while it is below full
 // health (the unhurt player's unit shows none); a dead one leaves the lists at once, is drawn
-// falling, then lies as remains where it fell until they fade.
-TEST_F(WorldDrawTest, AHitFlashesAndShowsItsBarADeathLeavesRemainsThatFade) {
+// falling and darker than it stood, then lies as dark remains where it fell for good.
+TEST_F(WorldDrawTest, AHitFlashesAndShowsItsBarADeathLeavesDarkRemainsThatStay) {
     Image* body = Picture(20, 40, 20, 10, 4);
     const uint16_t bodyWord = body->Words()[0];
     playerAgent = AddFigure(0, 320, 320, body);
@@ -576,10 +576,12 @@ TEST_F(WorldDrawTest, AHitFlashesAndShowsItsBarADeathLeavesRemainsThatFade) {
     Frame();
     EXPECT_NE(At(420, 329), GROUND) << "remains where it fell";
     EXPECT_EQ(At(420, 295), GROUND) << "lying, no longer standing";
-    for (int i = 0; i < FightEffects::REMAINS_FRAMES + FightEffects::FADE_FRAMES; ++i) world.Animate();
-    EXPECT_EQ(world.Effects().BodyCount(), 0u);
+    EXPECT_LT(Brightness(At(420, 329)), Brightness(bodyWord) / 2 + 1) << "dark";
+    for (int i = 0; i < 20 * 30; ++i) world.Animate();
+    EXPECT_EQ(world.Effects().BodyCount(), 1u);
     Frame();
-    EXPECT_EQ(At(420, 329), GROUND) << "faded";
+    EXPECT_NE(At(420, 329), GROUND) << "still lying twenty seconds on";
+    EXPECT_LT(Brightness(At(420, 329)), Brightness(bodyWord) / 2 + 1) << "dark";
 }
 
 // Once the first frame has grown the draw list and the shadow candidates, a frame allocates
