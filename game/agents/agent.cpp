@@ -58,6 +58,7 @@ Agent::Agent(const AgentKindValues& values, int32_t id, const AgentStart& start)
       width(values.width),
       height(AGENT_HEIGHT),
       body(values.body),
+      fallenLine(values.fallenLine),
       attackDamage(start.attackDamage),
       speed(values.speed),
       offFacingFactor(OFF_FACING_FACTOR),

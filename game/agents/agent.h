@@ -59,6 +59,7 @@ struct AgentKindValues {
     float speed;               // pixels per frame when walking
     const char* portraitFile;  // loaded as DRAW_PLAIN
     AgentBody body = {};       // the collision box against other agents and shots
+    const char* fallenLine = nullptr;  // the short line shown over its fall ("Beast down")
 };
 
 // Counts the frames of a walk that bring it no closer to where it goes. Stalled is called
@@ -90,6 +91,9 @@ public:
     void UpdateImageBox() override;
     // 3: the portrait at screen (sx, sy), drawn plain.
     virtual void DrawPortrait(int sx, int sy);
+    const Image& Portrait() const { return portrait; }
+    // The short line shown over its fall, or null.
+    const char* FallenLine() const { return fallenLine; }
     // 4: the collision box: the kind's body at (x, y).
     virtual void UpdateCollisionBox();
     // 5: called once per frame by the level for every agent in the World's list.
@@ -233,6 +237,7 @@ protected:
     int32_t width, height;        // the feet's box size in pixels
     AgentBody body;               // the body's box, from the point
     Image portrait;
+    const char* fallenLine;
     SoundX hurtSound, deathSound;  // a kind may leave one empty
     float attackDamage;
     float speed;                   // pixels per frame when walking

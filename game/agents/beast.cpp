@@ -12,7 +12,7 @@ namespace {
 
 // The body: between its narrow front or back view and its long side view.
 const AgentKindValues BEAST = {
-    120, 30, 8.0f, "Images\\Units\\Portraits\\beast-portrait.tif", {-24, -44, 24, 4}};
+    120, 30, 8.0f, "Images\\Units\\Portraits\\beast-portrait.tif", {-24, -44, 24, 4}, "Beast down"};
 const char* const PREFIX = "Images\\Units\\Beast\\beast-";
 constexpr int32_t SWIPE_COST = 15;   // stamina
 constexpr int32_t SPIT_COST = 80;    // stamina

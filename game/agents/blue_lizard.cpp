@@ -7,7 +7,7 @@
 namespace {
 
 const AgentKindValues BLUE_LIZARD = {40, 40, 5.0f, "Images\\Units\\Portraits\\blueLizard-portrait.tif",
-                                     LIZARD_BODY};
+                                     LIZARD_BODY, "Blue lizard down"};
 const LizardPictures BLUE_PICTURES = {"BlueLizard", "blueLizard"};
 constexpr int32_t HEAL_COST = 10;  // stamina per point of health given
 

@@ -7,7 +7,7 @@
 namespace {
 
 const AgentKindValues GREEN_LIZARD = {30, 40, 5.0f, "Images\\Units\\Portraits\\greenLizard-portrait.tif",
-                                      LIZARD_BODY};
+                                      LIZARD_BODY, "Green lizard down"};
 const LizardPictures GREEN_PICTURES = {"GreenLizard", "greenLizard"};
 constexpr int32_t DASH_COST = 5;   // stamina per frame of dashing
 constexpr float DASH_STEP = 8.0f;  // pixels per frame; neither speed nor the off-facing factor apply

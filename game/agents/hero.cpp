@@ -23,7 +23,7 @@ namespace {
 
 // The body: the standing soldier from its helmet down to its boots.
 const AgentKindValues HERO_VALUES = {
-    100, 25, 9.0f, "Images\\Units\\Portraits\\hero-portrait.tif", {-13, -58, 13, 3}};
+    100, 25, 9.0f, "Images\\Units\\Portraits\\hero-portrait.tif", {-13, -58, 13, 3}, "Soldier down"};
 const char* const HERO_PICTURES = "Images\\Units\\Hero\\hero-";
 const char* const DEATH_SOUND = "Sounds\\Units\\Hero\\heroDeath.wav";
 const char* const SHOOT_SOUND = "Sounds\\Units\\Hero\\shoot.wav";

@@ -11,7 +11,7 @@
 namespace {
 
 const AgentKindValues RED_LIZARD = {30, 40, 5.0f, "Images\\Units\\Portraits\\redLizard-portrait.tif",
-                                    LIZARD_BODY};
+                                    LIZARD_BODY, "Red lizard down"};
 const LizardPictures RED_PICTURES = {"RedLizard", "redLizard"};
 constexpr int32_t SPIT_COST = 30;      // stamina per spit
 constexpr int32_t SPIT_COOLDOWN = 40;  // frames between self-driven spits

@@ -13,7 +13,7 @@ namespace {
 
 // The body: the column of stone from its head to its feet, less the outflung arms.
 const AgentKindValues STONE = {
-    300, 66, 5.0f, "Images\\Units\\Portraits\\stone-portrait.tif", {-38, -98, 38, 4}};
+    300, 66, 5.0f, "Images\\Units\\Portraits\\stone-portrait.tif", {-38, -98, 38, 4}, "Stone down"};
 const char* const PREFIX = "Images\\Units\\Stone\\stone-";
 constexpr int32_t THROW_COST = 30;      // stamina
 constexpr int32_t THROW_COOLDOWN = 40;  // frames between self-driven throws

@@ -14,6 +14,8 @@
 #include "game/input/key_bindings.h"
 #include "game/level/key_lines.h"
 #include "game/level/level.h"
+#include "game/map/world.h"
+#include "game/world/effects.h"
 
 const char* const HUD_BACKGROUND_FILE = "Images\\Interface\\background.tif";
 const char* const HUD_BORDER_FILE = "Images\\Interface\\border.tif";
@@ -173,6 +175,17 @@ void GameLevel::DrawInterface() {
     DrawHudKeyLines();  // the border's key lines again, when the player chose other keys
     DrawPanel(playerAgent, HUD_PLAYER_PANEL);
     DrawPanel(shownTarget, HUD_TARGET_PANEL);
+    // A target that just fell stays a second, darkened and marked, rather than vanishing.
+    const Agent* fallen = currentWorld != nullptr ? currentWorld->Effects().FallenTarget() : nullptr;
+    if (shownTarget == nullptr && fallen != nullptr) {
+        const HudPanel& panel = HUD_TARGET_PANEL;
+        const Image& face = fallen->Portrait();
+        Zorva.DrawPlain(panel.portraitX, panel.portraitY, &face);
+        DarkenRectangle(panel.portraitX, panel.portraitY, panel.portraitX + face.width, panel.portraitY + face.height,
+                        FightEffects::DEAD_LIGHT);
+        SetTextColour(TextColour{236, 64, 48});
+        Zorva.DrawText(panel.portraitX + 4, panel.portraitY + 4, "DEAD");
+    }
     Zorva.DrawMasked(Zorva.GetMouseX() - HUD_CURSOR_HOTSPOT, Zorva.GetMouseY() - HUD_CURSOR_HOTSPOT,
                      &crosshair);
 }

@@ -1,5 +1,5 @@
-// The fight's short-lived pictures: tracers and impacts of the soldiers' shots, the flash of a
-// hit, deaths and remains, health bars and the outline of a covered unit. Every pixel written
+// The fight's short-lived pictures: tracers and impacts of the soldiers' shots, the flash and
+// spark of a hit, deaths with their line and the remains, health bars and the outline of a covered unit. Every pixel written
 // here is cut to the view on the screen; those drawn after the shadows also skip the pixels
 // the shadows blackened.
 #include "game/world/effects.h"
@@ -216,6 +216,7 @@ void FightEffects::Clear() {
     flashes.clear();
     bodies.clear();
     shown.clear();
+    fallenTarget = nullptr;
 }
 
 void FightEffects::AddShot(float fromX, float fromY, float toX, float toY) {
@@ -224,19 +225,19 @@ void FightEffects::AddShot(float fromX, float fromY, float toX, float toY) {
 }
 
 void FightEffects::AddHit(const Agent& agent) {
-    for (Flash& flash : flashes)
-        if (flash.agent == &agent) {
-            flash.left = FLASH_FRAMES;
-            return;
-        }
-    flashes.push_back({&agent, FLASH_FRAMES});
+    // Blows that follow within the gap add no flash: a unit bitten every frame pulses rather
+    // than staying white, which would read as the pallor of a death.
+    for (const Flash& flash : flashes)
+        if (flash.agent == &agent) return;
+    flashes.push_back({&agent, 0});
 }
 
 void FightEffects::AddDeath(const Agent& agent, bool seen) {
     flashes.erase(
         std::remove_if(flashes.begin(), flashes.end(), [&](const Flash& f) { return f.agent == &agent; }),
         flashes.end());
-    Body body{nullptr, 0, 0, agent.PositionX(), agent.PositionY(), 0, seen};
+    if (&agent == shownTarget) fallenTarget = &agent, fallenAge = 0;
+    Body body{nullptr, 0, 0, agent.PositionX(), agent.PositionY(), 0, seen, agent.FallenLine()};
     // Its own picture rather than the hurt one it may show at the blow that felled it.
     const AnimationFrame* frame =
         agent.GetAnimation() != nullptr ? agent.GetAnimation()->CurrentFrame() : nullptr;
@@ -264,7 +265,8 @@ void FightEffects::NoteShown(const Agent& agent) {
 }
 
 bool FightEffects::IsFlashing(const Agent& agent) const {
-    return std::any_of(flashes.begin(), flashes.end(), [&](const Flash& f) { return f.agent == &agent; });
+    return std::any_of(flashes.begin(), flashes.end(),
+                       [&](const Flash& f) { return f.agent == &agent && f.age < FLASH_FRAMES; });
 }
 
 void FightEffects::Tick() {
@@ -272,14 +274,13 @@ void FightEffects::Tick() {
     tracers.erase(std::remove_if(tracers.begin(), tracers.end(),
                                  [](const Tracer& t) { return t.age >= TRACER_FRAMES; }),
                   tracers.end());
-    for (Flash& flash : flashes) --flash.left;
-    flashes.erase(std::remove_if(flashes.begin(), flashes.end(), [](const Flash& f) { return f.left <= 0; }),
-                  flashes.end());
-    for (Body& body : bodies) ++body.age;
-    bodies.erase(
-        std::remove_if(bodies.begin(), bodies.end(),
-                       [](const Body& b) { return b.age >= DEATH_FRAMES + REMAINS_FRAMES + FADE_FRAMES; }),
-        bodies.end());
+    for (Flash& flash : flashes) ++flash.age;
+    flashes.erase(
+        std::remove_if(flashes.begin(), flashes.end(), [](const Flash& f) { return f.age >= FLASH_GAP; }),
+        flashes.end());
+    // Remains stay: a body only stops ageing, so that it never wraps round.
+    for (Body& body : bodies) body.age = std::min(body.age + 1, DEATH_FRAMES + LINE_FRAMES);
+    fallenAge = std::min(fallenAge + 1, FALLEN_TARGET_FRAMES);
 }
 
 // --- drawing ----------------------------------------------------------------------------------
@@ -289,18 +290,41 @@ namespace {
 // A body falls to one side or the other, by where it lies.
 float LeanOf(float x) { return (static_cast<int32_t>(x) / 8) % 2 != 0 ? 0.45f : -0.45f; }
 
+// Falling, it darkens at once to well below any hit's flash and then on to its remains' dark.
 BodyPose DyingPose(int32_t age, float x) {
     const float t =
         std::min(1.0f, static_cast<float>(age + 1) / static_cast<float>(FightEffects::DEATH_FRAMES));
-    return {1.0f - 0.6f * t, LeanOf(x) * t, 1.0f - 0.4f * t, 1.0f};
+    return {1.0f - 0.6f * t, LeanOf(x) * t, 0.6f - (0.6f - FightEffects::DEAD_LIGHT) * t, 1.0f};
 }
 
-BodyPose RemainsPose(int32_t age, float x) {
-    const int32_t fading = age - FightEffects::DEATH_FRAMES - FightEffects::REMAINS_FRAMES;
-    const float keep =
-        fading <= 0 ? 1.0f
-                    : 1.0f - static_cast<float>(fading) / static_cast<float>(FightEffects::FADE_FRAMES);
-    return {0.4f, LeanOf(x), 0.6f, keep};
+BodyPose RemainsPose(float x) { return {0.4f, LeanOf(x), FightEffects::DEAD_LIGHT, 1.0f}; }
+
+// A spark of white and yellow rays, `reach` pixels long, centred on screen (x, y).
+void DrawSpark(int32_t x, int32_t y, int32_t reach, const Clip& clip) {
+    const uint16_t core = Rgb(255, 255, 235), ray = Rgb(255, 210, 70);
+    static const int32_t RAYS[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {-1, -1}, {1, -1}, {-1, 1}};
+    for (int32_t i = 0; i < 8; ++i) {
+        const int32_t length = i < 4 ? reach : reach * 2 / 3;
+        for (int32_t k = 0; k <= length; ++k) {
+            const int32_t px = x + RAYS[i][0] * k, py = y + RAYS[i][1] * k;
+            if (clip.Holds(px, py)) PixelAt(px, py) = k <= 2 ? core : ray;
+        }
+    }
+}
+
+// The fallen body's line in light grey on a dark backing, centred over screen (x, top), kept
+// inside the view.
+void DrawFallenLine(const char* line, int32_t x, int32_t top, const Clip& clip) {
+    const int32_t width = Zorva.TextWidth(line);
+    if (width <= 0) return;
+    constexpr int32_t PAD = 3, HEIGHT = 17;
+    int32_t left = std::clamp(x - width / 2 - PAD, clip.left, std::max(clip.left, clip.right - width - 2 * PAD));
+    int32_t y = std::clamp(top - HEIGHT - 2 * PAD, clip.top, std::max(clip.top, clip.bottom - HEIGHT - 2 * PAD));
+    const int32_t right = std::min(clip.right, left + width + 2 * PAD), bottom = std::min(clip.bottom, y + HEIGHT + 2 * PAD);
+    if (right <= left || bottom <= y) return;
+    Zorva.FillRectangle(left, y, right - 1, bottom - 1, 40, 16, 56);
+    Zorva.SetTextRGB(236, 226, 214);
+    Zorva.DrawText(left + PAD, y + PAD, line);
 }
 
 }  // namespace
@@ -310,7 +334,7 @@ void FightEffects::DrawRemains(const Viewport& viewport) const {
     const Clip clip = ClipOf(viewport);
     for (const Body& body : bodies) {
         if (body.age < DEATH_FRAMES) continue;
-        const BodyPose pose = RemainsPose(body.age, body.x);
+        const BodyPose pose = RemainsPose(body.x);
         const int32_t x = ScreenX(body.x, viewport), y = ScreenY(body.y, viewport);
         if (IsMaskedWords(&stain)) {
             // The mark under the body, dissolving with it.
@@ -334,14 +358,16 @@ void FightEffects::DrawFlash(const Agent& agent, const Viewport& viewport) const
     const Flash* flash = nullptr;
     for (const Flash& f : flashes)
         if (f.agent == &agent) flash = &f;
-    if (flash == nullptr) return;
+    if (flash == nullptr || flash->age >= FLASH_FRAMES) return;
     // A kind without a hurt picture for its state shows none while hurt: then its own
     // picture is drawn here, lightened, instead of lightening what it covers.
     const AnimationFrame* shown = agent.CurrentFrame();
     const AnimationFrame* frame = PictureFrameOf(agent);
     if (frame == nullptr || !IsMaskedWords(frame->image)) return;
     const Clip clip = ClipOf(viewport);
-    const float white = 0.65f * static_cast<float>(flash->left) / static_cast<float>(FLASH_FRAMES);
+    // Near white at the blow, gone in a tenth of a second: brighter than anything a body
+    // shows, and never held long enough to be taken for the pallor of a death.
+    const float white = 0.9f * static_cast<float>(FLASH_FRAMES - flash->age) / static_cast<float>(FLASH_FRAMES);
     const Image& picture = *frame->image;
     const int32_t left = agent.X() - viewport.ViewX() + viewport.ScreenX() + frame->x;
     const int32_t top = agent.Y() - viewport.ViewY() + viewport.ScreenY() + frame->y;
@@ -352,6 +378,10 @@ void FightEffects::DrawFlash(const Agent& agent, const Viewport& viewport) const
             uint16_t& pixel = PixelAt(left + c, top + r);
             pixel = Shade(shown != nullptr ? pixel : word, 1.0f, white);
         }
+    // The spark where the blow landed: on the upper body, off centre to the side it faces.
+    if (flash->age < SPARK_FRAMES)
+        DrawSpark(left + picture.width / 2 + (picture.width / 6) * ((agent.Id() & 1) != 0 ? 1 : -1),
+                  top + picture.height / 3, std::clamp(picture.width / 5, 4, 9), clip);
 }
 
 void FightEffects::DrawOver(const Viewport& viewport, const ShadowMask& mask,
@@ -366,6 +396,11 @@ void FightEffects::DrawOver(const Viewport& viewport, const ShadowMask& mask,
                      &mask);
         const Image& puff = dust[std::min(DUST_PICTURES - 1, body.age * DUST_PICTURES / DEATH_FRAMES)];
         DrawMaskedOutsideShadow(x - puff.width / 2, y - puff.height + 6, puff, mask, kept);
+    }
+    for (const Body& body : bodies) {
+        if (body.age >= DEATH_FRAMES + LINE_FRAMES || !body.seen || body.line == nullptr) continue;
+        const int32_t standing = body.picture != nullptr ? body.offsetY : -40;
+        DrawFallenLine(body.line, ScreenX(body.x, viewport), ScreenY(body.y, viewport) + standing, clip);
     }
     // Hot at first, then thinner, cooler and shorter from the muzzle end.
     const uint16_t colours[TRACER_FRAMES] = {Rgb(255, 250, 210), Rgb(255, 214, 110), Rgb(230, 140, 60)};
@@ -399,6 +434,13 @@ void DrawHealthBar(int32_t left, int32_t top, int32_t width, int32_t health, int
             const bool border = r == 0 || r == 3 || c == 0 || c == width - 1;
             PixelAt(x, y) = border ? edge : (c - 1 < filled ? fill : empty);
         }
+}
+
+void DarkenRectangle(int32_t left, int32_t top, int32_t right, int32_t bottom, float light) {
+    if (Zorva.pixels == nullptr) return;
+    for (int32_t y = std::max(top, 0); y < std::min(bottom, Zorva.height); ++y)
+        for (int32_t x = std::max(left, 0); x < std::min(right, Zorva.rowLength); ++x)
+            PixelAt(x, y) = Shade(PixelAt(x, y), light, 0.0f);
 }
 
 void DrawPictureOutline(const Image& picture, int32_t x, int32_t y, uint16_t word, const Viewport& viewport) {

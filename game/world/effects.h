@@ -1,7 +1,9 @@
 // The short-lived pictures of a fight, kept by the World and drawn with it: the tracer of each
 // soldier's instant shot with a small impact where it lands, the flash of an agent that was
-// hit, the death of an agent and the remains it leaves on the ground, and the thin health bar
-// over every wounded agent the player sees. Drawing only: nothing here changes a rule of play,
+// hit with its spark, the death of an agent (it falls and darkens under a short line naming
+// it) and the remains it leaves on the ground for the rest of the level, and the thin health
+// bar over every wounded agent the player sees. A hit must never read as a death: the hit is
+// bright and brief, the death dark and lasting. Drawing only: nothing here changes a rule of play,
 // and a dead agent has left the World's lists before its death is drawn.
 #pragma once
 
@@ -19,12 +21,15 @@ class FightEffects {
 public:
     static constexpr int32_t TRACER_FRAMES = 3;     // a tracer shows for three frames, fading
     static constexpr int32_t IMPACT_PICTURES = 3;   // one frame each
-    static constexpr int32_t FLASH_FRAMES = 4;      // a hit agent flashes white, fading
+    static constexpr int32_t FLASH_FRAMES = 3;      // a hit agent flashes white, fading fast
+    static constexpr int32_t FLASH_GAP = 8;         // the least frames from one flash to the next
+    static constexpr int32_t SPARK_FRAMES = 2;      // the spark on a hit body, its first frames
     static constexpr int32_t DEATH_FRAMES = 15;     // about half a second at 29 frames a second
     static constexpr int32_t DUST_PICTURES = 4;     // the puff of a death, over its frames
-    static constexpr int32_t REMAINS_FRAMES = 180;  // remains lie whole for six seconds …
-    static constexpr int32_t FADE_FRAMES = 60;      // … then dissolve for two
-    static constexpr int32_t MOST_BODIES = 32;      // the oldest remains go first beyond this
+    static constexpr int32_t LINE_FRAMES = 30;      // "… down" stays over a fall for a second
+    static constexpr int32_t FALLEN_TARGET_FRAMES = 30;  // the target panel keeps its fallen one
+    static constexpr int32_t MOST_BODIES = 32;      // remains stay; the oldest go first beyond this
+    static constexpr float DEAD_LIGHT = 0.35f;      // how bright a fallen body is drawn
     static constexpr int32_t MOST_TRACERS = 32;
 
     FightEffects();
@@ -62,6 +67,11 @@ public:
     size_t BodyCount() const { return bodies.size(); }
     bool IsFlashing(const Agent& agent) const;
 
+    // The agent the target panel showed when it fell, for a second after its fall; else null.
+    const Agent* FallenTarget() const {
+        return fallenTarget != nullptr && fallenAge < FALLEN_TARGET_FRAMES ? fallenTarget : nullptr;
+    }
+
 private:
     struct Tracer {
         float fromX, fromY, toX, toY;  // world pixels: the muzzle and where the shot lands
@@ -69,7 +79,7 @@ private:
     };
     struct Flash {
         const Agent* agent;  // not owned; lives as long as the World
-        int32_t left;        // frames of flash left
+        int32_t age;         // frames since the blow that started it
     };
     // The last picture an agent was drawn with.
     struct Shown {
@@ -85,12 +95,15 @@ private:
         float x, y;                // world pixels of the reference point
         int32_t age;               // frames since it fell
         bool seen;                 // its death is played
+        const char* line;          // its kind's "… down", or null
     };
 
     std::vector<Tracer> tracers;
     std::vector<Flash> flashes;
     std::vector<Body> bodies;
     std::vector<Shown> shown;
+    const Agent* fallenTarget = nullptr;  // not owned; lives as long as the World
+    int32_t fallenAge = 0;                // frames since it fell
     bool loaded = false;
     Image impact[IMPACT_PICTURES];
     Image dust[DUST_PICTURES];
@@ -105,3 +118,7 @@ void DrawHealthBar(int32_t left, int32_t top, int32_t width, int32_t health, int
 // The outline of a picture drawn with its top-left corner at screen (x, y): every opaque pixel
 // with a transparent or outside neighbour (of four) is painted in `word`, within the view.
 void DrawPictureOutline(const Image& picture, int32_t x, int32_t y, uint16_t word, const Viewport& viewport);
+
+// The screen rectangle [left, right) × [top, bottom), cut to the screen, darkened to `light`
+// (0 … 1) of its brightness: how a panel shows what is dead.
+void DarkenRectangle(int32_t left, int32_t top, int32_t right, int32_t bottom, float light);

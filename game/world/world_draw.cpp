@@ -109,16 +109,35 @@ Box UnitArea(const Agent& agent) {
     return area;
 }
 
-// The thin bar over each agent shown that is below full health, centred over its picture.
+constexpr int32_t BAR_WIDTH = 26, BAR_GAP = 6, BAR_HEIGHT = 4;
+
+// The world row of the top of an agent's bar: just over its picture.
+int32_t BarTop(const Agent& agent) {
+    const AnimationFrame* frame = agent.CurrentFrame();
+    return agent.Y() + (frame != nullptr ? frame->y : -40) - BAR_GAP;
+}
+
+// The thin bar over each agent shown that is below full health, centred over its picture. A
+// bar that would fall on the player's unit (its picture, or its own bar's row) is lifted over
+// both, so that nothing of a melee's bars hides the unit.
 void DrawHealthBars(const std::vector<const Agent*>& agents, const Viewport& view) {
-    constexpr int32_t BAR_WIDTH = 26, BAR_GAP = 6;
+    const Agent* unit = playerAgent;
+    const Box* unitBox = unit != nullptr ? unit->ImageBox() : nullptr;
+    const bool guarded = unitBox != nullptr && unitBox->BottomRight().x > unitBox->TopLeft().x;
+    const int32_t unitTop = unit != nullptr ? std::min(BarTop(*unit), ToPixel(guarded ? unitBox->TopLeft().y : 0.0f)) : 0;
     for (const Agent* agent : agents) {
         if (!agent->IsAlive() || agent->Health() >= agent->MaxHealth()) continue;
-        const AnimationFrame* frame = agent->CurrentFrame();
-        const int32_t top = agent->Y() + (frame != nullptr ? frame->y : -40) - BAR_GAP;
-        DrawHealthBar(agent->X() - view.ViewX() + view.ScreenX() - BAR_WIDTH / 2,
-                      top - view.ViewY() + view.ScreenY(), BAR_WIDTH, agent->Health(), agent->MaxHealth(),
-                      view);
+        int32_t top = BarTop(*agent);
+        const int32_t left = agent->X() - BAR_WIDTH / 2;
+        if (guarded && agent != unit) {
+            const Box bar(static_cast<float>(left), static_cast<float>(left + BAR_WIDTH), static_cast<float>(top),
+                          static_cast<float>(top + BAR_HEIGHT));
+            const Box reach(unitBox->TopLeft().x, unitBox->BottomRight().x, static_cast<float>(unitTop),
+                            unitBox->BottomRight().y);
+            if (InsidesMeet(bar, reach)) top = unitTop - BAR_HEIGHT - 2;
+        }
+        DrawHealthBar(left - view.ViewX() + view.ScreenX(), top - view.ViewY() + view.ScreenY(), BAR_WIDTH,
+                      agent->Health(), agent->MaxHealth(), view);
     }
 }
 
@@ -215,7 +234,7 @@ void World::Draw() {
     if (shadowsOn) DrawShadows();
 
     shownAgents.clear();
-    bool playerDrawn = false, playerCovered = false;
+    bool playerDrawn = false, playerCovered = false, playerUnderAgent = false;
     Box playerArea;
     for (WorldObject* object : drawList) {
         if (object == playerAgent) {
@@ -231,8 +250,17 @@ void World::Draw() {
         }
         if (object == playerAgent)
             playerDrawn = true;
-        else if (playerDrawn && object->ImageBox() != nullptr && InsidesMeet(playerArea, *object->ImageBox()))
+        else if (playerDrawn && object->ImageBox() != nullptr && InsidesMeet(playerArea, *object->ImageBox())) {
             playerCovered = true;
+            playerUnderAgent |= object->Kind() == OBJECT_AGENT;
+        }
+    }
+    // A body drawn over the player's unit (a monster biting it from behind) is put under it:
+    // the unit, its ring and its flash again on top, so that it is never lost in a melee.
+    if (playerUnderAgent) {
+        DrawControlRing(*playerAgent, squadTeam);
+        playerAgent->Draw();
+        effects->DrawFlash(*playerAgent, viewport);
     }
     effects->DrawOver(viewport, *shadowMask, keptPixels);
     if (playerCovered) DrawCoveredUnit(*playerAgent, squadTeam, viewport);

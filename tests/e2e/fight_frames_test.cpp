@@ -235,6 +235,113 @@ TEST_P(FightDeaths, AHitShowsABarAndADeathLeavesRemainsWhereTheMonsterFell) {
     }
 }
 
+// --- a hit against a death -------------------------------------------------------------------
+
+// Mean brightness (r + g + b) of the screen rectangle [x0, x1) × [y0, y1), cut to the view.
+double MeanBrightness(const e2e::Rgb& frame, int x0, int y0, int x1, int y1) {
+    double sum = 0;
+    int count = 0;
+    for (int y = std::max(y0, VIEW_TOP); y < std::min(y1, VIEW_TOP + VIEW_SIZE); ++y)
+        for (int x = std::max(x0, VIEW_LEFT); x < std::min(x1, VIEW_LEFT + VIEW_SIZE); ++x, ++count) {
+            const uint8_t* p = frame.At(x, y);
+            sum += p[0] + p[1] + p[2];
+        }
+    return count == 0 ? 0 : sum / count;
+}
+
+// The backing of the short line over a fall ("Red lizard down").
+const std::vector<Colour> LINE_BACKING = {{40, 16, 56}};
+
+// Where an agent stood, in world pixels, at a frame.
+struct Spot {
+    int frame = -1;
+    int worldX = 0, worldY = 0;
+};
+
+class FightReading : public testing::TestWithParam<Fight> {};
+
+// The first agent hit that lives through the blow, and the first monster to die. On the frame of
+// the blow the one hit is drawn brighter than it stood the frame before (the flash and spark); a
+// second after the death the place of the fallen is darker than it stood (a darkened body), and
+// the line naming the fall shows over it while it falls, and nowhere before. Regions are
+// anchored in the world, each frame read through its own viewport.
+TEST_P(FightReading, AHitIsBrightADeathDarkAndNamedAndTheBodyStays) {
+    const Fight& fight = GetParam();
+    const std::string script = ChooseLevel(fight.key) + fight.script;
+    std::vector<int> frames;
+    for (int f = ENTER + 1; f <= LAST; ++f) frames.push_back(f);
+    Spot hit, death;
+    {
+        GameRun first;
+        Play(first, script, LAST, frames, {});
+        ASSERT_EQ(first.process.exitStatus, 0) << first.process.output;
+        Json before = State(ENTER + 1);
+        for (int f = ENTER + 2; f <= LAST && (hit.frame < 0 || death.frame < 0); ++f) {
+            const Json now = State(f);
+            const Json& agents = now["level"]["agents"];
+            const Json& earlier = before["level"]["agents"];
+            for (size_t i = 0; i < agents.items.size(); ++i) {
+                const Spot here{f, static_cast<int>(agents[i]["x"].number), static_cast<int>(agents[i]["y"].number)};
+                if (hit.frame < 0 && agents[i]["alive"].boolean && agents[i]["health"].Int() < earlier[i]["health"].Int())
+                    hit = here;
+                const bool monster = agents[i]["team"].Int() != agents[0]["team"].Int();
+                if (monster && death.frame < 0 && earlier[i]["alive"].boolean && !agents[i]["alive"].boolean)
+                    death = here;
+            }
+            before = now;
+        }
+    }
+    ASSERT_GE(hit.frame, 0) << "a blow lands and its victim lives";
+    ASSERT_GE(death.frame, 0) << "a monster dies in the fight";
+    const int falling = death.frame + 3, lying = death.frame + 30;
+    ASSERT_LE(lying, LAST);
+    const std::vector<int> dumps = {hit.frame - 1, hit.frame, death.frame - 1, falling, lying};
+    GameRun second;
+    Play(second, script, LAST, dumps, dumps);
+    ASSERT_EQ(second.process.exitStatus, 0) << second.process.output;
+
+    // The screen place of a spot in a frame, through that frame's viewport.
+    auto screen = [&](const Spot& spot, int frame) {
+        const Json state = State(frame);
+        const Json& view = state["level"]["viewport"];
+        return std::pair<int, int>{spot.worldX - view["x"].Int() + VIEW_LEFT, spot.worldY - view["y"].Int() + VIEW_TOP};
+    };
+    // A body: from the feet up to the height of a lizard's head.
+    auto body = [&](const Spot& spot, int frame) {
+        const auto [x, y] = screen(spot, frame);
+        return MeanBrightness(Frame(frame), x - 20, y - 40, x + 20, y + 2);
+    };
+    // Its dark pixels, well below any floor's brightness: the darkened body and its mark.
+    auto dark = [&](const Spot& spot, int frame) {
+        const auto [x, y] = screen(spot, frame);
+        const e2e::Rgb picture = Frame(frame);
+        int count = 0;
+        for (int py = y - 40; py < y + 2; ++py)
+            for (int px = x - 24; px < x + 24; ++px) {
+                const uint8_t* p = picture.At(px, py);
+                count += p[0] + p[1] + p[2] < 150 && p[0] + p[1] + p[2] > 0 ? 1 : 0;
+            }
+        return count;
+    };
+    auto line = [&](int frame, int x0, int y0, int x1, int y1) { return CountIn(Frame(frame), x0, y0, x1, y1, LINE_BACKING); };
+    const double before = body(hit, hit.frame - 1), struck = body(hit, hit.frame);
+    const int standing = dark(death, death.frame - 1), lies = dark(death, lying);
+    const auto [fx, fy] = screen(death, falling);
+    const int named = line(falling, fx - 90, fy - 160, fx + 90, fy - 10);
+    const int unnamed = line(death.frame - 1, 0, 0, VIEW_LEFT + VIEW_SIZE, VIEW_TOP + VIEW_SIZE);
+    std::printf("%s: hit %.0f -> %.0f; dark pixels where it died %d -> %d a second on; line %d before, %d falling\n", fight.level,
+                before, struck, standing, lies, unnamed, named);
+    EXPECT_GT(struck, before + 30) << "the hit flashes bright";
+    EXPECT_GE(lies, standing + 150) << "a darkened body lies there a second on";
+    EXPECT_LT(unnamed, 20) << "no line before the death";
+    EXPECT_GE(named, 150) << "the fall is named";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, FightReading, testing::ValuesIn(FIGHTS),
+                         [](const testing::TestParamInfo<Fight>& info) {
+                             return std::string(info.param.level);
+                         });
+
 INSTANTIATE_TEST_SUITE_P(Levels, FightDeaths, testing::ValuesIn(FIGHTS),
                          [](const testing::TestParamInfo<Fight>& info) {
                              return std::string(info.param.level);

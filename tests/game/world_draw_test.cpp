@@ -525,6 +525,36 @@ TEST_F(WorldDrawTest, AUnitCoveredByATileObjectKeepsItsOutlineAndRingOnTop) {
     EXPECT_EQ(At(320 + CONTROL_RING_RADIUS, 320), ringWord) << "the ring over the tile object";
 }
 
+// A monster standing just in front of the player's unit (drawn after it, over its picture) is
+// put under it: the unit's own picture shows where the two overlap, the unit's outline is on
+// top, and the monster's health bar, which would fall across the unit's picture, is lifted
+// over the unit and its own bar. A monster standing apart keeps its bar where it was and is
+// drawn over nothing of the unit.
+TEST_F(WorldDrawTest, AMonsterInFrontOfTheUnitIsDrawnUnderItAndItsBarOverIt) {
+    Image* body = Picture(20, 40, 20, 10, 4);
+    Image* scales = Picture(20, 40, 4, 24, 8);
+    const uint16_t bodyWord = body->Words()[0], scalesWord = scales->Words()[0];
+    const uint16_t fill = DisplayColour(72, 220, 80);
+    playerAgent = AddFigure(0, 320, 320, body);                // picture: 310 … 330 × 280 … 320
+    Figure* biter = AddFigure(1, 326, 300 + 40 - 10, scales);  // picture: 316 … 336 × 290 … 330
+    Figure* apart = AddFigure(1, 420, 330, scales);            // in the cone, well apart
+    biter->TakeDamage(10);
+    apart->TakeDamage(10);
+    playerAgent->TakeDamage(10);
+    for (int i = 0; i < FightEffects::FLASH_FRAMES; ++i) Frame();
+    Frame();
+    // (Both points lie outside the ring on the ground.)
+    EXPECT_EQ(At(322, 292), bodyWord) << "the unit over the monster where they overlap";
+    EXPECT_EQ(At(334, 292), scalesWord) << "the monster beside the unit";
+    EXPECT_EQ(At(320, 280 - 6 + 1), fill) << "the unit's own bar, over its picture";
+    int barOnUnit = 0;
+    for (int y = 280; y < 320; ++y)
+        for (int x = 310; x < 330; ++x) barOnUnit += At(x, y) == fill ? 1 : 0;
+    EXPECT_EQ(barOnUnit, 0) << "no bar on the unit's picture";
+    EXPECT_EQ(At(326, 280 - 6 - 6 + 1), fill) << "the monster's bar lifted over the unit's";
+    EXPECT_EQ(At(420, 290 - 6 + 1), fill) << "a bar apart stays where it was";
+}
+
 // A shot's tracer runs from the muzzle to where it lands for three frames, hot first, and ends
 // in an impact; where it passes behind a wall it leaves the shadow black.
 TEST_F(WorldDrawTest, ATracerRunsToWhereTheShotLandsForThreeFramesOffTheShadow) {
@@ -545,8 +575,8 @@ TEST_F(WorldDrawTest, ATracerRunsToWhereTheShotLandsForThreeFramesOffTheShadow) 
 
 // A hit agent flashes lighter for a few frames and shows a health bar while it is below full
 // health (the unhurt player's unit shows none); a dead one leaves the lists at once, is drawn
-// falling, then lies as remains where it fell until they fade.
-TEST_F(WorldDrawTest, AHitFlashesAndShowsItsBarADeathLeavesRemainsThatFade) {
+// falling and darker than it stood, then lies as dark remains where it fell for good.
+TEST_F(WorldDrawTest, AHitFlashesAndShowsItsBarADeathLeavesDarkRemainsThatStay) {
     Image* body = Picture(20, 40, 20, 10, 4);
     const uint16_t bodyWord = body->Words()[0];
     playerAgent = AddFigure(0, 320, 320, body);
@@ -576,10 +606,12 @@ TEST_F(WorldDrawTest, AHitFlashesAndShowsItsBarADeathLeavesRemainsThatFade) {
     Frame();
     EXPECT_NE(At(420, 329), GROUND) << "remains where it fell";
     EXPECT_EQ(At(420, 295), GROUND) << "lying, no longer standing";
-    for (int i = 0; i < FightEffects::REMAINS_FRAMES + FightEffects::FADE_FRAMES; ++i) world.Animate();
-    EXPECT_EQ(world.Effects().BodyCount(), 0u);
+    EXPECT_LT(Brightness(At(420, 329)), Brightness(bodyWord) / 2 + 1) << "dark";
+    for (int i = 0; i < 20 * 30; ++i) world.Animate();
+    EXPECT_EQ(world.Effects().BodyCount(), 1u);
     Frame();
-    EXPECT_EQ(At(420, 329), GROUND) << "faded";
+    EXPECT_NE(At(420, 329), GROUND) << "still lying twenty seconds on";
+    EXPECT_LT(Brightness(At(420, 329)), Brightness(bodyWord) / 2 + 1) << "dark";
 }
 
 // Once the first frame has grown the draw list and the shadow candidates, a frame allocates
