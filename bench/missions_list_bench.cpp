@@ -1,10 +1,10 @@
 // Listing the players' missions for the level select, with 1,000 missions whose 50 × 50 maps
-// each name a large picture (4,096 × 4,096 RGB, 48 MiB, one file linked into every folder).
-// BM_ListEveryMissionWhole is the way of checking and picturing every mission before the
-// first frame (each picture decoded, each map drawn), on 20 of them; the others are the lazy
-// catalog on all 1,000: the names alone (each showing of the level select), the rows on the
-// screen worked out the first time, and the same rows again from the cache. Read the whole
-// listing of 1,000 as 50 × BM_ListEveryMissionWhole. The counter max_rss_MiB is the process's
+// each name a large picture (3,328 × 3,328 RGB, 32 MiB, one file linked into every folder).
+// BM_LevelSelectComesUp is the game's listing as the level select first comes up (the names,
+// the rows on the screen worked out); BM_SelectARow the decode of a selected row's picture;
+// the others are the catalog alone on all 1,000: the names (each showing of the level
+// select), the rows on the screen worked out the first time, and the same rows again from
+// the cache. The counter max_rss_MiB is the process's
 // peak resident memory so far.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -26,8 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int MISSIONS = 1000;
-constexpr int WHOLE_MISSIONS = 20;  // the whole check and picture of each takes seconds
-constexpr int PICTURE_SIDE = 4096;
+constexpr int PICTURE_SIDE = 3328;  // rows of 9,984 bytes: the widest the decoder reads
 constexpr int SIDE = 50;
 constexpr size_t ROWS_ON_SCREEN = 12;
 
@@ -80,8 +79,7 @@ void WriteMission(const std::string& parent, const std::string& name, const std:
     fs::create_symlink(picture, folder + "/Images/Tiles/big.tif");
 }
 
-// Two data folders, written once and removed at exit: DATA/zorva/missions with 1,000 missions
-// and WHOLE/zorva/missions with the first 20 of them.
+// The data folder, written once and removed at exit: DATA/zorva/missions with 1,000 missions.
 struct MissionFolders {
     MissionFolders() {
         char pattern[] = "/tmp/zorva-missions-bench-XXXXXX";
@@ -91,19 +89,17 @@ struct MissionFolders {
         WritePicture(picture);
         const std::string tiles = TilesText(), vision = VisionText();
         many = root + "/data/zorva/missions";
-        whole = root + "/whole";
         for (int i = 0; i < MISSIONS; ++i) {
             char name[32];
             std::snprintf(name, sizeof name, "Mission %04d", i);
             WriteMission(many, name, picture, tiles, vision);
-            if (i < WHOLE_MISSIONS) WriteMission(whole + "/zorva/missions", name, picture, tiles, vision);
         }
     }
     ~MissionFolders() {
         std::error_code ignored;
         if (!root.empty()) fs::remove_all(root, ignored);
     }
-    std::string root, many, whole;
+    std::string root, many;
 };
 
 const MissionFolders& Folders() {
@@ -117,22 +113,46 @@ void CountMemory(benchmark::State& state) {
     state.counters["max_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-// Every mission checked and pictured at once, as before the first frame: the picture decoded
-// and the map drawn for each.
-void BM_ListEveryMissionWhole(benchmark::State& state) {
+// The level select coming up for the first time, as the game does it: the 1,000 names listed
+// and the rows on the screen (three) checked and planned, nothing decoded.
+void BM_LevelSelectComesUp(benchmark::State& state) {
     if (!bench::StartEngine(state)) return;
     const MissionFolders& folders = Folders();
-    setenv("XDG_DATA_HOME", folders.whole.c_str(), 1);
+    setenv("XDG_DATA_HOME", (folders.root + "/data").c_str(), 1);
     for (auto _ : state) {
+        state.PauseTiming();
+        Missions().clear();
+        PlayersCatalog() = MissionCatalog();
+        state.ResumeTiming();
         ListMissions("");
-        benchmark::DoNotOptimize(Missions().size());
+        for (size_t row = 0; row < 3; ++row) SummarizeListed(*Missions()[row]);
+        benchmark::DoNotOptimize(Missions()[0]->picture.pixels);
     }
-    if (Missions().size() != static_cast<size_t>(WHOLE_MISSIONS)) state.SkipWithError("missions not listed");
+    if (Missions().size() != static_cast<size_t>(MISSIONS) || !Missions()[0]->problem.empty())
+        state.SkipWithError("missions not listed");
     Missions().clear();
-    state.counters["missions"] = WHOLE_MISSIONS;
+    PlayersCatalog() = MissionCatalog();
+    state.counters["missions"] = MISSIONS;
     CountMemory(state);
 }
-BENCHMARK(BM_ListEveryMissionWhole)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_LevelSelectComesUp)->Unit(benchmark::kMillisecond);
+
+// A row selected: its large picture decoded once, quietly, to decide whether it can be entered.
+void BM_SelectARow(benchmark::State& state) {
+    if (!bench::StartEngine(state)) return;
+    const MissionFolders& folders = Folders();
+    setenv("XDG_DATA_HOME", (folders.root + "/data").c_str(), 1);
+    ListMissions("");
+    for (auto _ : state) {
+        Missions()[0]->decoded = false;
+        DecodeListed(*Missions()[0]);
+    }
+    if (!Missions()[0]->problem.empty()) state.SkipWithError(Missions()[0]->problem.c_str());
+    Missions().clear();
+    PlayersCatalog() = MissionCatalog();
+    CountMemory(state);
+}
+BENCHMARK(BM_SelectARow)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The names alone, as each showing of the level select lists them.
 void BM_ListMissionNames(benchmark::State& state) {

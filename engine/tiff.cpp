@@ -113,6 +113,8 @@ int TypeSize(uint16_t type) {
 class TiffReader {
 public:
     TiffReader(File& file, const char* path) : file(file), path(path != nullptr ? path : "") {}
+    // A quiet reader keeps its problem in *problem instead of showing a box or printing a line.
+    TiffReader(File& file, const char* path, std::string* problem) : TiffReader(file, path) { quiet = problem; }
 
     // Decodes into `decoded`; TIFF_LOADED leaves the picture there.
     int Decode(Image* decoded);
@@ -142,6 +144,7 @@ private:
 
     File& file;
     const char* path;
+    std::string* quiet = nullptr;
     ByteOrder order;
     uint64_t fileSize = 0;
     uint32_t nextDirectory = 0;
@@ -156,13 +159,22 @@ int TiffReader::Fail(const char* problem, ...) {
     va_start(args, problem);
     std::vsnprintf(what, sizeof what, problem, args);
     va_end(args);
-    ShowTiffLoadError(path, what);
+    if (quiet != nullptr)
+        *quiet = what;
+    else
+        ShowTiffLoadError(path, what);
     return TIFF_FAILED;
 }
 
 int TiffReader::Fatal(const char* line) {
-    std::fputs(line, stdout);
-    return TIFF_FATAL;
+    if (quiet == nullptr) {
+        std::fputs(line, stdout);
+        return TIFF_FATAL;
+    }
+    // The printed line, without its ending, is the problem.
+    *quiet = line;
+    while (!quiet->empty() && (quiet->back() == '\n' || quiet->back() == '.')) quiet->pop_back();
+    return TIFF_FAILED;
 }
 
 bool TiffReader::ReadAt(uint64_t position, uint64_t count, void* out) {
@@ -254,6 +266,8 @@ int TiffReader::ReadDirectory(uint32_t directory) {
         bool scalar = (field->type == TYPE_SHORT || field->type == TYPE_LONG) && field->count == 1;
         uint32_t value = field->type == TYPE_SHORT ? U16(field->raw) : U32(field->raw);
         if (field == &compression && scalar && value != 1) {
+            // Quietly it is a problem: the loud load would show its box.
+            if (quiet != nullptr) return Fail("Compression %u is not supported: the strips must be uncompressed", value);
             // Reading goes on as if the strips were uncompressed; their byte counts then
             // seldom cover the rows and the strip checks refuse the file.
             platform::Current().ShowMessageBox(COMPRESSION_TEXT, CAPTION);
@@ -551,6 +565,18 @@ int DecodeTiff(File& file, const char* path, Image* image) {
     if (reader.HasNextDirectory()) std::fputs(MULTIPLE_LINE, stdout);
     image->TakeBuffers(decoded);
     return TIFF_LOADED;
+}
+
+bool DecodeTiffQuietly(File& file, const char* path, Image* image, std::string* problem) {
+    std::string found;
+    TiffReader reader(file, path, &found);
+    Image decoded;
+    if (reader.Decode(&decoded) != TIFF_LOADED) {
+        if (problem != nullptr) *problem = found;
+        return false;
+    }
+    image->TakeBuffers(decoded);
+    return true;
 }
 
 bool LoadTiffFrom(File& file, const char* path, Image* image) {

@@ -3,6 +3,8 @@
 // plus an optional alpha plane, and the writer of one fixed 8-bit RGB layout.
 #pragma once
 
+#include <string>
+
 #include "engine/file.h"
 
 class Image;
@@ -17,6 +19,10 @@ enum TiffResult : int {
 // engine prescribes an ending for comes back as TIFF_FATAL. Every offset, count and row is
 // checked against the stream's size; the image is only replaced when everything was read.
 int DecodeTiff(File& file, const char* path, Image* image);
+
+// DecodeTiff without a word: no box, no line, no ending. False with the problem in *problem
+// (a failure the loud path ends the program on is a problem too). For checks that list.
+bool DecodeTiffQuietly(File& file, const char* path, Image* image, std::string* problem);
 
 // DecodeTiff, then the ending for TIFF_FATAL (EndProgram(-1)). True when the image was filled.
 bool LoadTiffFrom(File& file, const char* path, Image* image);

@@ -70,15 +70,14 @@ void Install(const MissionListing& mission, std::unique_ptr<GameLevel> level) {
     SetAssetFolder(mission.folder);
 }
 
-// Checks the mission's files and enters it; false (after its box) when they do not pass.
+// Checks the mission's folder, files and pictures and enters it; false (after its box: the
+// player asked for it) when they do not pass.
 bool EnterMission(MissionListing& mission) {
     MapProblem first;
     if (!RecheckMission(mission, &first)) {
         ShowMapError(first);
         return false;
     }
-    // Mended since the list was made: its picture is drawn now, for the level select.
-    if (mission.picture.pixels == nullptr) DrawMissionPicture(mission);
     std::unique_ptr<GameLevel> level = LoadMissionLevel(mission);
     if (level == nullptr) return false;
     Install(mission, std::move(level));
@@ -112,9 +111,16 @@ void SetCommandLineMission(const char* folder) {
 const std::string& CommandLineMission() { return CommandLineFolder(); }
 
 void PrepareFolderMissions() {
-    ListMissions(CommandLineFolder());
+    // The players' missions are listed when the level select is shown, not before the title.
     if (CommandLineFolder().empty()) return;
+    ListMissions(CommandLineFolder());
     if (!EnterMission(*Missions().front())) platform::Current().PostQuit(1);
+}
+
+void ListMissionsWhenShown(bool selectShown) {
+    static bool shownBefore = false;
+    if (selectShown && !shownBefore) ListMissions(CommandLineFolder());
+    shownBefore = selectShown;
 }
 
 const GameLevelEntry* FolderMissionEntry() {

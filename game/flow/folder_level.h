@@ -15,10 +15,13 @@ struct GameLevelEntry;
 void SetCommandLineMission(const char* folder);
 const std::string& CommandLineMission();
 
-// initialize(), once the menu and the shipped levels are loaded: lists the missions and, with
-// a command-line mission, enters it at once; one that does not load shows its Map Error box
-// and ends the program with status 1 before any frame.
+// initialize(), once the menu and the shipped levels are loaded: with a command-line mission,
+// enters it at once; one that does not load (its folder missing or not a folder included)
+// shows its Map Error box and ends the program with status 1 before any frame.
 void PrepareFolderMissions();
+// Each frame: the missions are listed afresh (names only) on the frame the level select
+// comes up, so that a mission copied in meanwhile is there.
+void ListMissionsWhenShown(bool selectShown);
 
 // The entry of the folder mission being played, or null when there is none.
 const GameLevelEntry* FolderMissionEntry();

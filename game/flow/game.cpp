@@ -236,6 +236,7 @@ void HandleEscape(platform::Platform& system) {
 // menu when a level is paused, else the menu, the entry into a chosen level and the level's
 // frame.
 void RunScreens() {
+    ListMissionsWhenShown(game_state == 0 && !optionsScreen.IsOpen() && menu.GetScreen() == MENU_SELECT);
     if (optionsScreen.IsOpen()) {
         optionsScreen.Update();
         return;

@@ -11,10 +11,11 @@
 #include <filesystem>
 
 #include "engine/asset_search.h"
+#include "engine/file.h"
 #include "engine/pixelformat.h"
+#include "engine/tiff.h"
 #include "engine/user_folders.h"
-#include "game/current.h"
-#include "game/map/world.h"
+#include "game/map/grid.h"
 #include "game/world/map_loader.h"
 #include "game/world/map_picture.h"
 
@@ -45,8 +46,10 @@ std::string Canonical(const std::string& folder) {
     return error ? folder : canonical.string();
 }
 
-// The picture as a plain 16-bit image in the display's format.
+// The picture as a plain 16-bit image in the display's format; none for an empty picture.
 void ToImage(const MapPicture& picture, Image* image) {
+    Image none;
+    image->TakeBuffers(none);
     if (picture.width <= 0 || picture.height <= 0) return;
     image->CreateBlank(picture.width, picture.height, DRAW_PLAIN);
     if (image->pixels == nullptr) return;
@@ -94,28 +97,6 @@ std::string MissionNameProblem(const std::string& name) {
     return "";
 }
 
-// The mission's World is loaded on its own (its pictures from its folder first); the game's
-// current-level pointers are put back.
-void DrawMissionPicture(MissionListing& mission) {
-    const CurrentLevelPointers before;
-    eventBoard = nullptr;
-    {
-        const AssetFolderScope assets(mission.folder);
-        World world;
-        currentWorld = &world;
-        if (world.Load(mission.files.tiles.c_str(), mission.files.agents.c_str(),
-                       mission.files.vision.c_str())) {
-            mission.rows = world.Rows();
-            mission.columns = world.Columns();
-            MapPicture whole;
-            if (DrawMapPicture(world, &whole))
-                ToImage(ShrinkMapPicture(whole, MISSION_PICTURE_SIDE), &mission.picture);
-        }
-        currentWorld = nullptr;
-    }
-    before.Restore();
-}
-
 std::string PlayersMissionsFolder() {
     const std::string data = DataFolder();
     return data.empty() ? std::string() : data + "/missions";
@@ -136,37 +117,6 @@ std::vector<std::string> FindMissionFolders(const std::string& parent) {
     return folders;
 }
 
-std::vector<std::unique_ptr<MissionListing>>& Missions() {
-    static std::vector<std::unique_ptr<MissionListing>> missions;
-    return missions;
-}
-
-bool RecheckMission(MissionListing& mission, MapProblem* first) {
-    const AssetFolderScope assets(mission.folder);
-    const std::vector<MapProblem> problems = CheckLevelFiles(mission.files, nullptr);
-    const MapProblem* found = FirstProblem(problems);
-    mission.problem = found != nullptr ? found->Format() : std::string();
-    if (found != nullptr && first != nullptr) *first = *found;
-    return found == nullptr;
-}
-
-void ListMissions(const std::string& commandLineFolder) {
-    std::vector<std::unique_ptr<MissionListing>>& missions = Missions();
-    missions.clear();
-    std::vector<std::string> folders;
-    if (!commandLineFolder.empty()) folders.push_back(commandLineFolder);
-    const std::string first = commandLineFolder.empty() ? std::string() : Canonical(commandLineFolder);
-    for (const std::string& folder : FindMissionFolders(PlayersMissionsFolder()))
-        if (first.empty() || Canonical(folder) != first) folders.push_back(folder);
-    for (const std::string& folder : folders) {
-        auto mission = std::make_unique<MissionListing>();
-        mission->folder = folder;
-        mission->files = LevelFilesOf(folder);
-        if (RecheckMission(*mission, nullptr)) DrawMissionPicture(*mission);
-        missions.push_back(std::move(mission));
-    }
-}
-
 // --- the list as the level select shows it ------------------------------------------------------
 
 namespace {
@@ -177,11 +127,18 @@ std::string NotAFile(const struct stat& info) {
     if (S_ISDIR(info.st_mode)) return "a folder";
     if (S_ISFIFO(info.st_mode)) return "a FIFO";
     if (S_ISSOCK(info.st_mode)) return "a socket";
-    return "a device";
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return "a device";
+    return "something";
 }
 
 // Why the folder or one of its three files keeps the mission from being read; empty when none.
 std::string FolderProblem(const std::string& folder, const LevelFiles& files) {
+    struct stat folderInfo;
+    if (stat(folder.c_str(), &folderInfo) != 0)
+        return folder + (errno == ENOENT ? std::string(": the folder is missing")
+                                         : ": the folder cannot be read (" + std::string(std::strerror(errno)) + ")");
+    if (!S_ISDIR(folderInfo.st_mode))
+        return folder + ": not a folder but " + (S_ISREG(folderInfo.st_mode) ? "a file" : NotAFile(folderInfo));
     DIR* listing = opendir(folder.c_str());
     if (listing == nullptr) return folder + ": the folder cannot be read (" + std::strerror(errno) + ")";
     closedir(listing);
@@ -200,7 +157,8 @@ std::string FolderProblem(const std::string& folder, const LevelFiles& files) {
 
 // The sizes, times and kinds of the folder and its three files: when none changed, neither did
 // the summary.
-std::string Stamp(const std::string& folder, const LevelFiles& files) {
+std::string Stamp(const std::string& folder) {
+    const LevelFiles files = LevelFilesOf(folder);
     std::string stamp;
     for (const std::string* path : {&folder, &files.tiles, &files.agents, &files.vision}) {
         struct stat info;
@@ -330,9 +288,8 @@ void MissionCatalog::Refresh(const std::string& parent, const std::string& comma
                                                                                          : std::next(entry);
 }
 
-const MissionSummary& MissionCatalog::Summary(size_t index) {
-    const std::string& folder = folders[index];
-    const std::string stamp = Stamp(folder, LevelFilesOf(folder));
+const MissionSummary& MissionCatalog::SummaryOf(const std::string& folder) {
+    const std::string stamp = Stamp(folder);
     Kept& entry = kept[folder];
     if (entry.stamp != stamp || entry.stamp.empty()) {
         entry.summary = SummarizeMission(folder);
@@ -340,4 +297,94 @@ const MissionSummary& MissionCatalog::Summary(size_t index) {
         ++workedOut;
     }
     return entry.summary;
+}
+
+std::string MissionStamp(const std::string& folder) { return Stamp(folder); }
+
+MissionCatalog& PlayersCatalog() {
+    static MissionCatalog catalog;
+    return catalog;
+}
+
+std::string MissionFolderProblem(const std::string& folder) { return FolderProblem(folder, LevelFilesOf(folder)); }
+
+bool DecodesQuietly(File& file, const char* name, std::string* reason) {
+    Image image;
+    std::string problem;
+    if (DecodeTiffQuietly(file, name, &image, &problem)) return true;
+    if (!problem.empty()) *reason = ": " + problem;
+    return false;
+}
+
+// --- the game's list ----------------------------------------------------------------------------
+
+std::vector<std::unique_ptr<MissionListing>>& Missions() {
+    static std::vector<std::unique_ptr<MissionListing>> missions;
+    return missions;
+}
+
+void ListMissions(const std::string& commandLineFolder) {
+    MissionCatalog& catalog = PlayersCatalog();
+    catalog.Refresh(PlayersMissionsFolder(), commandLineFolder);
+    std::vector<std::unique_ptr<MissionListing>>& missions = Missions();
+    std::map<std::string, std::unique_ptr<MissionListing>> before;
+    for (std::unique_ptr<MissionListing>& mission : missions)
+        if (mission->lazy) before[mission->folder] = std::move(mission);
+    missions.clear();
+    for (size_t index = 0; index < catalog.Count(); ++index) {
+        const std::string& folder = catalog.Folder(index);
+        auto kept = before.find(folder);
+        if (kept != before.end()) {
+            missions.push_back(std::move(kept->second));
+            continue;
+        }
+        auto mission = std::make_unique<MissionListing>();
+        mission->folder = folder;
+        mission->files = LevelFilesOf(folder);
+        mission->lazy = true;
+        missions.push_back(std::move(mission));
+    }
+}
+
+void SummarizeListed(MissionListing& mission) {
+    if (!mission.lazy) return;
+    const std::string stamp = MissionStamp(mission.folder);
+    if (stamp == mission.stamp) return;
+    const MissionSummary& summary = PlayersCatalog().SummaryOf(mission.folder);
+    mission.problem = summary.problem;
+    mission.rows = summary.rows;
+    mission.columns = summary.columns;
+    ToImage(summary.plan, &mission.picture);
+    mission.stamp = stamp;
+    mission.decoded = false;
+}
+
+void DecodeListed(MissionListing& mission) {
+    if (!mission.lazy) return;
+    SummarizeListed(mission);
+    if (mission.decoded || !mission.problem.empty()) return;
+    RecheckMission(mission, nullptr);
+    mission.decoded = true;
+}
+
+bool RecheckMission(MissionListing& mission, MapProblem* first) {
+    MapProblem found;
+    const std::string folderProblem = MissionFolderProblem(mission.folder);
+    if (!folderProblem.empty()) {
+        // "PATH: what": the folder, or the file of it where the problem lies.
+        const size_t colon = folderProblem.find(": ", mission.folder.size());
+        found = MapProblem{folderProblem.substr(0, colon), 0, folderProblem.substr(colon + 2)};
+    } else {
+        const AssetFolderScope assets(mission.folder);
+        const std::vector<MapProblem> problems = CheckLevelFiles(mission.files, DecodesQuietly);
+        const MapProblem* problem = FirstProblem(problems);
+        if (problem == nullptr) {
+            mission.problem.clear();
+            return true;
+        }
+        found = *problem;
+    }
+    mission.problem = found.Format();
+    if (first != nullptr) *first = found;
+    return false;
 }

@@ -1,8 +1,10 @@
 // Missions played from a folder of their own: the one named on the command line and the
 // players' missions, every folder under DataFolder()/missions/ that holds its three map files.
-// The list is made once at start: each mission with its name, the first problem the map
-// checker finds (a mission with one is shown greyed and never entered) and a small picture of
-// its map. The game plays one of them at a time as game_state GAME_FOLDER_MISSION
+// The list is made of names only each time the level select is shown; a row's check and
+// small picture are worked out when the row is shown (the map files read, the pictures only
+// looked for), its pictures decoded when it is selected or entered. A mission with a problem
+// is shown greyed with the first one and never entered. The game plays one of them at a time
+// as game_state GAME_FOLDER_MISSION
 // (folder_level.h).
 #pragma once
 
@@ -25,6 +27,9 @@ struct MissionListing {
     std::string problem;            // "FILE:LINE: problem", the first the checker found; empty when none
     Image picture;                  // its map shrunk to MISSION_PICTURE_SIDE; no pixels when it has a problem
     int32_t rows = 0, columns = 0;  // the grid's size, once its picture was drawn
+    bool lazy = false;              // listed by name only: problem and picture are worked out when shown
+    std::string stamp;              // the sizes and times the problem and picture are for
+    bool decoded = false;           // its pictures were decoded for the problem (selected or entered)
 };
 
 // The longest mission name: its longest map file name, "agents-NAME.txt", must fit in the
@@ -45,15 +50,27 @@ std::vector<std::string> FindMissionFolders(const std::string& parent);
 // The missions in the order the level select lists them: the command line's first, then the
 // players'. Filled by ListMissions; lives for the run.
 std::vector<std::unique_ptr<MissionListing>>& Missions();
-// Makes the list: the command-line mission (when not empty) and the players' missions, one
-// entry per folder, each checked and, when it passes, pictured. Needs the engine started.
+// Makes the list afresh, names only: the command-line mission (when not empty) and every
+// folder under the players' missions folder, one entry each, marked lazy. A folder listed
+// before keeps its entry (its worked-out problem and picture). Opens no map file.
 void ListMissions(const std::string& commandLineFolder);
-// Draws the mission's picture (its map as mapview draws it, shrunk) and notes its grid size;
-// no picture when it does not load. Needs the engine started and its back surface unlocked.
-void DrawMissionPicture(MissionListing& mission);
-// Checks a listed mission again (its files may have changed) and updates its problem. True
-// when it passes; otherwise *first holds the problem.
+// Works out a lazy entry's problem, grid size and small picture (from the map files, the
+// pictures only looked for) unless they are kept for its files' present sizes and times.
+// Entries that are not lazy are left as they are.
+void SummarizeListed(MissionListing& mission);
+// Decodes a listed mission's pictures (once while its files stay as they are) and greys it
+// with the first picture that does not load: no box, no line. For the selected row. Entries
+// that are not lazy are left as they are.
+void DecodeListed(MissionListing& mission);
+// Checks a mission as it is entered: its folder, its files and its pictures decoded. Updates
+// its problem; true when it passes, otherwise *first holds the problem. Shows nothing.
 bool RecheckMission(MissionListing& mission, MapProblem* first);
+// Why the folder, or one of its three files, keeps the mission from being read: the folder
+// missing, not a folder or not readable, a file missing, unreadable or not a plain file.
+// Empty when none.
+std::string MissionFolderProblem(const std::string& folder);
+// The game's picture decoder run quietly, for CheckLevelFiles.
+bool DecodesQuietly(File& file, const char* name, std::string* reason);
 
 // --- the list as the level select shows it: quick whatever the folder holds -----------------
 
@@ -80,7 +97,8 @@ public:
     size_t Count() const { return folders.size(); }
     const std::string& Folder(size_t index) const { return folders[index]; }
     // The row's summary, worked out now when it is not kept or its files changed.
-    const MissionSummary& Summary(size_t index);
+    const MissionSummary& Summary(size_t index) { return SummaryOf(folders[index]); }
+    const MissionSummary& SummaryOf(const std::string& folder);
     // How many summaries were worked out (not taken from the cache) so far.
     int WorkedOut() const { return workedOut; }
 
@@ -96,3 +114,8 @@ private:
 
 // The summary of the mission in folder, worked out now (MissionCatalog keeps them).
 MissionSummary SummarizeMission(const std::string& folder);
+// The sizes, times and kinds of the folder and its three files: when none changed, neither
+// did the mission's summary.
+std::string MissionStamp(const std::string& folder);
+// The catalog the game lists the players' missions with.
+MissionCatalog& PlayersCatalog();

@@ -37,7 +37,13 @@ int32_t firstShown = 0;  // the players' mission in the panel's first row
 
 int32_t Count() { return static_cast<int32_t>(Missions().size()); }
 int32_t Entries() { return SELECT_CARDS + Count(); }
-bool Enterable(int32_t index) { return index >= 0 && index < Count() && Missions()[index]->problem.empty(); }
+// A row's problem and picture are worked out when it is shown or chosen, never before.
+MissionListing& Listed(int32_t index) {
+    MissionListing& mission = *Missions()[index];
+    SummarizeListed(mission);
+    return mission;
+}
+bool Enterable(int32_t index) { return index >= 0 && index < Count() && Listed(index).problem.empty(); }
 
 // Keeps the selection on an entry and, when it is a players' mission, its row among those shown.
 void FollowSelection() {
@@ -47,6 +53,8 @@ void FollowSelection() {
     if (mission < 0) return;
     if (mission < firstShown) firstShown = mission;
     if (mission >= firstShown + MISSION_ROWS_SHOWN) firstShown = mission - MISSION_ROWS_SHOWN + 1;
+    // The selected mission's pictures are decoded now: one that does not load is greyed.
+    DecodeListed(*Missions()[mission]);
 }
 
 int32_t SelectEntry(int32_t entry) {
@@ -105,7 +113,7 @@ void ProblemLines(const std::string& problem, std::string* first, std::string* s
 }
 
 void DrawRow(int shownRow, int32_t index) {
-    const MissionListing& mission = *Missions()[index];
+    const MissionListing& mission = Listed(index);
     const ScreenBox row = MissionRowRegion(shownRow);
     const int pictureTop = row.top + (MISSION_ROW_HEIGHT - MISSION_PICTURE_SIDE) / 2;
     const std::string key = index < KEYED_MISSIONS ? std::to_string(index + 4) + "  " : std::string();

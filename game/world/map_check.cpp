@@ -1,5 +1,7 @@
 #include "game/world/map_check.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <set>
 
@@ -12,6 +14,30 @@ namespace {
 
 using map_reading::Say;
 
+// Where the picture opens: the asset folder's entry of that name when anything stands there
+// (a FIFO or a device in a mission's folder is that mission's picture, not a missing one),
+// else where the game's own data is.
+std::string PicturePath(const char* name) {
+    const std::string searched = SearchedHostPath(name);
+    if (AssetFolder().empty() || searched.empty() || searched[0] == '/' || name[0] == '/') return searched;
+    const std::string inFolder = AssetFolder() + "/" + searched;
+    struct stat info;
+    return stat(inFolder.c_str(), &info) == 0 ? inFolder : searched;
+}
+
+// What stands at path when it is not a plain file ("a FIFO", "a folder", ...); empty for a
+// plain file or nothing at all.
+std::string NotAPlainFile(const std::string& path) {
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0) return "";
+    if (S_ISREG(info.st_mode)) return "";
+    if (S_ISDIR(info.st_mode)) return "a folder";
+    if (S_ISFIFO(info.st_mode)) return "a FIFO";
+    if (S_ISSOCK(info.st_mode)) return "a socket";
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return "a device";
+    return "not a plain file";
+}
+
 // Each distinct picture once, at the first frame that names it: missing, or not loadable.
 // A name the reader refused is never opened (it may lead outside the game's folders, to a
 // FIFO that would block forever), nor is anything but a plain file.
@@ -22,10 +48,10 @@ void CheckPictures(const TilesMap& tiles, const std::string& path, PictureDecode
         for (const TileFrame& frame : type.frames) {
             if (frame.pictureRefused || !seen.insert(frame.picture).second) continue;
             const char* name = frame.picture.c_str();
-            if (!MapLoader::IsPlainFileOrMissing(SearchedHostPath(name).c_str())) {
-                problems->push_back(
-                    MapProblem{path, frame.pictureLine,
-                               "picture \"" + frame.picture + "\" is a folder or a device, not a file"});
+            const std::string kind = NotAPlainFile(PicturePath(name));
+            if (!kind.empty()) {
+                problems->push_back(MapProblem{path, frame.pictureLine,
+                                               "picture \"" + frame.picture + "\" is " + kind + ", not a file"});
                 continue;
             }
             File file;

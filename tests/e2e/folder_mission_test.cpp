@@ -171,8 +171,10 @@ TEST_F(FolderMission, ABrokenFolderShowsOneMapErrorAndEndsWithStatusOne) {
     const Case cases[] = {
         {"Count", "0 8 2\n", true, "/tiles-Count.txt:1: "},
         {"Unpainted", Tiles(OWN_FLOOR), true, "/tiles-Unpainted.txt:5: picture"},  // no own-floor.tif
-        {"Nowhere", "", false, "/tiles-Nowhere.txt:0: "},
+        {"Nowhere", "", false, ":0: the folder is missing"},
+        {"Plain", "", false, ":0: not a folder but a file"},
     };
+    std::ofstream(root + "/Plain") << "a file";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string folder =
@@ -222,9 +224,10 @@ TEST_F(FolderMission, PlayersMissionsAreOnTheLevelSelect) {
 
     const e2e::Rgb select = e2e::ReadPpm(At("select.ppm"));
     ASSERT_EQ(select.width, 1024);
-    // alpha's picture: 8 × 6 cells shrunk to 44 × 33, centred in the first row's square
-    // (536 + 3 + 5); its middle is floor.
-    EXPECT_TRUE(Near(select.At(682 + 22, 544 + 16), OWN_RED, OWN_GREEN, OWN_BLUE));
+    // alpha's plan: 8 × 6 cells in 44 × 33, centred in the first row's square (536 + 3 + 5);
+    // its middle is floor (green), its corner wall (grey).
+    EXPECT_TRUE(Near(select.At(682 + 22, 544 + 16), 92, 120, 72));
+    EXPECT_TRUE(Near(select.At(682 + 1, 544 + 1), 60, 60, 66));
     EXPECT_TRUE(Near(select.At(682 + 22, 586 + 3 + 22), 44, 46, 52));  // Beta's greyed square
     EXPECT_TRUE(Near(select.At(679, 600), 14, 16, 22));                // the panel
 
@@ -421,3 +424,35 @@ TEST_F(FolderMission, TheSampleMissionIsTheWalkThroughsAndPlays) {
 }
 
 }  // namespace
+
+// A missions folder with a mission whose picture the game cannot decode, one whose tiles file
+// is a FIFO and a good one: the level select comes up with no box, the FIFO's row greyed with
+// its reason and the others listed; selecting the broken one greys it, still without a box.
+TEST_F(FolderMission, BrokenAndUnreadableMissionsAreGreyedWithoutABox) {
+    PlayersMission("good", Tiles(OWN_FLOOR), true);
+    const std::string broken = PlayersMission("broken", Tiles(OWN_FLOOR), false);
+    fs::create_directories(broken + "/Images/Tiles");
+    std::ofstream(broken + "/Images/Tiles/own-floor.tif") << "not a picture";
+    const std::string fifo = PlayersMission("fifo", Tiles(OWN_FLOOR), false);
+    fs::remove(fifo + "/tiles-fifo.txt");
+    ASSERT_EQ(mkfifo((fifo + "/tiles-fifo.txt").c_str(), 0600), 0);
+    // Rows: broken, fifo, good. Down five times (Training … Stone, broken) selects broken.
+    std::string script = "0 key down 32\n21 key up 32\n";
+    for (int i = 0; i < 4; ++i)
+        script += std::to_string(31 + 12 * i) + " key down 40\n" + std::to_string(32 + 12 * i) + " key up 40\n";
+    const e2e::ProcessRun run =
+        Headless("--frames 90 --dump 25:" + At("listed.ppm") + " --dump 90:" + At("selected.ppm"), script);
+    EXPECT_EQ(run.exitStatus, 0) << run.output;
+    EXPECT_EQ(run.output.find("MESSAGEBOX"), std::string::npos) << run.output;
+    const e2e::Rgb listed = e2e::ReadPpm(At("listed.ppm"));
+    const e2e::Rgb selected = e2e::ReadPpm(At("selected.ppm"));
+    ASSERT_EQ(listed.width, 1024);
+    ASSERT_EQ(selected.width, 1024);
+    auto square = [](int row) { return 536 + row * 50 + 3 + 22; };
+    // Listed: broken is enterable as far as the files tell (its plan), fifo greyed, good planned.
+    EXPECT_TRUE(Near(listed.At(682 + 22, square(0) - 6), 92, 120, 72));
+    EXPECT_TRUE(Near(listed.At(682 + 22, square(1)), 44, 46, 52));
+    EXPECT_TRUE(Near(listed.At(682 + 22, square(2) - 6), 92, 120, 72));
+    // Selected: broken greyed too.
+    EXPECT_TRUE(Near(selected.At(682 + 22, square(0)), 44, 46, 52));
+}

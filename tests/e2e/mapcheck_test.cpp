@@ -113,7 +113,7 @@ TEST_F(MapCheckWritten, PictureNamesLeadingToAFifoAreNeverOpened) {
     };
     const Case cases[] = {
         {"Images\\..\\" + fifo, "picture name \"Images\\..\\" + fifo + "\" has a \"..\" part"},
-        {fifo, "picture \"" + fifo + "\" is a folder or a device, not a file"},
+        {fifo, "picture \"" + fifo + "\" is a FIFO, not a file"},
     };
     for (const Case& c : cases) {
         Write("tiles-Odd.txt", tiles + c.name + "\ngrid\n0\n");

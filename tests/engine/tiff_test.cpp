@@ -816,3 +816,66 @@ TEST(TiffCorpus, SeedFilesAreCurrentAndLoad) {
 }
 
 }  // namespace
+
+// The quiet decode, for checks that list: every file the loud load refuses (with a box, or
+// with the line the game ends on) or shows a box for is refused quietly, with the same
+// problem and without a box or a line; a good file decodes to the same pixels.
+TEST(TiffQuietDecode, RefusesWhatTheLoudLoadRefusesWithoutABox) {
+    struct Case {
+        const char* label;
+        std::vector<uint8_t> bytes;
+        const char* problem;  // what the quiet decode says
+        const char* loud;     // what the loud decode says in its box or line
+    };
+    fixtures::Layout wide;
+    wide.width = 4000;  // 12,000 bytes a row: past the reader's row buffer
+    wide.height = 1;
+    std::vector<uint8_t> cut = ValidBytes();
+    cut.resize(5);
+    std::vector<uint8_t> notTiff = ValidBytes();
+    notTiff[2] = 43;
+    const Case cases[] = {
+        {"row past the buffer", ValidBytes(nullptr, wide), "a row of 12000 bytes does not fit the 10000-byte row buffer",
+         "TIF Load Error: case.tif: a row of 12000 bytes"},
+        {"cut short", cut, "the file has 5 bytes, fewer than a TIFF header's 8",
+         "TIF Load Error: case.tif: the file has 5 bytes"},
+        {"not a TIFF", notTiff, "Load:Tiff: File is corrupted, or is not a ", CORRUPT_LINE},
+        {"compressed", ValidBytes([](TiffPlan& s) { s.Set(259, fixtures::SHORT, {5}); }), "Compression 5 is not supported",
+         COMPRESSION_TEXT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        platform::HeadlessPlatform& backend = harness::FreshEngine();
+        ASSERT_TRUE(fixtures::WriteBytes("case.tif", c.bytes));
+        File file;
+        ASSERT_EQ(file.Open("case.tif", FILE_READ | FILE_RANDOM), FILE_OK);
+        Image quiet;
+        std::string problem;
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(DecodeTiffQuietly(file, "case.tif", &quiet, &problem));
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(backend.MessageBoxes().size(), 0u);
+        EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+        EXPECT_EQ(quiet.pixels, nullptr);
+        // The loud decode of the same file says it in a box or on standard output.
+        file.Close();
+        ASSERT_EQ(file.Open("case.tif", FILE_READ | FILE_RANDOM), FILE_OK);
+        Image loud;
+        testing::internal::CaptureStdout();
+        DecodeTiff(file, "case.tif", &loud);
+        std::string said = testing::internal::GetCapturedStdout();
+        for (const auto& box : backend.MessageBoxes()) said += box.text;
+        EXPECT_NE(said.find(c.loud), std::string::npos) << said;
+    }
+    harness::FreshEngine();
+    ASSERT_TRUE(fixtures::WriteBytes("good.tif", ValidBytes()));
+    File file;
+    ASSERT_EQ(file.Open("good.tif", FILE_READ | FILE_RANDOM), FILE_OK);
+    Image image;
+    std::string problem = "untouched";
+    ASSERT_TRUE(DecodeTiffQuietly(file, "good.tif", &image, &problem));
+    EXPECT_EQ(problem, "untouched");
+    Image reference;
+    ASSERT_TRUE(LoadTiff("good.tif", &reference));
+    EXPECT_EQ(PixelsOf(image).rgb, PixelsOf(reference).rgb);
+}

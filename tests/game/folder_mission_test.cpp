@@ -191,7 +191,10 @@ TEST_F(FolderMissionFlow, PlayersMissionsAreListedByNameWithTheirFirstProblem) {
 
     SetCommandLineMission((missions + "/./alpha").c_str());
     initialize();
-    ASSERT_EQ(Missions().size(), 2u);
+    // Listed by name only: nothing is worked out until a row is shown.
+    ASSERT_EQ(Missions().size(), 3u);
+    for (const auto& mission : Missions()) EXPECT_TRUE(mission->lazy && mission->stamp.empty()) << mission->folder;
+    for (const auto& mission : Missions()) SummarizeListed(*mission);
     EXPECT_EQ(Missions()[0]->files.name, "alpha");
     EXPECT_EQ(Missions()[0]->problem, "");
     EXPECT_EQ(Missions()[0]->picture.width, MISSION_PICTURE_SIDE);  // 8 × 6 cells in 44 × 33
@@ -199,6 +202,8 @@ TEST_F(FolderMissionFlow, PlayersMissionsAreListedByNameWithTheirFirstProblem) {
     EXPECT_EQ(Missions()[1]->files.name, "Beta");
     EXPECT_EQ(Missions()[1]->problem.rfind(beta + "/tiles-Beta.txt:1: ", 0), 0u) << Missions()[1]->problem;
     EXPECT_EQ(Missions()[1]->picture.pixels, nullptr);
+    // A folder missing a file is listed greyed with the reason, not dropped.
+    EXPECT_EQ(Missions()[2]->problem, missions + "/gamma/vision-gamma.txt: the file is missing");
 
     // Back on the select screen: key 5 does nothing for the greyed Beta, and a choice of it
     // made anyway shows its box and stays on the select screen.

@@ -10,10 +10,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/asset_search.h"
+#include "engine/image.h"
+#include "engine/platform/headless/headless.h"
+#include "engine/tiff.h"
 #include "game/player/missions.h"
 
 namespace {
@@ -200,3 +204,113 @@ TEST(MissionNames, TheLevelSelectShowsUtf8NamesWithoutControlsOrEdgeBlanks) {
 }
 
 }  // namespace
+
+namespace {
+
+// A picture of width × 1 pixels as the game writes TIFF files.
+std::string TiffOf(int width) {
+    Image image;
+    if (!image.Allocate(width, 1, FORMAT_24BIT)) return "";
+    const std::string path = "/tmp/zorva-catalog-picture-" + std::to_string(getpid()) + ".tif";
+    if (!SaveTiff(path.c_str(), &image)) return "";
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    fs::remove(path);
+    return bytes;
+}
+
+std::unique_ptr<MissionListing> Listed(const std::string& folder) {
+    auto mission = std::make_unique<MissionListing>();
+    mission->folder = folder;
+    mission->files = LevelFilesOf(folder);
+    mission->lazy = true;
+    return mission;
+}
+
+}  // namespace
+
+// A picture the game cannot decode: the row is enterable as listed (pictures only looked
+// for), greyed with the decoder's problem once the row is selected, and no box is shown on
+// the way; a picture that decodes keeps it enterable.
+TEST_F(MissionCatalogTest, APictureThatDoesNotDecodeGreysTheSelectedRowWithoutABox) {
+    struct Case {
+        const char* name;
+        std::string picture;
+        const char* problem;  // part of the problem once decoded; empty: enterable
+    };
+    const std::string good = TiffOf(4), wide = TiffOf(4000);
+    ASSERT_FALSE(good.empty());
+    ASSERT_FALSE(wide.empty());
+    const Case cases[] = {
+        {"a picture that decodes", good, ""},
+        {"a row past the reader's buffer", wide,
+         "picture \"Images\\Tiles\\own.tif\" does not load: a row of 12000 bytes does not fit"},
+        {"text, not a TIFF", "not a TIFF", "picture \"Images\\Tiles\\own.tif\" does not load"},
+        {"an empty file", "", "picture \"Images\\Tiles\\own.tif\" does not load: the file has 0 bytes"},
+    };
+    platform::HeadlessPlatform& backend = platform::HeadlessBackend();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root + "/M");
+        const std::unique_ptr<MissionListing> listed = Listed(Mission("M", c.picture));
+        MissionListing& mission = *listed;
+        const size_t boxes = backend.MessageBoxes().size();
+        SummarizeListed(mission);
+        EXPECT_EQ(mission.problem, "") << "listed before its pictures are decoded";
+        EXPECT_EQ(mission.picture.width, MISSION_PICTURE_SIDE);
+        DecodeListed(mission);
+        if (c.problem[0] == '\0') {
+            EXPECT_EQ(mission.problem, "");
+        } else {
+            EXPECT_EQ(mission.problem.rfind(root + "/M/tiles-M.txt:9: ", 0), 0u) << mission.problem;
+            EXPECT_NE(mission.problem.find(c.problem), std::string::npos) << mission.problem;
+        }
+        EXPECT_TRUE(mission.decoded);
+        EXPECT_EQ(backend.MessageBoxes().size(), boxes);
+        // Entering checks the same way and says the same.
+        MapProblem first;
+        EXPECT_EQ(RecheckMission(mission, &first), c.problem[0] == '\0');
+        if (c.problem[0] != '\0') EXPECT_NE(first.Format().find(c.problem), std::string::npos);
+        EXPECT_EQ(backend.MessageBoxes().size(), boxes);
+    }
+}
+
+// What stands where a mission or its picture should be is named: a missing folder, a plain
+// file for a folder, a FIFO, a device or a folder for a picture.
+TEST_F(MissionCatalogTest, EnteringSaysWhatStandsWhereTheMissionOrItsPictureShouldBe) {
+    struct Case {
+        const char* name;
+        std::function<std::string()> make;  // the mission's folder
+        const char* problem;                // the whole problem after the folder's path
+    };
+    const std::string picture = "/Images/Tiles/own.tif";
+    auto spoiled = [this, picture](const std::function<void(const std::string&)>& spoil) {
+        return [this, picture, spoil] {
+            fs::remove_all(root + "/M");
+            const std::string folder = Mission("M");
+            fs::remove(folder + picture);
+            spoil(folder + picture);
+            return folder;
+        };
+    };
+    const Case cases[] = {
+        {"no folder", [this] { return root + "/gone"; }, ":0: the folder is missing"},
+        {"a plain file", [this] { Write(root + "/plain", "text"); return root + "/plain"; },
+         ":0: not a folder but a file"},
+        {"a FIFO picture", spoiled([](const std::string& p) { mkfifo(p.c_str(), 0600); }),
+         "/tiles-M.txt:9: picture \"Images\\Tiles\\own.tif\" is a FIFO, not a file"},
+        {"/dev/zero for a picture", spoiled([](const std::string& p) { fs::create_symlink("/dev/zero", p); }),
+         "/tiles-M.txt:9: picture \"Images\\Tiles\\own.tif\" is a device, not a file"},
+        {"a folder for a picture", spoiled([](const std::string& p) { fs::create_directory(p); }),
+         "/tiles-M.txt:9: picture \"Images\\Tiles\\own.tif\" is a folder, not a file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<MissionListing> listed = Listed(c.make());
+        MissionListing& mission = *listed;
+        MapProblem first;
+        EXPECT_FALSE(RecheckMission(mission, &first));
+        EXPECT_EQ(first.Format(), mission.folder + c.problem);
+        EXPECT_EQ(mission.problem, first.Format());
+    }
+}
