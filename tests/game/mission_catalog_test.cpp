@@ -270,7 +270,9 @@ TEST_F(MissionCatalogTest, APictureThatDoesNotDecodeGreysTheSelectedRowWithoutAB
         // Entering checks the same way and says the same.
         MapProblem first;
         EXPECT_EQ(RecheckMission(mission, &first), c.problem[0] == '\0');
-        if (c.problem[0] != '\0') EXPECT_NE(first.Format().find(c.problem), std::string::npos);
+        if (c.problem[0] != '\0') {
+            EXPECT_NE(first.Format().find(c.problem), std::string::npos);
+        }
         EXPECT_EQ(backend.MessageBoxes().size(), boxes);
     }
 }
