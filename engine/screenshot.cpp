@@ -135,6 +135,8 @@ std::string PicturesDirFromUserDirs(const std::string& text, const std::string& 
     }
     if (!found) return "";
     const std::string value = ShellValue(last, home);
+    // A NUL cannot stand in a path: the folder would be cut short where the system reads it.
+    if (value.find('\0') != std::string::npos) return "";
     return !value.empty() && value[0] == '/' ? value : "";
 }
 

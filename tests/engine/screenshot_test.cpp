@@ -67,6 +67,8 @@ TEST(PicturesFolder, UserDirsIsReadAsTheShellReadsIt) {
     };
     for (const auto& c : cases) EXPECT_EQ(PicturesDirFromUserDirs(c.text, "/home/p"), c.expected) << c.name;
     EXPECT_EQ(PicturesDirFromUserDirs("XDG_PICTURES_DIR=\"$HOME/x\"\n", ""), "") << "no home to put in";
+    EXPECT_EQ(PicturesDirFromUserDirs(std::string("XDG_PICTURES_DIR=\"$HOME/M\0\0Jpics\"\n", 34), "/home/p"), "")
+        << "a NUL inside the value";
 }
 
 TEST(PicturesFolder, FollowsTheEnvironmentThenUserDirsThenPictures) {
